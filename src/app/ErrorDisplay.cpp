@@ -1,0 +1,49 @@
+#include "ErrorDisplay.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+QString ApplicationTitleFromPath(const QString& executablePath) {
+    QString name = QFileInfo(executablePath).fileName();
+    const int dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        name.truncate(dot);
+    }
+    if (name.isEmpty()) {
+        return name;
+    }
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString ApplicationTitle() {
+    return ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
+}
+
+QString DefaultErrorText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.')) {
+        return message + QLatin1Char('.');
+    }
+    return message;
+}
+
+MessageBoxes::Interceptor& MessageBoxes::interceptor() {
+    static Interceptor instance;
+    return instance;
+}
+
+void MessageBoxes::SetInterceptor(Interceptor value) { interceptor() = std::move(value); }
+
+void MessageBoxes::Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                        const QString& text) {
+    if (interceptor()) {
+        interceptor()(Request{parent, icon, caption, text});
+        return;
+    }
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void ShowDefaultError(QWidget* parent, const QString& message) {
+    MessageBoxes::Show(parent, QMessageBox::Critical, ApplicationTitle(), DefaultErrorText(message));
+}

@@ -1,0 +1,59 @@
+// The program's error display: the default error box, the application title, the message-box
+// factory that tests intercept, and the guard that keeps exceptions out of Qt's event loop.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <exception>
+#include <functional>
+
+#include "Errors.h"
+
+// Title from the executable's path: file name without folder, cut before its first '.', every
+// letter after the first in lower case ("configutil" -> "Configutil", "CONFIG.EXE" -> "Config").
+QString ApplicationTitleFromPath(const QString& executablePath);
+// The application title of the running program (from QCoreApplication::applicationFilePath()).
+QString ApplicationTitle();
+
+// Text of the default error box: a full stop is appended when the message is not empty and its
+// last character sorts after '.'.
+QString DefaultErrorText(const QString& message);
+
+// Every modal message box of the program goes through here.
+class MessageBoxes {
+public:
+    struct Request {
+        QWidget* parent;
+        QMessageBox::Icon icon;
+        QString caption;
+        QString text;
+    };
+    using Interceptor = std::function<void(const Request&)>;
+
+    // Shows a modal box with one OK button (or hands it to the interceptor, if one is set).
+    static void Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                     const QString& text);
+    // Tests install an interceptor to record boxes instead of showing them; nullptr restores.
+    static void SetInterceptor(Interceptor interceptor);
+
+private:
+    static Interceptor& interceptor();
+};
+
+// Shows the default error box for an exception: error icon, OK, application title as caption.
+void ShowDefaultError(QWidget* parent, const QString& message);
+
+// Runs a handler body; any exception it throws is shown in the default error box and goes no
+// further, so none crosses a Qt frame.
+template <typename F>
+void Guarded(QWidget* parent, F&& body) {
+    try {
+        body();
+    } catch (const Exception& e) {
+        ShowDefaultError(parent, QString::fromStdString(e.Message()));
+    } catch (const std::exception& e) {
+        ShowDefaultError(parent, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowDefaultError(parent, QStringLiteral("Unknown error"));
+    }
+}

@@ -1,0 +1,6 @@
+// Settings file and port opening of the main window.
+#include "TConfigUtilFrm.h"
+
+void TConfigUtilFrm::ReadParameters() {}
+void TConfigUtilFrm::SaveParameters() {}
+void TConfigUtilFrm::N4Click() {}

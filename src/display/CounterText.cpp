@@ -1,0 +1,4 @@
+// Qt-free.
+#include "CounterText.h"
+
+std::string CounterText(const std::string& text) { return text; }
