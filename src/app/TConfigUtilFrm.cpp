@@ -58,13 +58,6 @@ void TConfigUtilFrm::FormCreate() {
     ReadParameters();
 }
 
-void TConfigUtilFrm::FormShow() {}
-
-bool TConfigUtilFrm::FormClose() {
-    SaveParameters();
-    return true;
-}
-
 void TConfigUtilFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {

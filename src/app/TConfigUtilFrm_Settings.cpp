@@ -3,4 +3,9 @@
 
 void TConfigUtilFrm::ReadParameters() {}
 void TConfigUtilFrm::SaveParameters() {}
-void TConfigUtilFrm::N4Click() {}
+void TConfigUtilFrm::FormShow() {}
+
+bool TConfigUtilFrm::FormClose() {
+    SaveParameters();
+    return true;
+}

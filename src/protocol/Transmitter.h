@@ -1,0 +1,2 @@
+// Qt-free.
+#pragma once

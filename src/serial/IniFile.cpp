@@ -1,0 +1,2 @@
+// Qt-free.
+#include "IniFile.h"
