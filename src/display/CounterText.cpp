@@ -1,4 +1,10 @@
 // Qt-free.
 #include "CounterText.h"
 
-std::string CounterText(const std::string& text) { return text; }
+std::string CounterText(const std::string& text) {
+    constexpr std::size_t kWidth = 5;
+    if (text.size() >= kWidth) {
+        return text.substr(0, kWidth);
+    }
+    return std::string(kWidth - text.size(), ' ') + text;
+}
