@@ -278,7 +278,8 @@ bool RunSettingsDialog(TComPort& port, QWidget* parent) {
     TSerialFrm dialog(parent);
     TComFlowControl flow = port.FlowControl();  // the dialog's own copy
     dialog.Fill(port, flow);
-    if (const auto& hook = TSerialFrm::CurrentShowHook()) {
+    // A copy, so a hook may replace or remove itself while it runs.
+    if (const TSerialFrm::ShowHook hook = TSerialFrm::CurrentShowHook()) {
         hook(dialog);
     }
     if (dialog.exec() != QDialog::Accepted) {
