@@ -1,34 +1,612 @@
 #include "TComPort.h"
 
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QPointer>
 #include <QSerialPort>
-#include <QTimer>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#ifndef Q_OS_WIN
+#include "PortProbeUnix.h"
+#endif
+
+namespace {
+
+// Write time-out: a constant part and a part per byte, in milliseconds.
+constexpr qint64 kWriteTotalConstantMs = 1000;
+constexpr qint64 kWriteTotalMultiplierMs = 100;
+
+// The XON and XOFF bytes the line driver uses with software flow control.
+constexpr std::uint8_t kDriverXonChar = 17;
+constexpr std::uint8_t kDriverXoffChar = 19;
+
+#ifdef Q_OS_WIN
+constexpr int kErrNoDevice = 2;      // ERROR_FILE_NOT_FOUND
+constexpr int kErrNotOpen = 6;       // ERROR_INVALID_HANDLE
+constexpr int kErrBadSetting = 87;   // ERROR_INVALID_PARAMETER
+constexpr int kErrAccess = 5;        // ERROR_ACCESS_DENIED
+constexpr int kErrIo = 31;           // ERROR_GEN_FAILURE
+constexpr int kErrTimeout = 121;     // ERROR_SEM_TIMEOUT
+constexpr int kErrUnsupported = 50;  // ERROR_NOT_SUPPORTED
+#else
+constexpr int kErrNoDevice = ENOENT;
+constexpr int kErrNotOpen = EBADF;
+constexpr int kErrBadSetting = EINVAL;
+constexpr int kErrAccess = EACCES;
+constexpr int kErrIo = EIO;
+constexpr int kErrTimeout = ETIMEDOUT;
+constexpr int kErrUnsupported = EINVAL;
+#endif
+
+// The OS error number behind one of Qt Serial Port's error kinds. Qt keeps only the kind, and the
+// kinds come from a fixed errno table (ENOENT/ENODEV -> DeviceNotFound, EACCES/EBUSY/EPERM ->
+// Permission, EIO/EAGAIN/EBADF -> Resource, EINVAL/ENOTTY -> UnsupportedOperation), so each kind
+// maps back to its leading number.
+int OsErrorOf(QSerialPort::SerialPortError error) {
+    switch (error) {
+        case QSerialPort::DeviceNotFoundError:
+            return kErrNoDevice;
+        case QSerialPort::PermissionError:
+            return kErrAccess;
+        case QSerialPort::NotOpenError:
+            return kErrNotOpen;
+        case QSerialPort::UnsupportedOperationError:
+            return kErrUnsupported;
+        case QSerialPort::TimeoutError:
+            return kErrTimeout;
+        case QSerialPort::OpenError:
+        case QSerialPort::ResourceError:
+        case QSerialPort::ReadError:
+        case QSerialPort::WriteError:
+        case QSerialPort::UnknownError:
+        case QSerialPort::NoError:
+            break;
+    }
+    return kErrIo;
+}
+
+// The OS error number of an opening that Qt refused. On Unix the steps of the opening are repeated
+// on the device to get the exact errno; when they all succeed the refusal came from the device's
+// lock file (Qt takes one next to TIOCEXCL), i.e. another user holds the device: EBUSY.
+int OpenErrorOf(const QString& path, QSerialPort::SerialPortError error) {
+#ifndef Q_OS_WIN
+    const int probed = ProbeDeviceOpenError(path.toStdString());
+    if (probed != 0) {
+        return probed;
+    }
+    if (error == QSerialPort::PermissionError) {
+        return EBUSY;
+    }
+#else
+    Q_UNUSED(path);
+#endif
+    return OsErrorOf(error);
+}
+
+bool DevicePathExists(const QString& path) {
+#ifndef Q_OS_WIN
+    return DeviceNodeExists(path.toStdString());
+#else
+    return QFileInfo::exists(path);
+#endif
+}
+
+bool DeviceHungUp(const QSerialPort& serial) {
+#ifndef Q_OS_WIN
+    return DescriptorHungUp(serial.handle());
+#else
+    Q_UNUSED(serial);
+    return false;
+#endif
+}
+
+// Runs a function when the scope ends, however it ends.
+template <typename F>
+class ScopeExit {
+public:
+    explicit ScopeExit(F f) : f_(std::move(f)) {}
+    ~ScopeExit() { f_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    F f_;
+};
+
+}  // namespace
 
 EComPort::EComPort(const std::string& text, int osError)
     : Exception(text + " (win error code: " + std::to_string(osError) + ")"), osError_(osError) {}
 
-TComPort::TComPort(QObject* parent) : QObject(parent) {}
-TComPort::~TComPort() = default;
-
-void TComPort::SetPort(TPortType value) { port_ = value; }
-void TComPort::SetBaudRate(TBaudRate value) { baudRate_ = value; }
-void TComPort::SetDataBits(TDataBits value) { dataBits_ = value; }
-void TComPort::SetStopBits(TStopBits value) { stopBits_ = value; }
-void TComPort::SetParityBits(TParityBits value) { parityBits_ = value; }
-void TComPort::SetFlowControl(const TComFlowControl& value) { flow_ = value; }
-bool TComPort::PortOpen() const { return false; }
-void TComPort::SetPortOpen(bool) {}
-int TComPort::WriteBytes(const ByteString&) { return 0; }
-int TComPort::ReadBytes(ByteString& data, int) {
-    data.clear();
-    return 0;
+TComPort::TComPort(QObject* parent) : QObject(parent), serial_(new QSerialPort(this)) {
+    connect(serial_, &QSerialPort::readyRead, this, &TComPort::onReadyRead);
+    connect(serial_, &QSerialPort::bytesWritten, this, &TComPort::onBytesWritten);
+    connect(serial_, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { onErrorOccurred(error); });
 }
+
+TComPort::~TComPort() {
+    releaseDevice();
+}
+
+// ---- settings ----
+
+void TComPort::SetPort(TPortType value) {
+    if (value == port_) {
+        return;
+    }
+    port_ = value;
+    if (PortOpen()) {
+        releaseDevice();
+        openPort();
+    }
+}
+
+void TComPort::SetBaudRate(TBaudRate value) {
+    if (value == baudRate_) {
+        return;
+    }
+    baudRate_ = value;
+    if (PortOpen()) {
+        applyLineConfiguration();
+    }
+}
+
+void TComPort::SetDataBits(TDataBits value) {
+    if (value == dataBits_) {
+        return;
+    }
+    dataBits_ = value;
+    if (PortOpen()) {
+        applyLineConfiguration();
+    }
+}
+
+void TComPort::SetStopBits(TStopBits value) {
+    if (value == stopBits_) {
+        return;
+    }
+    stopBits_ = value;
+    if (PortOpen()) {
+        applyLineConfiguration();
+    }
+}
+
+void TComPort::SetParityBits(TParityBits value) {
+    if (value == parityBits_) {
+        return;
+    }
+    parityBits_ = value;
+    if (PortOpen()) {
+        applyLineConfiguration();
+    }
+}
+
+void TComPort::SetFlowControl(const TComFlowControl& value) {
+    if (value == flow_) {
+        return;
+    }
+    flow_ = value;
+    if (PortOpen()) {
+        applyLineConfiguration();
+    }
+}
+
 void TComPort::SetPortNames(const std::array<QString, kDevicePortCount>& names) {
     portNames_ = names;
 }
-QString TComPort::DeviceName(TPortType) const { return QString(); }
-QString TComPort::DefaultDeviceName(TPortType) { return QString(); }
-void TComPort::applyLineConfiguration() {}
-void TComPort::closeQuietly() {}
-void TComPort::scheduleDelivery() {}
-void TComPort::deliverEvents() {}
-void TComPort::onErrorOccurred(int) {}
+
+QString TComPort::DeviceName(TPortType port) const {
+    if (port >= kDevicePortCount) {
+        return QString();
+    }
+    if (!portNames_[port].isEmpty()) {
+        return portNames_[port];
+    }
+    return DefaultDeviceName(port);
+}
+
+QString TComPort::DefaultDeviceName(TPortType port) {
+    if (port >= kDevicePortCount) {
+        return QString();
+    }
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(int(port) + 1);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(int(port));
+#endif
+}
+
+// ---- opening and closing ----
+
+bool TComPort::PortOpen() const {
+    return serial_->isOpen();
+}
+
+void TComPort::SetPortOpen(bool open) {
+    if (open == PortOpen()) {
+        return;
+    }
+    if (open) {
+        openPort();
+    } else {
+        releaseDevice();
+    }
+}
+
+void TComPort::openPort() {
+    const QString name = DeviceName(port_);
+    if (name.isEmpty()) {
+        throw EComPort(ComPortText::kOpen, kErrNoDevice);
+    }
+#ifndef Q_OS_WIN
+    // Qt names the device's lock file after the path string, so a link (/dev/serial/by-id/...)
+    // and its target would get two locks; the canonical path gives the device one.
+    const QString path = QFileInfo(name).canonicalFilePath();
+    if (path.isEmpty()) {
+        const int probed = ProbeDeviceOpenError(name.toStdString());
+        throw EComPort(ComPortText::kOpen, probed != 0 ? probed : kErrNoDevice);
+    }
+#else
+    const QString path = name;
+#endif
+
+    // Qt gives the line its stored settings while opening; start from ones every line takes, so
+    // that our own settings are applied (and refused) by the step after the opening.
+    serial_->setBaudRate(QSerialPort::Baud9600);
+    serial_->setDataBits(QSerialPort::Data8);
+    serial_->setParity(QSerialPort::NoParity);
+    serial_->setStopBits(QSerialPort::OneStop);
+    serial_->setFlowControl(QSerialPort::NoFlowControl);
+    // Reads are kept unbounded: Qt's limit would stop reading the device when its buffer is
+    // full, not size the driver's queue. The driver's queues (4 KiB on Linux) are not sizeable.
+    serial_->setReadBufferSize(0);
+    serial_->setPortName(path);
+    serial_->clearError();
+    if (!serial_->open(QIODevice::ReadWrite)) {
+        const int osError = OpenErrorOf(path, serial_->error());
+        throw EComPort(ComPortText::kOpen, osError);
+    }
+
+    devicePath_ = path;
+    ++session_;
+    applied_.reset();
+    rxPending_ = false;
+    txEmptyPending_ = false;
+    lossQueued_ = false;
+    resourceErrors_ = 0;
+    try {
+        applyLineConfiguration();
+        // Time-outs: reads never wait (the driver line is set to return at once) and the write
+        // time-out is kept by WriteBytes, so there is nothing to give the driver.
+        // Bytes left in the driver's queues survive an opening: drop them.
+        serial_->clearError();
+        if (!serial_->clear(QSerialPort::AllDirections)) {
+            throw EComPort(ComPortText::kPurge, OsErrorOf(serial_->error()));
+        }
+    } catch (...) {
+        releaseDevice();
+        throw;
+    }
+}
+
+// Closing cannot fail in a way worth keeping a device for: a discard that fails (the device is
+// gone) still releases it.
+void TComPort::releaseDevice() {
+    if (serial_->isOpen()) {
+        serial_->clear(QSerialPort::AllDirections);
+        serial_->close();
+    }
+    devicePath_.clear();
+    applied_.reset();
+    rxPending_ = false;
+    txEmptyPending_ = false;
+    lossQueued_ = false;
+}
+
+// ---- line configuration ----
+
+TComPort::LineConfig TComPort::buildLineConfig() const {
+    const auto refuse = [] { return EComPort(ComPortText::kSetState, kErrBadSetting); };
+    LineConfig config;
+
+    const std::optional<int> speed = BaudRateValue(baudRate_);
+    const std::optional<int> bits = DataBitsValue(dataBits_);
+    if (!speed || !bits) {
+        throw refuse();
+    }
+    config.baudRate = *speed;
+    config.dataBits = *bits;
+
+    switch (parityBits_) {
+        case prNone:
+            config.parity = QSerialPort::NoParity;
+            break;
+        case prOdd:
+            config.parity = QSerialPort::OddParity;
+            break;
+        case prEven:
+            config.parity = QSerialPort::EvenParity;
+            break;
+        case prMark:
+            config.parity = QSerialPort::MarkParity;
+            break;
+        case prSpace:
+            config.parity = QSerialPort::SpaceParity;
+            break;
+        default:
+            throw refuse();
+    }
+
+    switch (stopBits_) {
+        case sbOneStopBit:
+            config.stopBits = QSerialPort::OneStop;
+            break;
+        case sbTwoStopBits:
+            config.stopBits = QSerialPort::TwoStop;
+            break;
+        case sbOne5StopBits:
+#ifdef Q_OS_WIN
+            config.stopBits = QSerialPort::OneAndHalfStop;
+            break;
+#else
+            // termios has no 1.5 stop bits (Qt would quietly use 1).
+            throw refuse();
+#endif
+        default:
+            throw refuse();
+    }
+
+    const TComFlowControl& f = flow_;
+    if (!IsValid(f.ControlDTR) || !IsValid(f.ControlRTS)) {
+        throw refuse();
+    }
+    const bool hardware = f.ControlRTS == rtsHandshake || f.OutCTSFlow;
+    const bool software = f.XonXoffOut || f.XonXoffIn;
+    // What the driver cannot do: RTS raised only while sending, DTR/DSR handshaking, input gated
+    // by DSR, XON/XOFF in one direction only (Qt switches both), other XON/XOFF bytes than the
+    // driver's, and RTS/CTS together with XON/XOFF (Qt has one flow-control mode at a time).
+    if (f.ControlRTS == rtsToggle || f.ControlDTR == dtrHandshake || f.OutDSRFlow ||
+        f.DSRSensitivity || (software && f.XonXoffOut != f.XonXoffIn) ||
+        (software && (f.XonChar != kDriverXonChar || f.XoffChar != kDriverXoffChar)) ||
+        (hardware && software)) {
+        throw refuse();
+    }
+    config.flowControl = hardware   ? QSerialPort::HardwareControl
+                         : software ? QSerialPort::SoftwareControl
+                                    : QSerialPort::NoFlowControl;
+    config.dtrHigh = f.ControlDTR == dtrEnable;
+    // With RTS/CTS the driver drives RTS; it is not set by hand.
+    config.rtsHigh = !hardware && f.ControlRTS == rtsEnable;
+    return config;
+}
+
+int TComPort::pushLineConfig(const LineConfig& config) {
+    QSerialPort& s = *serial_;
+    s.clearError();
+    if (!s.setBaudRate(config.baudRate) ||
+        !s.setDataBits(static_cast<QSerialPort::DataBits>(config.dataBits)) ||
+        !s.setParity(static_cast<QSerialPort::Parity>(config.parity)) ||
+        !s.setStopBits(static_cast<QSerialPort::StopBits>(config.stopBits)) ||
+        !s.setFlowControl(static_cast<QSerialPort::FlowControl>(config.flowControl))) {
+        return OsErrorOf(s.error());
+    }
+    // A line without modem-control outputs (a pseudo-terminal, some adapters) refuses them as an
+    // unsupported operation; the rest of the line configuration still holds, so that is no failure.
+    const auto setLine = [&s](bool ok) {
+        if (ok) {
+            return 0;
+        }
+        const QSerialPort::SerialPortError error = s.error();
+        return error == QSerialPort::UnsupportedOperationError ? 0 : OsErrorOf(error);
+    };
+    s.clearError();
+    if (const int error = setLine(s.setDataTerminalReady(config.dtrHigh))) {
+        return error;
+    }
+    if (config.flowControl != QSerialPort::HardwareControl) {
+        s.clearError();
+        if (const int error = setLine(s.setRequestToSend(config.rtsHigh))) {
+            return error;
+        }
+    }
+    return 0;
+}
+
+void TComPort::applyLineConfiguration() {
+    const LineConfig config = buildLineConfig();
+    lineRequest_.dtrHigh = config.dtrHigh;
+    lineRequest_.rtsHigh = config.rtsHigh;
+    lineRequest_.rtsHandshake = config.flowControl == QSerialPort::HardwareControl;
+    lineRequest_.xonXoff = config.flowControl == QSerialPort::SoftwareControl;
+    if (const int error = pushLineConfig(config)) {
+        // The line takes a configuration whole or not at all: give it back what it had.
+        if (applied_) {
+            pushLineConfig(*applied_);
+            lineRequest_.dtrHigh = applied_->dtrHigh;
+            lineRequest_.rtsHigh = applied_->rtsHigh;
+            lineRequest_.rtsHandshake = applied_->flowControl == QSerialPort::HardwareControl;
+            lineRequest_.xonXoff = applied_->flowControl == QSerialPort::SoftwareControl;
+        }
+        throw EComPort(ComPortText::kSetState, error);
+    }
+    applied_ = config;
+    ++lineRequest_.applyCount;
+}
+
+// ---- transfer ----
+
+int TComPort::WriteBytes(const ByteString& data) {
+    if (data.empty()) {
+        return 0;
+    }
+    if (!PortOpen()) {
+        throw EComPort(ComPortText::kWrite, kErrNotOpen);
+    }
+    const qint64 size = static_cast<qint64>(data.size());
+    // Qt may run readyRead and bytesWritten inside the waits below; they only note the events
+    // while this flag is up, and the events are delivered from the event loop after the write.
+    inWrite_ = true;
+    const ScopeExit endWrite([this] {
+        inWrite_ = false;
+        scheduleDelivery();
+    });
+    serial_->clearError();
+    if (serial_->write(data.data(), size) != size) {
+        const int error = OsErrorOf(serial_->error());
+        serial_->clear(QSerialPort::Output);
+        throw EComPort(ComPortText::kWrite, error);
+    }
+    const QDeadlineTimer deadline(kWriteTotalConstantMs + kWriteTotalMultiplierMs * size);
+    while (serial_->bytesToWrite() > 0 && !deadline.hasExpired()) {
+        serial_->clearError();
+        if (serial_->waitForBytesWritten(
+                static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX)))) {
+            continue;
+        }
+        const QSerialPort::SerialPortError error = serial_->error();
+        if (error == QSerialPort::TimeoutError) {
+            break;
+        }
+        if (error != QSerialPort::NoError) {
+            serial_->clear(QSerialPort::Output);
+            throw EComPort(ComPortText::kWrite, OsErrorOf(error));
+        }
+        // Qt gave up a wait without an error (a read that found nothing): wait again.
+        QThread::msleep(1);
+    }
+    const qint64 left = serial_->bytesToWrite();
+    if (left > 0) {
+        // Time-out: what the device has not taken is not sent later.
+        serial_->clear(QSerialPort::Output);
+    }
+    return static_cast<int>(size - left);
+}
+
+int TComPort::ReadBytes(ByteString& data, int count) {
+    data.clear();
+    if (!PortOpen()) {
+        throw EComPort(ComPortText::kRead, kErrNotOpen);
+    }
+    if (count <= 0) {
+        return 0;
+    }
+    const qint64 take = std::min<qint64>(count, serial_->bytesAvailable());
+    if (take <= 0) {
+        return 0;
+    }
+    data.resize(static_cast<size_t>(take));
+    serial_->clearError();
+    const qint64 got = serial_->read(data.data(), take);
+    if (got < 0) {
+        data.clear();
+        throw EComPort(ComPortText::kRead, OsErrorOf(serial_->error()));
+    }
+    data.resize(static_cast<size_t>(got));
+    return static_cast<int>(got);
+}
+
+// ---- events ----
+
+void TComPort::onReadyRead() {
+    resourceErrors_ = 0;
+    rxPending_ = true;
+    scheduleDelivery();
+}
+
+void TComPort::onBytesWritten() {
+    resourceErrors_ = 0;
+    if (serial_->bytesToWrite() == 0) {
+        txEmptyPending_ = true;
+        scheduleDelivery();
+    }
+}
+
+// Qt Serial Port reports a vanished device (ResourceError) again on every read notification, in a
+// tight loop, and after an unplug a read may report ReadError instead; the port is closed once,
+// from the event loop (closing inside Qt's own notification would delete the notifier under it). Qt
+// also files EAGAIN under ResourceError, so one such report on a line that still looks healthy
+// (node present, no hang-up) is let pass; a second one before any transfer is not.
+void TComPort::onErrorOccurred(int error) {
+    if (!PortOpen() || lossQueued_) {
+        return;
+    }
+    bool lost = false;
+    if (error == QSerialPort::ResourceError) {
+        lost = ++resourceErrors_ >= 2 || !DevicePathExists(devicePath_) || DeviceHungUp(*serial_);
+    } else if (error == QSerialPort::ReadError || error == QSerialPort::WriteError) {
+        lost = !DevicePathExists(devicePath_);
+    }
+    if (!lost) {
+        return;
+    }
+    lossQueued_ = true;
+    const unsigned session = session_;
+    QMetaObject::invokeMethod(
+        this, [this, session] { handleDeviceLost(session); }, Qt::QueuedConnection);
+}
+
+void TComPort::handleDeviceLost(unsigned session) {
+    if (session != session_ || !PortOpen()) {
+        return;
+    }
+    releaseDevice();
+    runHandler([this] { emit DeviceLost(); });
+}
+
+void TComPort::scheduleDelivery() {
+    if (deliveryQueued_ || inWrite_ || !(rxPending_ || txEmptyPending_)) {
+        return;
+    }
+    deliveryQueued_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { deliverEvents(); }, Qt::QueuedConnection);
+}
+
+template <typename F>
+void TComPort::runHandler(F&& emitSignal) {
+    try {
+        emitSignal();
+    } catch (...) {
+        if (handlerErrorHook_) {
+            handlerErrorHook_(std::current_exception());
+        }
+    }
+}
+
+void TComPort::deliverEvents() {
+    deliveryQueued_ = false;
+    if (inWrite_) {
+        return;  // WriteBytes schedules the delivery again when it returns
+    }
+    const QPointer<TComPort> self(this);
+    if (rxPending_) {
+        rxPending_ = false;
+        const qint64 waiting = PortOpen() ? serial_->bytesAvailable() : 0;
+        if (waiting > 0) {
+            runHandler([this, waiting] { emit OnRxChar(int(std::min<qint64>(waiting, INT_MAX))); });
+            if (!self) {
+                return;
+            }
+            // A handler that took some bytes hears of the rest at once; one that took none hears
+            // of them with the next arrival (re-reporting at once would spin).
+            const qint64 left = PortOpen() ? serial_->bytesAvailable() : 0;
+            if (left > 0 && left < waiting) {
+                rxPending_ = true;
+            }
+        }
+    }
+    if (txEmptyPending_) {
+        txEmptyPending_ = false;
+        if (PortOpen()) {
+            runHandler([this] { emit OnTxEmpty(); });
+            if (!self) {
+                return;
+            }
+        }
+    }
+    scheduleDelivery();
+}

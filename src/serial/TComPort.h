@@ -1,21 +1,34 @@
-// The serial port the program talks through, over Qt Serial Port. Lives on the GUI thread.
+// The serial port the program talks through, over Qt Serial Port. Lives on the GUI thread and has
+// no thread of its own.
 //
 // Behaviour the rest of the program relies on:
-//  - settings held as one-byte ordinals; a setter with the current value does nothing; on an open
-//    port a new Port reopens at once on the new device, any other setting applies the complete line
-//    configuration at once ("SetCommState function failed" when the line refuses it);
-//  - SetPortOpen(true): exclusive open, line settings, time-outs and queue sizes, then watching;
+//  - settings held as one-byte ordinals, setters without range check; a setter with the current
+//    value does nothing; on an open port a new Port closes and reopens at once on the new device
+//    (a failing reopen raises and leaves the port closed), any other setting applies the complete
+//    line configuration at once ("SetCommState function failed" when the line refuses it; the port
+//    stays open and keeps its previous line settings). A value outside its enumeration, and a
+//    setting Linux cannot give (1.5 stop bits, RTS toggle, DTR/DSR handshake, XON/XOFF in one
+//    direction, hardware and software flow control together), is refused the same way;
+//  - SetPortOpen(true): exclusive open of the canonical device path, line settings, read queue,
+//    both directions cleared, then watching; a failure after the device is open releases it again.
 //    SetPortOpen(false): abort, discard both queues, release;
-//  - WriteBytes blocks until the bytes are taken or 1000 ms + 100 ms per byte have passed;
-//    ReadBytes never waits;
-//  - OnRxChar(count) then OnTxEmpty() are emitted on the GUI thread, never nested inside WriteBytes,
-//    also while a modal loop runs; a byte left unread is reported again by a later event;
+//  - WriteBytes blocks until the bytes are taken or 1000 ms + 100 ms per byte have passed (bytes
+//    not taken by then are discarded); ReadBytes never waits;
+//  - OnRxChar(count) then OnTxEmpty() are emitted on the GUI thread from the event loop (modal
+//    loops included), never nested inside WriteBytes; a byte left unread after a handler that read
+//    something is reported again by a later event; a handler that reads nothing hears of the bytes
+//    again with the next arrival;
+//  - a vanished device (unplug, closed pseudo-terminal master) closes the port once and emits
+//    DeviceLost(); nothing retries on its own;
 //  - every failure raises EComPort "<fixed text> (win error code: N)" with the OS error number.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <array>
+#include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "ByteString.h"
@@ -23,7 +36,6 @@
 #include "PortTypes.h"
 
 class QSerialPort;
-class QTimer;
 
 // The port's error: one of the fixed texts below followed by " (win error code: N)".
 class EComPort : public Exception {
@@ -97,16 +109,47 @@ public:
 
     const TLineRequest& LineRequest() const { return lineRequest_; }
 
+    // Receives an exception that escaped a handler of OnRxChar, OnTxEmpty or DeviceLost (it must
+    // not cross the event loop); without a hook such an exception is dropped. nullptr removes the
+    // hook.
+    using HandlerErrorHook = std::function<void(std::exception_ptr)>;
+    void SetHandlerErrorHook(HandlerErrorHook hook) { handlerErrorHook_ = std::move(hook); }
+
 signals:
     void OnRxChar(int count);
     void OnTxEmpty();
+    // The open device vanished (unplugged, or the other end of a pseudo-terminal closed): the port
+    // has been closed. Emitted once per loss, from the event loop.
+    void DeviceLost();
 
 private:
+    // The line settings in Qt Serial Port's terms, after every check.
+    struct LineConfig {
+        qint32 baudRate = 9600;
+        int dataBits = 8;
+        int parity = 0;
+        int stopBits = 1;
+        int flowControl = 0;
+        bool dtrHigh = false;
+        bool rtsHigh = false;
+    };
+
+    void openPort();
+    void releaseDevice();
+    // Checks the settings and puts them into Qt's terms; raises SetCommState (EINVAL) for a value
+    // that names no line setting or a choice the platform cannot give.
+    LineConfig buildLineConfig() const;
+    // Gives config to the open line; on failure returns the OS error number, else 0.
+    int pushLineConfig(const LineConfig& config);
     void applyLineConfiguration();
-    void closeQuietly();
     void scheduleDelivery();
     void deliverEvents();
+    template <typename F>
+    void runHandler(F&& emitSignal);
+    void onReadyRead();
+    void onBytesWritten();
     void onErrorOccurred(int error);
+    void handleDeviceLost(unsigned session);
 
     TPortType port_ = COM1;
     TBaudRate baudRate_ = br19200;
@@ -116,11 +159,16 @@ private:
     TComFlowControl flow_;
     std::array<QString, kDevicePortCount> portNames_;
 
-    QSerialPort* serial_ = nullptr;
+    QSerialPort* serial_ = nullptr;  // child of this object
+    QString devicePath_;             // canonical path of the open device
+    unsigned session_ = 0;           // counts openings, so a late loss report hits no later opening
+    std::optional<LineConfig> applied_;  // what the open line was last given successfully
     TLineRequest lineRequest_;
+    HandlerErrorHook handlerErrorHook_;
     bool inWrite_ = false;
     bool rxPending_ = false;
     bool txEmptyPending_ = false;
     bool deliveryQueued_ = false;
-    qint64 pendingTxBytes_ = 0;
+    bool lossQueued_ = false;
+    int resourceErrors_ = 0;  // ResourceError reports since the last transfer
 };
