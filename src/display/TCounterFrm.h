@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,9 @@ class TCounterFrm : public QDialog {
 public:
     // owner: the main window (the polling window closes with it and is centred over it).
     explicit TCounterFrm(QWidget* owner = nullptr);
+
+    // Top-left corner for the first show: centred over the owner's frame, clamped to >= 0.
+    static QPoint CentredOver(const QRect& ownerFrame, const QSize& frameSize);
 
     // Writes a counter text into a row: 1 = incoming, any other value = outgoing.
     void SetCounter2(std::uint8_t row, const std::string& text);
@@ -34,9 +38,24 @@ public:
     // OnClose: the window is only hidden; emits Closed so the owner can stop polling.
     void FormClose();
 
+    // Closes the window the way the program does when it ends polling: the close handler runs
+    // even when the window is already hidden (QWidget::close() sends no close event to a hidden
+    // window whose native window is gone), then the window is hidden.
+    void CloseForm();
+
 signals:
     void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first show centres the window over its owner; later shows keep the last position.
+    void showEvent(QShowEvent* event) override;
+    // Escape does not close the window (it has no cancel button); closing goes through FormClose.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TDigit* makeDigit(int left, int top, const char* name);
+
+    std::array<std::array<TDigit*, 5>, 2> digits_{};  // [0] incoming, [1] outgoing; leftmost first
+    bool placed_ = false;
 };
