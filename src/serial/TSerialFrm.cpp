@@ -290,9 +290,16 @@ bool RunSettingsDialog(TComPort& port, QWidget* parent) {
     port.SetBaudRate(chosen(dialog.cbBaudRate, port.BaudRate()));
     port.SetStopBits(chosen(dialog.cbStopBits, port.StopBits()));
     port.SetDataBits(chosen(dialog.cbDataBits, port.DataBits()));
-    // Parity is only stored; the flow-control assignment below applies it with everything else.
-    port.StoreParityBits(chosen(dialog.cbParity, port.ParityBits()));
+    // The parity is stored, not applied by itself; assigning the flow control applies the whole
+    // line configuration with it. An equal flow control would apply nothing, and a new parity
+    // alone must still reach an open line, so then the parity's own setter applies it.
+    const TParityBits parity = chosen(dialog.cbParity, port.ParityBits());
     dialog.StoreFlowControl(flow);
-    port.SetFlowControl(flow);
+    if (flow == port.FlowControl()) {
+        port.SetParityBits(parity);
+    } else {
+        port.StoreParityBits(parity);
+        port.SetFlowControl(flow);
+    }
     return true;
 }

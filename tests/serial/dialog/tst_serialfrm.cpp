@@ -52,7 +52,8 @@ private slots:
     void anyEndButOkChangesNothing_data();
     void anyEndButOkChangesNothing();
     void failingPortStopsTheApplying();
-    void parityChangeReachesOpenLine();
+    void parityReachesOpenLine_data();
+    void parityReachesOpenLine();
     void speedChangeKeepsTheLineOpen();
     void layoutFits();
     void screenshot();
@@ -286,27 +287,43 @@ void TestSerialFrm::failingPortStopsTheApplying() {
     QVERIFY(comPort.FlowControl() == flowBefore);
 }
 
-// Parity is only stored by its own step; the flow-control assignment that follows applies the
-// whole line configuration, so a new parity alone still reaches the open line.
-void TestSerialFrm::parityChangeReachesOpenLine() {
+// Parity is only stored by its own step; the whole line configuration is then applied once, so
+// a new parity reaches the open line also when the flow control stays as it was. (A pseudo-
+// terminal forces 8 bits without parity on its slave, so the applications are counted.)
+void TestSerialFrm::parityReachesOpenLine_data() {
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<bool>("clearAll");
+    QTest::addColumn<int>("applications");
+    QTest::newRow("new parity alone") << int(prOdd) << false << 1;
+    QTest::newRow("new parity and flow control") << int(prSpace) << true << 1;
+    QTest::newRow("new flow control alone") << int(prNone) << true << 1;
+    QTest::newRow("nothing new") << int(prNone) << false << 0;
+}
+
+void TestSerialFrm::parityReachesOpenLine() {
+    QFETCH(int, parity);
+    QFETCH(bool, clearAll);
+    QFETCH(int, applications);
+
     PtyPair pty;
     QVERIFY(pty.ok());
     TComPort comPort;
     comPort.SetPortNames({pty.slavePath()});
     comPort.SetPortOpen(true);
     QVERIFY(comPort.PortOpen());
-    termios t{};
-    QVERIFY(pty.slaveSettings(t));
-    QVERIFY(!(t.c_cflag & PARENB));
+    const int before = comPort.LineRequest().applyCount;
 
-    DriveNextDialog(EndBy::Ok, [](TSerialFrm& d) { d.cbParity->setCurrentIndex(prOdd); });
+    DriveNextDialog(EndBy::Ok, [=](TSerialFrm& d) {
+        d.cbParity->setCurrentIndex(parity);
+        if (clearAll) {
+            d.SpeedButton4->click();
+        }
+    });
     QVERIFY(RunSettingsDialog(comPort, nullptr));
     QVERIFY(comPort.PortOpen());
-    QCOMPARE(comPort.ParityBits(), prOdd);
-    QVERIFY(pty.slaveSettings(t));
-    QVERIFY(t.c_cflag & PARENB);
-    QVERIFY(t.c_cflag & PARODD);
-    QCOMPARE(SlaveSpeed(pty), speed_t(B19200));
+    QCOMPARE(int(comPort.ParityBits()), parity);
+    QCOMPARE(comPort.LineRequest().applyCount - before, applications);
+    QCOMPARE(comPort.LineRequest().dtrHigh, !clearAll);
 }
 
 // A new speed on an open port is in force at once and the port is not closed: a byte received
