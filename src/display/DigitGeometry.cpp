@@ -25,16 +25,17 @@ constexpr GridPoint kOutline[kBarCount][6] = {
 // Round to nearest, ties to even, whatever the floating-point rounding mode is; the result is
 // clamped to the int range (an extreme Shift gives coordinates far outside any widget).
 int RoundHalfEven(double v) {
-    double r = std::floor(v);
-    const double diff = v - r;
-    if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) {
-        r += 1.0;
-    }
-    if (r >= static_cast<double>(INT_MAX)) {
+    if (v >= static_cast<double>(INT_MAX)) {
         return INT_MAX;
     }
-    if (r <= static_cast<double>(INT_MIN)) {
+    if (v <= static_cast<double>(INT_MIN)) {
         return INT_MIN;
+    }
+    const double whole = std::floor(v);
+    const double diff = v - whole;
+    long long r = static_cast<long long>(whole);
+    if (diff > 0.5 || (diff == 0.5 && (r & 1) != 0)) {
+        ++r;
     }
     return static_cast<int>(r);
 }
