@@ -29,6 +29,7 @@ private slots:
     void menuRunsDialogThenOpens_data();
     void menuRunsDialogThenOpens();
     void clearAllLeavesDtrAndRtsLow();
+    void refusedChoiceClosesThePort();
 
 private:
     // Runs the handler the way the menu does: inside the guard.
@@ -192,6 +193,40 @@ void TestN4Click::clearAllLeavesDtrAndRtsLow() {
     QVERIFY(ptyA_->slaveSettings(t));
     QVERIFY(!(t.c_cflag & CRTSCTS));
     QVERIFY(!(t.c_iflag & (IXON | IXOFF)));
+}
+
+// A choice the line refuses ends the applying with an error: the message, and the port closed.
+// The choices before it stay; retrying with Cancel meets the same refusal.
+void TestN4Click::refusedChoiceClosesThePort() {
+    TComPort& port = *frm_->ComPort;
+    port.SetPortOpen(true);
+    QVERIFY(port.PortOpen());
+
+    DriveNextDialog(EndBy::Ok, [](TSerialFrm& d) {
+        d.cbBaudRate->setCurrentIndex(br9600);
+        TSerialFrm::SetRadioIndex(d.rtsButtons, rtsToggle);  // RTS only while sending: not here
+    });
+    clickMenu();
+    QCOMPARE(int(boxes_.size()), 1);
+    QCOMPARE(boxes_[0].text, kText);
+    QVERIFY(!port.PortOpen());
+    QVERIFY(!ptyA_->slaveHeld());
+    QCOMPARE(port.BaudRate(), br9600);
+
+    DriveNextDialog(EndBy::Cancel);
+    clickMenu();
+    QCOMPARE(int(boxes_.size()), 2);
+    QVERIFY(!port.PortOpen());
+
+    // Choosing "Enable" again lets the retry open.
+    DriveNextDialog(EndBy::Ok,
+                    [](TSerialFrm& d) { TSerialFrm::SetRadioIndex(d.rtsButtons, rtsEnable); });
+    clickMenu();
+    QCOMPARE(int(boxes_.size()), 2);
+    QVERIFY(port.PortOpen());
+    termios t{};
+    QVERIFY(ptyA_->slaveSettings(t));
+    QCOMPARE(cfgetospeed(&t), speed_t(B9600));
 }
 
 QTEST_MAIN(TestN4Click)

@@ -55,6 +55,8 @@ private slots:
     void parityReachesOpenLine_data();
     void parityReachesOpenLine();
     void speedChangeKeepsTheLineOpen();
+    void flowControlOnTheLine_data();
+    void flowControlOnTheLine();
     void layoutFits();
     void screenshot();
 };
@@ -348,6 +350,94 @@ void TestSerialFrm::speedChangeKeepsTheLineOpen() {
     ByteString data;
     QCOMPARE(comPort.ReadBytes(data, 10), 1);
     QVERIFY(data == ByteString{'Z'});
+}
+
+// What each flow-control choice of the dialog does to an open line here: taken (the modem
+// outputs and the handshake asked of the driver, and the terminal flags that follow) or refused
+// with "SetCommState function failed", the line keeping what it had.
+void TestSerialFrm::flowControlOnTheLine_data() {
+    QTest::addColumn<FlowState>("choice");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("dtrHigh");
+    QTest::addColumn<bool>("rtsHigh");
+    QTest::addColumn<bool>("rtsCts");
+    QTest::addColumn<bool>("xonXoff");
+
+    // Start: the declared flow control, RTS and DTR "Enable", no check box.
+    QTest::newRow("RTS Disable") << FlowState{0, 1, false, false, false, false} << true << true
+                                 << false << false << false;
+    QTest::newRow("RTS Handshake")
+        << FlowState{2, 1, false, false, false, false} << true << true << false << true << false;
+    QTest::newRow("RTS Toggle") << FlowState{3, 1, false, false, false, false} << false;
+    QTest::newRow("DTR Disable") << FlowState{1, 0, false, false, false, false} << true << false
+                                 << true << false << false;
+    QTest::newRow("DTR Handshake") << FlowState{1, 2, false, false, false, false} << false;
+    QTest::newRow("CTS output") << FlowState{1, 1, true, false, false, false} << true << true
+                                << false << true << false;
+    QTest::newRow("preset Hardware (Rts/Cts)")
+        << FlowState{2, 1, true, false, false, false} << true << true << false << true << false;
+    QTest::newRow("DSR output") << FlowState{1, 1, false, true, false, false} << false;
+    QTest::newRow("preset Hardware (Dtr/Dsr)")
+        << FlowState{1, 2, false, true, false, false} << false;
+    QTest::newRow("Xon/Xoff output only") << FlowState{1, 1, false, false, true, false} << false;
+    QTest::newRow("Xon/Xoff input only") << FlowState{1, 1, false, false, false, true} << false;
+    QTest::newRow("preset Software (Xon/Xoff)")
+        << FlowState{1, 1, false, false, true, true} << true << true << true << false << true;
+    QTest::newRow("RTS/CTS with Xon/Xoff") << FlowState{2, 1, true, false, true, true} << false;
+    QTest::newRow("preset Clear all")
+        << FlowState{0, 0, false, false, false, false} << true << false << false << false << false;
+}
+
+void TestSerialFrm::flowControlOnTheLine() {
+    QFETCH(FlowState, choice);
+    QFETCH(bool, taken);
+
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    TComPort comPort;
+    comPort.SetPortNames({pty.slavePath()});
+    comPort.SetPortOpen(true);
+    QVERIFY(comPort.PortOpen());
+    const TLineRequest before = comPort.LineRequest();
+    termios was{};
+    QVERIFY(pty.slaveSettings(was));
+
+    DriveNextDialog(EndBy::Ok, [=](TSerialFrm& d) { SetFlow(d, choice); });
+    QString error;
+    try {
+        RunSettingsDialog(comPort, nullptr);
+    } catch (const EComPort& e) {
+        error = QString::fromStdString(e.Message());
+    }
+    QVERIFY(comPort.PortOpen());
+    termios now{};
+    QVERIFY(pty.slaveSettings(now));
+    const TLineRequest& line = comPort.LineRequest();
+    if (!taken) {
+        QVERIFY2(error.startsWith(QStringLiteral("SetCommState function failed (win error code: ")),
+                 qPrintable(error));
+        QCOMPARE(line.applyCount, before.applyCount);
+        QCOMPARE(line.dtrHigh, before.dtrHigh);
+        QCOMPARE(line.rtsHigh, before.rtsHigh);
+        QCOMPARE(line.rtsHandshake, before.rtsHandshake);
+        QCOMPARE(line.xonXoff, before.xonXoff);
+        QCOMPARE(now.c_cflag & CRTSCTS, was.c_cflag & CRTSCTS);
+        QCOMPARE(now.c_iflag & (IXON | IXOFF), was.c_iflag & (IXON | IXOFF));
+        return;
+    }
+    QFETCH(bool, dtrHigh);
+    QFETCH(bool, rtsHigh);
+    QFETCH(bool, rtsCts);
+    QFETCH(bool, xonXoff);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(line.applyCount, before.applyCount + 1);
+    QCOMPARE(line.dtrHigh, dtrHigh);
+    QCOMPARE(line.rtsHigh, rtsHigh);
+    QCOMPARE(line.rtsHandshake, rtsCts);
+    QCOMPARE(line.xonXoff, xonXoff);
+    QCOMPARE(bool(now.c_cflag & CRTSCTS), rtsCts);
+    QCOMPARE(bool(now.c_iflag & IXON), xonXoff);
+    QCOMPARE(bool(now.c_iflag & IXOFF), xonXoff);
 }
 
 // Every text fits its control and no two controls of one container overlap.
