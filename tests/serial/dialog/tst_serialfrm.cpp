@@ -52,6 +52,7 @@ private slots:
     void anyEndButOkChangesNothing_data();
     void anyEndButOkChangesNothing();
     void failingPortStopsTheApplying();
+    void refusedStopBitsStopTheApplying();
     void parityReachesOpenLine_data();
     void parityReachesOpenLine();
     void speedChangeKeepsTheLineOpen();
@@ -287,6 +288,42 @@ void TestSerialFrm::failingPortStopsTheApplying() {
     QCOMPARE(comPort.DataBits(), dbEight);
     QCOMPARE(comPort.ParityBits(), prNone);
     QVERIFY(comPort.FlowControl() == flowBefore);
+}
+
+// An error in the middle: the speed before it is in force on the open line, the refused stop
+// bits are stored (the setter stores, then the line refuses them), data bits, parity and flow
+// control after it are not applied, and the port stays open. Linux has no 1.5 stop bits.
+void TestSerialFrm::refusedStopBitsStopTheApplying() {
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    TComPort comPort;
+    comPort.SetPortNames({pty.slavePath()});
+    comPort.SetPortOpen(true);
+    QVERIFY(comPort.PortOpen());
+    const TComFlowControl flowBefore = comPort.FlowControl();
+
+    DriveNextDialog(EndBy::Ok, [](TSerialFrm& d) {
+        d.cbBaudRate->setCurrentIndex(br38400);
+        d.cbStopBits->setCurrentIndex(sbOne5StopBits);
+        d.cbDataBits->setCurrentIndex(dbSeven);
+        d.cbParity->setCurrentIndex(prEven);
+        d.SpeedButton4->click();
+    });
+    try {
+        RunSettingsDialog(comPort, nullptr);
+        QFAIL("1.5 stop bits must be refused here");
+    } catch (const EComPort& e) {
+        QVERIFY2(QString::fromStdString(e.Message()).startsWith("SetCommState function failed"),
+                 e.what());
+    }
+    QVERIFY(comPort.PortOpen());
+    QCOMPARE(comPort.BaudRate(), br38400);
+    QCOMPARE(SlaveSpeed(pty), speed_t(B38400));
+    QCOMPARE(comPort.StopBits(), sbOne5StopBits);
+    QCOMPARE(comPort.DataBits(), dbEight);
+    QCOMPARE(comPort.ParityBits(), prNone);
+    QVERIFY(comPort.FlowControl() == flowBefore);
+    QVERIFY(comPort.LineRequest().dtrHigh);
 }
 
 // Parity is only stored by its own step; the whole line configuration is then applied once, so
