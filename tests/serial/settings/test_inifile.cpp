@@ -1,0 +1,375 @@
+// The settings file rules on their own: the integer rule, reading, in-place writing byte for byte,
+// and failing writes that leave the old file as it was.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "IniFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMain = "MAIN PARAMETERS";
+
+// A fresh folder per test, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "inifile-XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) != nullptr) {
+            path_ = tmpl;
+        }
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path_)) {
+            names.push_back(e.path().filename().string());
+        }
+        return names;
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+// Writes the five line settings in their order, one write each, as the main window saves them.
+void WriteFive(TIniFile& ini, int port, int baud, int bits, int parity, int stop) {
+    ini.WriteInteger(kMain, "ComPort", port);
+    ini.WriteInteger(kMain, "ComBaudRate", baud);
+    ini.WriteInteger(kMain, "ComBits", bits);
+    ini.WriteInteger(kMain, "ComParity", parity);
+    ini.WriteInteger(kMain, "ComStopbits", stop);
+}
+
+// Limits the size of any file this process writes (root included), so a write fails midway.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+// ---- the integer rule ----
+
+struct IntCase {
+    const char* text;
+    bool valid;
+    std::int32_t value;
+};
+
+class IniStrToIntTest : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(IniStrToIntTest, Converts) {
+    const IntCase& c = GetParam();
+    const std::optional<std::int32_t> got = IniStrToInt(c.text);
+    ASSERT_EQ(got.has_value(), c.valid) << '"' << c.text << '"';
+    if (c.valid) {
+        EXPECT_EQ(*got, c.value) << '"' << c.text << '"';
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniStrToIntTest,
+    ::testing::Values(IntCase{"6", true, 6}, IntCase{"0", true, 0}, IntCase{"-1", true, -1},
+                      IntCase{"264", true, 264}, IntCase{"+7", true, 7}, IntCase{"007", true, 7},
+                      IntCase{"0x02", true, 2}, IntCase{"0X1f", true, 31}, IntCase{"0x0", true, 0},
+                      IntCase{"$1A", true, 26}, IntCase{"$ff", true, 255}, IntCase{"$0", true, 0},
+                      IntCase{"2147483647", true, 2147483647},
+                      IntCase{"-2147483648", true, -2147483647 - 1},
+                      IntCase{"0xFFFFFFFF", true, -1}, IntCase{"$FFFFFFFF", true, -1},
+                      IntCase{"0x0000000105", true, 0x105},
+                      // "0x" alone is two characters: not the hexadecimal form, and no decimal.
+                      IntCase{"0x", false, 0}, IntCase{"0X", false, 0}, IntCase{"$", false, 0},
+                      IntCase{"0xg", false, 0}, IntCase{"$G1", false, 0}, IntCase{"0x-5", false, 0},
+                      IntCase{"-0x5", false, 0}, IntCase{"-$5", false, 0}, IntCase{"$-5", false, 0},
+                      IntCase{"$100000000", false, 0}, IntCase{"0x100000000", false, 0},
+                      IntCase{"2147483648", false, 0}, IntCase{"-2147483649", false, 0},
+                      IntCase{"99999999999999999999", false, 0}, IntCase{"", false, 0},
+                      IntCase{"-", false, 0}, IntCase{"+", false, 0}, IntCase{"abc", false, 0},
+                      IntCase{"5a", false, 0}, IntCase{"1 2", false, 0}, IntCase{"1.0", false, 0},
+                      IntCase{"1e3", false, 0}));
+
+// ---- reading ----
+
+struct ReadCase {
+    const char* name;
+    const char* contents;  // nullptr: no file
+    const char* section;
+    const char* key;
+    std::int32_t expected;  // default is -77
+};
+
+class ReadIntegerTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadIntegerTest, Reads) {
+    const ReadCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    if (c.contents != nullptr) {
+        WriteFile(path, c.contents);
+    }
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger(c.section, c.key, -77), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadIntegerTest,
+    ::testing::Values(
+        ReadCase{"NoFile", nullptr, kMain, "ComPort", -77},
+        ReadCase{"Plain", "[MAIN PARAMETERS]\nComBaudRate=6\n", kMain, "ComBaudRate", 6},
+        ReadCase{"Minus1", "[MAIN PARAMETERS]\nComPort=-1\n", kMain, "ComPort", -1},
+        ReadCase{"Hex", "[MAIN PARAMETERS]\r\nComPort=0x02\r\n", kMain, "ComPort", 2},
+        ReadCase{"Letters", "[MAIN PARAMETERS]\nComBaudRate=fast\n", kMain, "ComBaudRate", -77},
+        ReadCase{"Empty", "[MAIN PARAMETERS]\nComPort=\n", kMain, "ComPort", -77},
+        ReadCase{"NoSection", "[OTHER]\nComPort=3\n", kMain, "ComPort", -77},
+        ReadCase{"NoKey", "[MAIN PARAMETERS]\nComBits=3\n", kMain, "ComPort", -77},
+        ReadCase{"SectionCase", "[main Parameters]\nComPort=4\n", kMain, "ComPort", 4},
+        ReadCase{"KeyCase", "[MAIN PARAMETERS]\nCOMPORT=5\n", kMain, "ComPort", 5},
+        ReadCase{"Blanks", "  [ MAIN PARAMETERS ]  \n\t ComPort \t=  6  \r\n", kMain, "ComPort", 6},
+        ReadCase{"OtherSectionSameKey", "[A]\nComPort=1\n[MAIN PARAMETERS]\nComPort=2\n", kMain,
+                 "ComPort", 2},
+        ReadCase{"KeyOfNextSection", "[MAIN PARAMETERS]\n[B]\nComPort=1\n", kMain, "ComPort", -77},
+        ReadCase{"FirstKeyWins", "[MAIN PARAMETERS]\nComPort=1\nComPort=2\n", kMain, "ComPort", 1},
+        ReadCase{"FirstSectionWins", "[MAIN PARAMETERS]\nComBits=1\n[MAIN PARAMETERS]\nComPort=2\n",
+                 kMain, "ComPort", -77},
+        ReadCase{"CommentIsNoEntry", "[MAIN PARAMETERS]\n;ComPort=1\n#ComPort=2\n", kMain,
+                 "ComPort", -77},
+        ReadCase{"ValueWithEquals", "[MAIN PARAMETERS]\nComPort==3\n", kMain, "ComPort", -77},
+        ReadCase{"NoFinalNewline", "[MAIN PARAMETERS]\nComPort=7", kMain, "ComPort", 7},
+        ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[MAIN PARAMETERS]\nComPort=3\n", kMain, "ComPort",
+                 3},
+        ReadCase{"BeforeAnySection", "ComPort=3\n[MAIN PARAMETERS]\n", kMain, "ComPort", -77}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(IniFileRead, StringValueIsTrimmedAndDefaultWhenMissing) {
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    WriteFile(path, "[port names]\r\ncom1 =  /dev/ttyUSB0 \r\nCOM2=\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("PORT NAMES", "COM1", "x"), "/dev/ttyUSB0");
+    EXPECT_EQ(ini.ReadString("PORT NAMES", "COM2", "x"), "");
+    EXPECT_EQ(ini.ReadString("PORT NAMES", "COM3", "x"), "x");
+}
+
+TEST(IniFileRead, AFolderInPlaceOfTheFileCountsAsMissing) {
+    TempDir dir;
+    fs::create_directory(dir.file("config.ini"));
+    TIniFile ini(dir.file("config.ini"));
+    EXPECT_EQ(ini.ReadInteger(kMain, "ComPort", 9), 9);
+}
+
+// ---- writing ----
+
+TEST(IniFileWrite, NoFileCreatesTheSectionWithTheFiveKeysInOrder) {
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    TIniFile ini(path);
+    WriteFive(ini, 0, 8, 3, 0, 2);
+    EXPECT_EQ(ReadFile(path),
+              "[MAIN PARAMETERS]\nComPort=0\nComBaudRate=8\nComBits=3\nComParity=0\n"
+              "ComStopbits=2\n");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});  // no temporary left
+}
+
+struct EditCase {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+class WithValueTest : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(WithValueTest, EditsInPlace) {
+    const EditCase& c = GetParam();
+    EXPECT_EQ(TIniFile::WithValue(c.before, c.section, c.key, c.value), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WithValueTest,
+    ::testing::Values(
+        EditCase{"ReplacedWhereItStandsCrlf",
+                 "; my port\r\n[PORT NAMES]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[Main Parameters]\r\n"
+                 "comport = 7  \r\nComBits=3\r\n\r\n[Other]\r\nx=1\r\n",
+                 kMain, "ComPort", "0",
+                 "; my port\r\n[PORT NAMES]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[Main Parameters]\r\n"
+                 "comport = 0\r\nComBits=3\r\n\r\n[Other]\r\nx=1\r\n"},
+        EditCase{"NewKeyAfterTheSectionsLastEntry",
+                 "[MAIN PARAMETERS]\r\nComPort=1\r\n\r\n; next\r\n[Other]\r\nx=1\r\n", kMain,
+                 "ComBits", "3",
+                 "[MAIN PARAMETERS]\r\nComPort=1\r\nComBits=3\r\n\r\n; next\r\n[Other]\r\nx=1\r\n"},
+        EditCase{"NewKeyBeforeBlankLines", "[MAIN PARAMETERS]\nComPort=1\n\n\n[Other]\n", kMain,
+                 "ComBits", "3", "[MAIN PARAMETERS]\nComPort=1\nComBits=3\n\n\n[Other]\n"},
+        EditCase{"NewKeyInEmptySection", "[MAIN PARAMETERS]\n[Other]\n", kMain, "ComBits", "3",
+                 "[MAIN PARAMETERS]\nComBits=3\n[Other]\n"},
+        EditCase{"NewSectionAfterABlankLine", "[PORT NAMES]\r\nCOM1=/tmp/sim\r\n", kMain, "ComPort",
+                 "0", "[PORT NAMES]\r\nCOM1=/tmp/sim\r\n\r\n[MAIN PARAMETERS]\r\nComPort=0\r\n"},
+        EditCase{"NoFinalLineEnding", "[PORT NAMES]\nCOM1=/tmp/sim", kMain, "ComPort", "0",
+                 "[PORT NAMES]\nCOM1=/tmp/sim\n\n[MAIN PARAMETERS]\nComPort=0\n"},
+        EditCase{"KeyOnTheLastLineWithoutEnding", "[MAIN PARAMETERS]\nComPort=5", kMain, "ComPort",
+                 "255", "[MAIN PARAMETERS]\nComPort=255"},
+        EditCase{"EmptyValueReplaced", "[MAIN PARAMETERS]\nComPort=\n", kMain, "ComPort", "2",
+                 "[MAIN PARAMETERS]\nComPort=2\n"},
+        EditCase{"CommentedKeyIsLeftAlone", "[MAIN PARAMETERS]\n;ComPort=4\n", kMain, "ComPort",
+                 "2", "[MAIN PARAMETERS]\nComPort=2\n;ComPort=4\n"},
+        EditCase{"OnlyTheFirstSectionIsEdited",
+                 "[MAIN PARAMETERS]\nComBits=1\n[MAIN PARAMETERS]\nComPort=2\n", kMain, "ComPort",
+                 "9", "[MAIN PARAMETERS]\nComBits=1\nComPort=9\n[MAIN PARAMETERS]\nComPort=2\n"},
+        EditCase{"OtherBytesKept", "[MAIN PARAMETERS]\nComPort=1\n[X]\nk=\xC0\xE1\xE2\tz\n", kMain,
+                 "ComPort", "3", "[MAIN PARAMETERS]\nComPort=3\n[X]\nk=\xC0\xE1\xE2\tz\n"}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+TEST(IniFileWrite, RefusesNamesAndValuesThatWouldBreakTheFile) {
+    EXPECT_THROW(TIniFile::WithValue("", kMain, "Com\nPort", "1"), std::invalid_argument);
+    EXPECT_THROW(TIniFile::WithValue("", kMain, "Com=Port", "1"), std::invalid_argument);
+    EXPECT_THROW(TIniFile::WithValue("", kMain, "ComPort", "1\r\n[X]"), std::invalid_argument);
+    EXPECT_THROW(TIniFile::WithValue("", "A]B", "ComPort", "1"), std::invalid_argument);
+    EXPECT_THROW(TIniFile::WithValue("", kMain, "", "1"), std::invalid_argument);
+}
+
+TEST(IniFileWrite, SaveKeepsEveryOtherByteOfAUsersFile) {
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    const std::string before =
+        "; written by hand\r\n[PORT NAMES]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[MAIN PARAMETERS]\r\n"
+        "ComBaudRate=6\r\nComPort=0x02\r\nextra = yes\r\n\r\n[Z]\r\nq=1";
+    WriteFile(path, before);
+    TIniFile ini(path);
+    WriteFive(ini, 2, 6, 3, 0, 2);
+    EXPECT_EQ(ReadFile(path),
+              "; written by hand\r\n[PORT NAMES]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[MAIN PARAMETERS]\r\n"
+              "ComBaudRate=6\r\nComPort=2\r\nextra = yes\r\nComBits=3\r\nComParity=0\r\n"
+              "ComStopbits=2\r\n\r\n[Z]\r\nq=1");
+    EXPECT_EQ(ini.ReadString("PORT NAMES", "COM1", ""), "/dev/ttyUSB0");
+}
+
+TEST(IniFileWrite, KeepsThePermissionsOfTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    WriteFile(path, "[MAIN PARAMETERS]\nComPort=1\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    TIniFile ini(path);
+    ini.WriteInteger(kMain, "ComPort", 3);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFile(path), "[MAIN PARAMETERS]\nComPort=3\n");
+}
+
+TEST(IniFileWrite, WritesThroughASymbolicLink) {
+    TempDir dir;
+    const std::string real = dir.file("real.ini");
+    const std::string link = dir.file("config.ini");
+    WriteFile(real, "[MAIN PARAMETERS]\nComPort=1\n");
+    fs::create_symlink(real, link);
+    TIniFile ini(link);
+    ini.WriteInteger(kMain, "ComPort", 4);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(real), "[MAIN PARAMETERS]\nComPort=4\n");
+}
+
+// ---- failing writes ----
+
+TEST(IniFileWriteFails, ParentIsARegularFile) {
+    TempDir dir;
+    WriteFile(dir.file("notadir"), "x");
+    const std::string path = dir.file("notadir") + "/config.ini";
+    TIniFile ini(path);
+    try {
+        ini.WriteInteger(kMain, "ComPort", 0);
+        FAIL() << "the write succeeded";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + path);
+    }
+    EXPECT_EQ(ReadFile(dir.file("notadir")), "x");
+}
+
+TEST(IniFileWriteFails, RelativePathIsReportedInFull) {
+    TIniFile ini("no-such-folder-here/config.ini");
+    try {
+        ini.WriteInteger(kMain, "ComPort", 0);
+        FAIL() << "the write succeeded";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(),
+                  "Unable to write to " +
+                      (fs::current_path() / "no-such-folder-here/config.ini").string());
+    }
+}
+
+// A write that breaks off midway (the file size limit stops root too) leaves the old file whole
+// and no temporary behind.
+TEST(IniFileWriteFails, InterruptedWriteLeavesTheOldFileUntouched) {
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    const std::string before =
+        "[MAIN PARAMETERS]\r\nComPort=1\r\n; " + std::string(40, 'c') + "\r\n";
+    WriteFile(path, before);
+    TIniFile ini(path);
+    {
+        FileSizeLimit limit(before.size());
+        EXPECT_THROW(ini.WriteInteger(kMain, "ComBaudRate", 8), EIniFileException);
+    }
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});
+}
+
+TEST(IniFileWriteFails, ReadOnlyFolderOrFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root";
+    }
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    WriteFile(path, "[MAIN PARAMETERS]\nComPort=1\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    TIniFile ini(path);
+    EXPECT_THROW(ini.WriteInteger(kMain, "ComPort", 2), EIniFileException);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_THROW(ini.WriteInteger(kMain, "ComPort", 2), EIniFileException);
+    EXPECT_EQ(ReadFile(path), "[MAIN PARAMETERS]\nComPort=1\n");
+}
