@@ -1,10 +1,94 @@
 // Settings file and port opening of the main window.
+#include <QFile>
+#include <QMessageBox>
+#include <array>
+#include <string>
+
+#include "ErrorDisplay.h"
+#include "IniFile.h"
+#include "PortTypes.h"
+#include "TComPort.h"
 #include "TConfigUtilFrm.h"
 
-void TConfigUtilFrm::ReadParameters() {}
-void TConfigUtilFrm::SaveParameters() {}
-void TConfigUtilFrm::FormShow() {}
+namespace {
 
+const char* const kMainSection = "MAIN PARAMETERS";
+const char* const kPortNamesSection = "PORT NAMES";
+
+// The file's name in the bytes the operating system uses.
+TIniFile OpenSettings(const QString& path) {
+    return TIniFile(QFile::encodeName(path).toStdString());
+}
+
+// An integer setting cut to its low 8 bits (-1 gives 255, 264 gives 8).
+std::uint8_t ReadOrdinal(const TIniFile& ini, const char* key, std::uint8_t current) {
+    return static_cast<std::uint8_t>(ini.ReadInteger(kMainSection, key, current) & 0xFF);
+}
+
+}  // namespace
+
+// Reading never fails: a missing or unreadable file, section or key leaves the port's values.
+// A line setting outside its enumeration keeps the port's current value, so it never picks a line
+// setting; every port ordinal is kept (8 and above simply name no device).
+void TConfigUtilFrm::ReadParameters() {
+    const TIniFile ini = OpenSettings(ConfigFilePath());
+
+    ComPort->SetPort(static_cast<TPortType>(ReadOrdinal(ini, "ComPort", ComPort->Port())));
+
+    const auto baud = static_cast<TBaudRate>(ReadOrdinal(ini, "ComBaudRate", ComPort->BaudRate()));
+    if (IsValid(baud)) {
+        ComPort->SetBaudRate(baud);
+    }
+    const auto bits = static_cast<TDataBits>(ReadOrdinal(ini, "ComBits", ComPort->DataBits()));
+    if (IsValid(bits)) {
+        ComPort->SetDataBits(bits);
+    }
+    const auto parity =
+        static_cast<TParityBits>(ReadOrdinal(ini, "ComParity", ComPort->ParityBits()));
+    if (IsValid(parity)) {
+        ComPort->SetParityBits(parity);
+    }
+    const auto stop = static_cast<TStopBits>(ReadOrdinal(ini, "ComStopbits", ComPort->StopBits()));
+    if (IsValid(stop)) {
+        ComPort->SetStopBits(stop);
+    }
+
+    // Which device each of COM1..COM8 opens.
+    std::array<QString, kDevicePortCount> names;
+    for (int i = 0; i < kDevicePortCount; ++i) {
+        const std::string key = "COM" + std::to_string(i + 1);
+        names[i] = QFile::decodeName(
+            QByteArray::fromStdString(ini.ReadString(kPortNamesSection, key, std::string())));
+    }
+    ComPort->SetPortNames(names);
+}
+
+// One write of the file per key, in this order; a failing write raises EIniFileException and the
+// keys after it stay unwritten. The section "PORT NAMES" and everything else stay as they are.
+void TConfigUtilFrm::SaveParameters() {
+    TIniFile ini = OpenSettings(ConfigFilePath());
+    ini.WriteInteger(kMainSection, "ComPort", ComPort->Port());
+    ini.WriteInteger(kMainSection, "ComBaudRate", ComPort->BaudRate());
+    ini.WriteInteger(kMainSection, "ComBits", ComPort->DataBits());
+    ini.WriteInteger(kMainSection, "ComParity", ComPort->ParityBits());
+    ini.WriteInteger(kMainSection, "ComStopbits", ComPort->StopBits());
+}
+
+// Every error of the opening becomes the connection-error message; the window appears either way.
+void TConfigUtilFrm::FormShow() {
+    try {
+        ComPort->SetPortOpen(true);
+    } catch (...) {
+        MessageBoxes::Show(
+            this, QMessageBox::Critical, QStringLiteral("Ошибка связи"),
+            QStringLiteral(
+                "Порт I/O недоступен.\r\nПроверьте установленные параметры соединения."));
+        ComPort->SetPortOpen(false);
+    }
+}
+
+// A settings file that cannot be written raises out of here: the caller shows the error and keeps
+// the window open.
 bool TConfigUtilFrm::FormClose() {
     SaveParameters();
     return true;

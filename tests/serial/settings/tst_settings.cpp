@@ -1,0 +1,327 @@
+// The main window's settings file and port opening: ReadParameters at creation, SaveParameters,
+// the opening when the window first shows, and closing with a settings file that cannot be
+// written.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+#include <vector>
+
+#include "ErrorDisplay.h"
+#include "IniFile.h"
+#include "TComPort.h"
+#include "TConfigUtilFrm.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Ошибка связи");
+const QString kText =
+    QStringLiteral("Порт I/O недоступен.\r\nПроверьте установленные параметры соединения.");
+
+// A pseudo-terminal whose slave the window's port can open.
+class Pty {
+public:
+    Pty() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
+            if (const char* name = ::ptsname(master_)) {
+                path_ = QString::fromLocal8Bit(name);
+            }
+        }
+    }
+    ~Pty() {
+        if (master_ >= 0) {
+            ::close(master_);
+        }
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+    const QString& path() const { return path_; }
+
+private:
+    int master_ = -1;
+    QString path_;
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Limits the size of files this process writes (root included) while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void readParameters_data();
+    void readParameters();
+    void readPortNames();
+    void saveKeepsPortNamesAndOtherLines();
+    void firstRunSavesTheDeclaredSettings();
+    void failedWriteLeavesLaterKeysUnwritten();
+    void formShow_data();
+    void formShow();
+    void closeWithUnwritableFileKeepsTheWindowOpen();
+
+private:
+    QString configPath() const { return dir_->filePath(QStringLiteral("config.ini")); }
+    void makeWindow(const QString& path) { frm_ = std::make_unique<TConfigUtilFrm>(nullptr, path); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TConfigUtilFrm> frm_;
+    std::vector<MessageBoxes::Request> boxes_;
+};
+
+void TestSettings::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    boxes_.clear();
+    MessageBoxes::SetInterceptor([this](const MessageBoxes::Request& r) { boxes_.push_back(r); });
+}
+
+void TestSettings::cleanup() {
+    frm_.reset();
+    MessageBoxes::SetInterceptor(nullptr);
+    dir_.reset();
+}
+
+void TestSettings::readParameters_data() {
+    QTest::addColumn<QByteArray>("contents");  // empty: no file
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("stop");
+
+    const auto main = [](const char* entries) {
+        return QByteArray("[MAIN PARAMETERS]\n") + entries;
+    };
+    QTest::newRow("no file") << QByteArray() << 0 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComBaudRate 6") << main("ComBaudRate=6\n") << 0 << 6 << 3 << 0 << 2;
+    QTest::newRow("ComPort -1 is 255") << main("ComPort=-1\n") << 255 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComPort 264 is 8") << main("ComPort=264\n") << 8 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComPort 0x02") << main("ComPort=0x02\n") << 2 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComPort $1F") << main("ComPort=$1F\n") << 31 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComPort 0x alone") << main("ComPort=0x\n") << 0 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComBaudRate letters") << main("ComBaudRate=fast\n") << 0 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComBaudRate 13 keeps 19200")
+        << main("ComBaudRate=13\n") << 0 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComBaudRate 268 cut to 12")
+        << main("ComBaudRate=268\n") << 0 << 12 << 3 << 0 << 2;
+    QTest::newRow("ComBits 4 keeps 8 bits") << main("ComBits=4\n") << 0 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComBits -254 cut to 2") << main("ComBits=-254\n") << 0 << 8 << 2 << 0 << 2;
+    QTest::newRow("ComParity 5 keeps none") << main("ComParity=5\n") << 0 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComParity 4") << main("ComParity=4\n") << 0 << 8 << 3 << 4 << 2;
+    QTest::newRow("ComStopbits 3 keeps 2") << main("ComStopbits=3\n") << 0 << 8 << 3 << 0 << 2;
+    QTest::newRow("ComStopbits 0") << main("ComStopbits=0\n") << 0 << 8 << 3 << 0 << 0;
+    QTest::newRow("all five, other case, CRLF")
+        << QByteArray(
+               "[Main Parameters]\r\ncomport=3\r\nCOMBAUDRATE=12\r\ncombits=0\r\n"
+               "ComParity=2\r\ncomstopbits=1\r\n")
+        << 3 << 12 << 0 << 2 << 1;
+    QTest::newRow("keys of another section")
+        << QByteArray("[OTHER]\nComPort=5\nComBits=1\n") << 0 << 8 << 3 << 0 << 2;
+}
+
+void TestSettings::readParameters() {
+    QFETCH(QByteArray, contents);
+    QFETCH(int, port);
+    QFETCH(int, baud);
+    QFETCH(int, bits);
+    QFETCH(int, parity);
+    QFETCH(int, stop);
+    if (!contents.isEmpty()) {
+        QVERIFY(WriteAll(configPath(), contents));
+    }
+    makeWindow(configPath());  // FormCreate reads the file
+    QCOMPARE(int(frm_->ComPort->Port()), port);
+    QCOMPARE(int(frm_->ComPort->BaudRate()), baud);
+    QCOMPARE(int(frm_->ComPort->DataBits()), bits);
+    QCOMPARE(int(frm_->ComPort->ParityBits()), parity);
+    QCOMPARE(int(frm_->ComPort->StopBits()), stop);
+    QVERIFY(!frm_->ComPort->PortOpen());
+    QVERIFY(boxes_.empty());
+}
+
+void TestSettings::readPortNames() {
+    QVERIFY(WriteAll(configPath(),
+                     "[port names]\r\nCOM1 = /dev/ttyUSB0\r\ncom3=/tmp/my tty\r\n"
+                     "COM9=/dev/ttyUSB9\r\n"));
+    makeWindow(configPath());
+    QCOMPARE(frm_->ComPort->DeviceName(COM1), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(frm_->ComPort->DeviceName(COM2), TComPort::DefaultDeviceName(COM2));
+    QCOMPARE(frm_->ComPort->DeviceName(COM3), QStringLiteral("/tmp/my tty"));
+    QCOMPARE(frm_->ComPort->DeviceName(COM8), TComPort::DefaultDeviceName(COM8));
+    QVERIFY(frm_->ComPort->DeviceName(COM9).isEmpty());  // only COM1..COM8 name devices
+}
+
+void TestSettings::saveKeepsPortNamesAndOtherLines() {
+    QVERIFY(WriteAll(configPath(),
+                     "; my adapter\r\n[PORT NAMES]\r\nCOM1=/dev/ttyUSB0\r\n\r\n"
+                     "[MAIN PARAMETERS]\r\nComStopbits=1\r\nComPort=-1\r\nComBaudRate=99\r\n"
+                     "\r\n[Other]\r\nx=1\r\n"));
+    makeWindow(configPath());
+    frm_->ComPort->SetDataBits(dbSeven);
+    frm_->ComPort->SetParityBits(prEven);
+    frm_->SaveParameters();
+    // Present keys keep their places; the missing ones follow the section's last entry.
+    QCOMPARE(ReadAll(configPath()),
+             QByteArray("; my adapter\r\n[PORT NAMES]\r\nCOM1=/dev/ttyUSB0\r\n\r\n"
+                        "[MAIN PARAMETERS]\r\nComStopbits=1\r\nComPort=255\r\nComBaudRate=8\r\n"
+                        "ComBits=2\r\nComParity=2\r\n\r\n[Other]\r\nx=1\r\n"));
+}
+
+void TestSettings::firstRunSavesTheDeclaredSettings() {
+    makeWindow(configPath());
+    QVERIFY(!QFile::exists(configPath()));  // reading creates nothing
+    frm_->SaveParameters();
+    QCOMPARE(ReadAll(configPath()),
+             QByteArray("[MAIN PARAMETERS]\nComPort=0\nComBaudRate=8\nComBits=3\nComParity=0\n"
+                        "ComStopbits=2\n"));
+}
+
+// One write per key: when the third write fails, the first two keys are in the file and the rest
+// are not; no temporary file is left.
+void TestSettings::failedWriteLeavesLaterKeysUnwritten() {
+    makeWindow(configPath());
+    const QByteArray twoKeys("[MAIN PARAMETERS]\nComPort=0\nComBaudRate=8\n");
+    {
+        FileSizeLimit limit(twoKeys.size() + 3);
+        try {
+            frm_->SaveParameters();
+            QFAIL("the save succeeded");
+        } catch (const EIniFileException& e) {
+            QCOMPARE(QString::fromStdString(e.Message()),
+                     QStringLiteral("Unable to write to ") + configPath());
+        }
+    }
+    QCOMPARE(ReadAll(configPath()), twoKeys);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("config.ini")});
+}
+
+void TestSettings::formShow_data() {
+    QTest::addColumn<QByteArray>("mainEntries");
+    QTest::addColumn<bool>("deviceThere");  // COM1 names a pseudo-terminal, else a missing path
+    QTest::addColumn<bool>("expOpen");
+
+    QTest::newRow("device there") << QByteArray() << true << true;
+    QTest::newRow("no device") << QByteArray() << false << false;
+    QTest::newRow("COM9 from the file") << QByteArray("ComPort=8\n") << true << false;
+    QTest::newRow("ComPort -1 from the file") << QByteArray("ComPort=-1\n") << true << false;
+    QTest::newRow("out-of-range speed keeps 19200")
+        << QByteArray("ComBaudRate=13\n") << true << true;
+}
+
+// The opening when the window first shows: no box when it succeeds; exactly one connection-error
+// message when it fails, and the window is there with the port closed.
+void TestSettings::formShow() {
+    QFETCH(QByteArray, mainEntries);
+    QFETCH(bool, deviceThere);
+    QFETCH(bool, expOpen);
+
+    Pty pty;
+    QVERIFY(!pty.path().isEmpty());
+    const QString device = deviceThere ? pty.path() : dir_->filePath(QStringLiteral("no-tty"));
+    QVERIFY(WriteAll(configPath(), "[PORT NAMES]\nCOM1=" + QFile::encodeName(device) +
+                                       "\n[MAIN PARAMETERS]\n" + mainEntries));
+    makeWindow(configPath());
+    frm_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(frm_->ComPort->PortOpen(), expOpen);
+    QVERIFY(frm_->isVisible());
+    if (expOpen) {
+        QVERIFY(boxes_.empty());
+        QCOMPARE(int(frm_->ComPort->BaudRate()), int(br19200));
+    } else {
+        QCOMPARE(int(boxes_.size()), 1);
+        QCOMPARE(boxes_[0].parent, frm_.get());
+        QCOMPARE(boxes_[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes_[0].caption, kCaption);
+        QCOMPARE(boxes_[0].text, kText);
+    }
+    // Showing again (restore after minimise) opens nothing and shows nothing more.
+    frm_->hide();
+    frm_->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(int(boxes_.size()), expOpen ? 0 : 1);
+    QCOMPARE(frm_->ComPort->PortOpen(), expOpen);
+}
+
+// A settings file in a "folder" that is a regular file cannot be written, for root too: closing
+// shows the default error box with the full path and a full stop, and the window stays open, at
+// every attempt.
+void TestSettings::closeWithUnwritableFileKeepsTheWindowOpen() {
+    QVERIFY(WriteAll(dir_->filePath(QStringLiteral("plainfile")), "x"));
+    const QString path = dir_->filePath(QStringLiteral("plainfile/config.ini"));
+    QVERIFY(!QFile(path).open(QIODevice::WriteOnly));  // really unwritable here
+    makeWindow(path);
+    frm_->ComPort->SetPortNames({dir_->filePath(QStringLiteral("no-tty"))});
+    frm_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
+    boxes_.clear();  // the connection-error message of the show
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QVERIFY(!frm_->close());
+        QVERIFY(frm_->isVisible());
+        QCOMPARE(int(boxes_.size()), attempt);
+        const MessageBoxes::Request& box = boxes_.back();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.caption, ApplicationTitle());
+        QCOMPARE(box.text, QStringLiteral("Unable to write to ") + path + QLatin1Char('.'));
+    }
+    QCOMPARE(ReadAll(dir_->filePath(QStringLiteral("plainfile"))), QByteArray("x"));
+
+    // With a writable file the same window closes and the settings are in the file.
+    const QString good = configPath();
+    frm_.reset();
+    boxes_.clear();
+    makeWindow(good);
+    frm_->ComPort->SetPortNames({dir_->filePath(QStringLiteral("no-tty"))});
+    frm_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
+    boxes_.clear();
+    QVERIFY(frm_->close());
+    QVERIFY(!frm_->isVisible());
+    QVERIFY(boxes_.empty());
+    QVERIFY(ReadAll(good).startsWith("[MAIN PARAMETERS]\nComPort=0\n"));
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
