@@ -1,5 +1,6 @@
 // The menu item "Параметры связи" on the main window: the settings dialog, then the opening of
 // the port, against the real port on pseudo-terminals (COM1, COM2) and a missing device (COM3).
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "DialogDriver.h"
 #include "ErrorDisplay.h"
+#include "IniFile.h"
 #include "PtyPair.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
@@ -144,6 +146,11 @@ void TestN4Click::menuRunsDialogThenOpens() {
     }
     QCOMPARE(int(port.Port()), expPort);
     QCOMPARE(int(port.BaudRate()), expBaud);
+    // What the close of the main window would keep.
+    frm_->SaveParameters();
+    const TIniFile ini(QFile::encodeName(frm_->ConfigFilePath()).toStdString());
+    QCOMPARE(int(ini.ReadInteger("MAIN PARAMETERS", "ComPort", -1)), expPort);
+    QCOMPARE(int(ini.ReadInteger("MAIN PARAMETERS", "ComBaudRate", -1)), expBaud);
 
     // The device in use is held and gets what the port writes, at the speed in force; the other
     // one is released.
