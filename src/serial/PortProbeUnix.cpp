@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,4 +35,69 @@ bool DescriptorHungUp(int fd) {
         return false;
     }
     return (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+bool IsPseudoTerminal(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
+        return false;
+    }
+    // Unix98 slaves (/dev/pts/N) use majors 136..143, the old BSD slaves (/dev/ttyp0) major 3.
+    const unsigned int deviceMajor = major(info.st_rdev);
+    return (deviceMajor >= 136 && deviceMajor <= 143) || deviceMajor == 3;
+}
+
+int CheckLineSettings(int fd, const LineExpectation& expected) {
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    bool held = ((t.c_cflag & CSTOPB) != 0) == expected.twoStopBits &&
+                ((t.c_cflag & CRTSCTS) != 0) == expected.rtsCts &&
+                ((t.c_iflag & IXON) != 0) == expected.xonXoff &&
+                ((t.c_iflag & IXOFF) != 0) == expected.xonXoff;
+    if (expected.checkFraming) {
+        static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+        const bool sizeOk = expected.dataBits >= 5 && expected.dataBits <= 8 &&
+                            (t.c_cflag & CSIZE) == kSizes[expected.dataBits - 5];
+#ifdef CMSPAR
+        constexpr tcflag_t kParityBits = PARENB | PARODD | CMSPAR;
+#else
+        constexpr tcflag_t kParityBits = PARENB | PARODD;
+#endif
+        tcflag_t parity = 0;
+        switch (expected.parity) {
+            case 'O':
+                parity = PARENB | PARODD;
+                break;
+            case 'E':
+                parity = PARENB;
+                break;
+#ifdef CMSPAR
+            case 'M':
+                parity = PARENB | PARODD | CMSPAR;
+                break;
+            case 'S':
+                parity = PARENB | CMSPAR;
+                break;
+#endif
+            default:
+                break;
+        }
+        held = held && sizeOk;
+        // Without parity the odd/mark bits mean nothing; only PARENB must be clear.
+        held =
+            held && (parity == 0 ? (t.c_cflag & PARENB) == 0 : (t.c_cflag & kParityBits) == parity);
+    }
+    return held ? 0 : EINVAL;
+}
+
+int HoldDescriptor(int fd) {
+    return fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+}
+
+void ReleaseDescriptor(int heldFd) {
+    if (heldFd >= 0) {
+        ::close(heldFd);
+    }
 }

@@ -15,3 +15,26 @@ bool DeviceNodeExists(const std::string& path);
 
 // Whether the open descriptor reports a hang-up or an error (the other end is gone).
 bool DescriptorHungUp(int fd);
+
+// Whether the descriptor is the slave side of a pseudo-terminal. A pseudo-terminal carries whole
+// bytes and has no character framing: Linux keeps its slave at 8 data bits without parity whatever
+// is asked.
+bool IsPseudoTerminal(int fd);
+
+// The line settings asked of a device, as they should read back from the driver.
+struct LineExpectation {
+    int dataBits = 8;   // 5..8
+    char parity = 'N';  // 'N'one, 'O'dd, 'E'ven, 'M'ark, 'S'pace
+    bool twoStopBits = false;
+    bool rtsCts = false;       // hardware flow control
+    bool xonXoff = false;      // software flow control, both directions
+    bool checkFraming = true;  // data bits and parity (not for a pseudo-terminal)
+};
+
+// Reads the line settings back: 0 when the driver holds what was asked, EINVAL when it quietly
+// changed something (drivers may drop settings they cannot give), or the errno of the read.
+int CheckLineSettings(int fd, const LineExpectation& expected);
+
+// A second reference to an open device (-1 on failure), and its release.
+int HoldDescriptor(int fd);
+void ReleaseDescriptor(int heldFd);

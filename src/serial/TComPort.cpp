@@ -272,12 +272,15 @@ void TComPort::openPort() {
     }
 
     devicePath_ = path;
+#ifndef Q_OS_WIN
+    pseudoTerminal_ = IsPseudoTerminal(int(serial_->handle()));
+#endif
     ++session_;
     applied_.reset();
     rxPending_ = false;
     txEmptyPending_ = false;
     lossQueued_ = false;
-    resourceErrors_ = 0;
+    lineErrors_ = 0;
     try {
         applyLineConfiguration();
         // Time-outs: reads never wait (the driver line is set to return at once) and the write
@@ -297,8 +300,17 @@ void TComPort::openPort() {
 // gone) still releases it.
 void TComPort::releaseDevice() {
     if (serial_->isOpen()) {
+#ifndef Q_OS_WIN
+        // Qt closes the device before it removes the device's lock file. Holding the device until
+        // the lock is gone keeps a vanished pseudo-terminal's number from being handed to someone
+        // else while its lock still exists (that one's opening would fail).
+        const int held = HoldDescriptor(int(serial_->handle()));
+#endif
         serial_->clear(QSerialPort::AllDirections);
         serial_->close();
+#ifndef Q_OS_WIN
+        ReleaseDescriptor(held);
+#endif
     }
     devicePath_.clear();
     applied_.reset();
@@ -386,14 +398,35 @@ TComPort::LineConfig TComPort::buildLineConfig() const {
 
 int TComPort::pushLineConfig(const LineConfig& config) {
     QSerialPort& s = *serial_;
+    // A pseudo-terminal has no character framing (its slave stays at 8 bits without parity), so
+    // data bits and parity are not given to it.
+    const bool framing = !pseudoTerminal_;
     s.clearError();
     if (!s.setBaudRate(config.baudRate) ||
-        !s.setDataBits(static_cast<QSerialPort::DataBits>(config.dataBits)) ||
-        !s.setParity(static_cast<QSerialPort::Parity>(config.parity)) ||
+        (framing && !s.setDataBits(static_cast<QSerialPort::DataBits>(config.dataBits))) ||
+        (framing && !s.setParity(static_cast<QSerialPort::Parity>(config.parity))) ||
         !s.setStopBits(static_cast<QSerialPort::StopBits>(config.stopBits)) ||
         !s.setFlowControl(static_cast<QSerialPort::FlowControl>(config.flowControl))) {
         return OsErrorOf(s.error());
     }
+#ifndef Q_OS_WIN
+    // A driver may quietly keep a setting it cannot give (tcsetattr succeeds when any part of the
+    // change was made): read the line back.
+    LineExpectation expected;
+    expected.dataBits = config.dataBits;
+    expected.parity = config.parity == QSerialPort::OddParity     ? 'O'
+                      : config.parity == QSerialPort::EvenParity  ? 'E'
+                      : config.parity == QSerialPort::MarkParity  ? 'M'
+                      : config.parity == QSerialPort::SpaceParity ? 'S'
+                                                                  : 'N';
+    expected.twoStopBits = config.stopBits == QSerialPort::TwoStop;
+    expected.rtsCts = config.flowControl == QSerialPort::HardwareControl;
+    expected.xonXoff = config.flowControl == QSerialPort::SoftwareControl;
+    expected.checkFraming = framing;
+    if (const int error = CheckLineSettings(int(s.handle()), expected)) {
+        return error;
+    }
+#endif
     // A line without modem-control outputs (a pseudo-terminal, some adapters) refuses them as an
     // unsupported operation; the rest of the line configuration still holds, so that is no failure.
     const auto setLine = [&s](bool ok) {
@@ -512,34 +545,35 @@ int TComPort::ReadBytes(ByteString& data, int count) {
 // ---- events ----
 
 void TComPort::onReadyRead() {
-    resourceErrors_ = 0;
+    lineErrors_ = 0;
     rxPending_ = true;
     scheduleDelivery();
 }
 
 void TComPort::onBytesWritten() {
-    resourceErrors_ = 0;
+    lineErrors_ = 0;
     if (serial_->bytesToWrite() == 0) {
         txEmptyPending_ = true;
         scheduleDelivery();
     }
 }
 
-// Qt Serial Port reports a vanished device (ResourceError) again on every read notification, in a
-// tight loop, and after an unplug a read may report ReadError instead; the port is closed once,
-// from the event loop (closing inside Qt's own notification would delete the notifier under it). Qt
-// also files EAGAIN under ResourceError, so one such report on a line that still looks healthy
-// (node present, no hang-up) is let pass; a second one before any transfer is not.
+// Qt Serial Port reports a vanished device again on every read notification, in a tight loop:
+// ResourceError when the other end of a pseudo-terminal is gone, ReadError after a hang-up or an
+// unplug. The port is closed once, from the event loop (closing inside Qt's own notification would
+// delete the notifier under it). Qt also files EAGAIN under ResourceError, so a single report on a
+// line that still looks healthy (node present, no hang-up) is let pass; a second one before any
+// transfer is not.
 void TComPort::onErrorOccurred(int error) {
     if (!PortOpen() || lossQueued_) {
         return;
     }
-    bool lost = false;
-    if (error == QSerialPort::ResourceError) {
-        lost = ++resourceErrors_ >= 2 || !DevicePathExists(devicePath_) || DeviceHungUp(*serial_);
-    } else if (error == QSerialPort::ReadError || error == QSerialPort::WriteError) {
-        lost = !DevicePathExists(devicePath_);
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
+        error != QSerialPort::WriteError) {
+        return;
     }
+    const bool lost =
+        ++lineErrors_ >= 2 || !DevicePathExists(devicePath_) || DeviceHungUp(*serial_);
     if (!lost) {
         return;
     }

@@ -8,18 +8,21 @@
 //    line configuration at once ("SetCommState function failed" when the line refuses it; the port
 //    stays open and keeps its previous line settings). A value outside its enumeration, and a
 //    setting Linux cannot give (1.5 stop bits, RTS toggle, DTR/DSR handshake, XON/XOFF in one
-//    direction, hardware and software flow control together), is refused the same way;
-//  - SetPortOpen(true): exclusive open of the canonical device path, line settings, read queue,
-//    both directions cleared, then watching; a failure after the device is open releases it again.
-//    SetPortOpen(false): abort, discard both queues, release;
+//    direction, hardware and software flow control together), is refused the same way, as is a
+//    setting the driver quietly dropped (read back after applying). A pseudo-terminal has no
+//    character framing: data bits and parity are not given to it;
+//  - SetPortOpen(true): exclusive open of the canonical device path ("Unable to open com port"
+//    with the errno of the failing step), line settings, both directions cleared, then watching;
+//    a failure after the device is open releases it again. SetPortOpen(false): abort, discard
+//    both queues, release;
 //  - WriteBytes blocks until the bytes are taken or 1000 ms + 100 ms per byte have passed (bytes
 //    not taken by then are discarded); ReadBytes never waits;
 //  - OnRxChar(count) then OnTxEmpty() are emitted on the GUI thread from the event loop (modal
 //    loops included), never nested inside WriteBytes; a byte left unread after a handler that read
 //    something is reported again by a later event; a handler that reads nothing hears of the bytes
 //    again with the next arrival;
-//  - a vanished device (unplug, closed pseudo-terminal master) closes the port once and emits
-//    DeviceLost(); nothing retries on its own;
+//  - a vanished device (unplug, hang-up, closed pseudo-terminal master) closes the port once and
+//    emits DeviceLost(); nothing retries on its own;
 //  - every failure raises EComPort "<fixed text> (win error code: N)" with the OS error number.
 #pragma once
 
@@ -161,6 +164,7 @@ private:
 
     QSerialPort* serial_ = nullptr;  // child of this object
     QString devicePath_;             // canonical path of the open device
+    bool pseudoTerminal_ = false;    // the open device is a pseudo-terminal (no framing)
     unsigned session_ = 0;           // counts openings, so a late loss report hits no later opening
     std::optional<LineConfig> applied_;  // what the open line was last given successfully
     TLineRequest lineRequest_;
@@ -170,5 +174,5 @@ private:
     bool txEmptyPending_ = false;
     bool deliveryQueued_ = false;
     bool lossQueued_ = false;
-    int resourceErrors_ = 0;  // ResourceError reports since the last transfer
+    int lineErrors_ = 0;  // read, write and resource errors since the last transfer
 };
