@@ -1,2 +1,90 @@
 // Qt-free.
 #include "Requests.h"
+
+#include <initializer_list>
+
+#include "Frame.h"
+#include "IntConvert.h"
+
+namespace {
+
+// The low-order 8 bits of a converted value, as the frame carries it.
+std::uint8_t LowByte(std::int32_t value) {
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+ByteString Frame(std::initializer_list<std::uint8_t> bytes) {
+    ByteString frame;
+    for (std::uint8_t b : bytes) {
+        AppendByte(frame, b);
+    }
+    AppendByte(frame, Crc8(frame, static_cast<int>(frame.size())));
+    return frame;
+}
+
+// The correction of the two value fields before writing: empty -> "0", above 255 -> "255".
+// Converting for the test throws for a text that is not a number, leaving the field as it is.
+void CorrectValueField(std::string& text) {
+    if (text.empty()) {
+        text = "0";
+    }
+    if (StrToInt(text) > 255) {
+        text = "255";
+    }
+}
+
+}  // namespace
+
+std::uint8_t AddressByte(const std::string& addrText) {
+    return LowByte(StrToInt("$" + addrText));
+}
+
+ByteString DeviceInfoRequest() {
+    return Frame({RequestStart, BroadcastAddress, CmdDeviceInfo});
+}
+
+ByteString ReadAddressRequest() {
+    return Frame({RequestStart, BroadcastAddress, CmdReadAddress, 0x00});
+}
+
+ByteString WriteAddressRequest(RequestFields& fields) {
+    if (fields.Addr_Edit.empty()) {
+        fields.Addr_Edit = "FF";
+    }
+    return Frame({RequestStart, BroadcastAddress, CmdWriteAddress, AddressByte(fields.Addr_Edit)});
+}
+
+ByteString ReadCountersRequest(const RequestFields& fields) {
+    const std::uint8_t code = fields.rb_schetch2 ? CmdReadCountersReset : CmdReadCounters;
+    return Frame({RequestStart, AddressByte(fields.Addr_Edit), code});
+}
+
+ByteString ReadJitterRequest(const RequestFields& fields) {
+    return Frame({RequestStart, AddressByte(fields.Addr_Edit), CmdReadJitter, 0x00, 0x00});
+}
+
+ByteString WriteJitterRequest(RequestFields& fields) {
+    CorrectValueField(fields.ed_jitter);
+    const std::uint8_t address = AddressByte(fields.Addr_Edit);
+    const std::uint8_t delay = LowByte(StrToInt(fields.ed_jitter));
+    const std::uint8_t mode = fields.rb_jitter2 ? 0x01 : 0x00;
+    return Frame({RequestStart, address, CmdWriteJitter, delay, mode});
+}
+
+ByteString ReadSensitivityRequest(const RequestFields& fields) {
+    return Frame({RequestStart, AddressByte(fields.Addr_Edit), CmdReadSensitivity, 0x00});
+}
+
+ByteString WriteSensitivityRequest(RequestFields& fields) {
+    CorrectValueField(fields.ed_sensitivity);
+    const std::uint8_t address = AddressByte(fields.Addr_Edit);
+    // The device takes the sensitivity inverted; for 0..255 this is the bitwise complement.
+    // Computed in 64 bits: 255 - (-2147483648) does not fit 32.
+    const std::int64_t value = StrToInt(fields.ed_sensitivity);
+    const auto inverted = static_cast<std::uint8_t>((255 - value) & 0xFF);
+    return Frame({RequestStart, address, CmdWriteSensitivity, inverted});
+}
+
+ByteString PollingRequest(const RequestFields& fields) {
+    return Frame({RequestStart, AddressByte(fields.Addr_Edit), CmdReadCounters});
+}

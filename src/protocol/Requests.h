@@ -1,2 +1,47 @@
-// Qt-free.
+// Qt-free. The request frames behind the window's request buttons and the polling tick.
+//
+// Each builder takes the texts of the window's fields and the states of its radio buttons, applies
+// the field corrections of its button to them, converts the fields in the window's order and
+// returns the complete frame, CRC-8 byte included. A field that does not convert throws
+// EConvertError ("'<text>' is not a valid integer value"); no frame is produced then, but the
+// corrections made before the failing conversion are already in the fields, so the caller copies
+// the fields back to its controls whether the builder returns or throws.
 #pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ByteString.h"
+
+// What the builders read from the main window; the members carry the controls' names and start
+// with the window's design values.
+struct RequestFields {
+    std::string Addr_Edit = "FF";      // device address, hexadecimal without prefix
+    std::string ed_jitter = "0";       // debounce delay, decimal
+    std::string ed_sensitivity = "0";  // sensitivity, decimal
+    bool rb_schetch2 = false;          // checked: read the counters with reset
+    bool rb_jitter2 = false;           // checked: count always (else count on open door)
+};
+
+// The low byte of "$" + text converted as an integer (the address field is hexadecimal).
+std::uint8_t AddressByte(const std::string& addrText);
+
+// 11 FF 2F CRC: the device description.
+ByteString DeviceInfoRequest();
+// 11 FF 11 00 CRC: the device address.
+ByteString ReadAddressRequest();
+// 11 FF 10 A CRC. An empty address field becomes "FF" first.
+ByteString WriteAddressRequest(RequestFields& fields);
+// 11 A 01 CRC, or 11 A 02 CRC when rb_schetch2 is checked.
+ByteString ReadCountersRequest(const RequestFields& fields);
+// 11 A 21 00 00 CRC.
+ByteString ReadJitterRequest(const RequestFields& fields);
+// 11 A 20 D M CRC. An empty debounce field becomes "0", then one above 255 becomes "255";
+// conversions: debounce (for that test), address, debounce (for D). M is 1 when rb_jitter2.
+ByteString WriteJitterRequest(RequestFields& fields);
+// 11 A 23 00 CRC.
+ByteString ReadSensitivityRequest(const RequestFields& fields);
+// 11 A 22 (255 - S) CRC, corrected and converted like the debounce field.
+ByteString WriteSensitivityRequest(RequestFields& fields);
+// The polling tick: 11 A 01 CRC whatever rb_schetch2 says; corrects nothing.
+ByteString PollingRequest(const RequestFields& fields);

@@ -1,0 +1,62 @@
+// Small helpers for the protocol tests: byte strings from numbers and hex text, and back.
+#pragma once
+
+#include <cctype>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "Frame.h"
+
+inline ByteString Bytes(std::initializer_list<int> values) {
+    ByteString s;
+    for (int v : values) {
+        AppendByte(s, static_cast<std::uint8_t>(v));
+    }
+    return s;
+}
+
+// "11 FF 2F 02" -> the four bytes; blanks separate, case does not matter.
+inline ByteString Hex(const std::string& text) {
+    ByteString s;
+    std::string digits;
+    for (char ch : text) {
+        if (ch != ' ') {
+            digits += ch;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+        AppendByte(s, static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    }
+    return s;
+}
+
+// The bytes as "11 FF 2F 02", for readable failure messages.
+inline std::string ToHex(const ByteString& s) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : s) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += kDigits[b >> 4];
+        out += kDigits[b & 0x0F];
+    }
+    return out;
+}
+
+// A frame with its CRC-8 appended.
+inline ByteString WithCrc(ByteString frame) {
+    AppendByte(frame, Crc8(frame, static_cast<int>(frame.size())));
+    return frame;
+}
+
+// A test name part made of letters, digits and underscores.
+inline std::string TestName(const std::string& text) {
+    std::string name;
+    for (char ch : text) {
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    }
+    return name;
+}
