@@ -1,2 +1,126 @@
 // Qt-free.
 #include "Receiver.h"
+
+#include "Frame.h"
+
+std::size_t ResponseLength(std::uint8_t code) {
+    switch (code) {
+        case CmdReadCounters:
+        case CmdReadCountersReset:
+            return 9;
+        case CmdWriteAddress:
+        case CmdReadAddress:
+        case CmdWriteSensitivity:
+        case CmdReadSensitivity:
+            return 5;
+        case CmdWriteJitter:
+        case CmdReadJitter:
+            return 6;
+        case CmdDeviceInfo:
+            return kLongestResponse;
+        default:
+            return 0;
+    }
+}
+
+AnswerKind Answer::Kind() const {
+    switch (Code) {
+        case CmdReadCounters:
+        case CmdReadCountersReset:
+            return AnswerKind::Counters;
+        case CmdWriteAddress:
+        case CmdReadAddress:
+            return AnswerKind::Address;
+        case CmdWriteJitter:
+        case CmdReadJitter:
+            return AnswerKind::Jitter;
+        case CmdWriteSensitivity:
+        case CmdReadSensitivity:
+            return AnswerKind::Sensitivity;
+        default:
+            return AnswerKind::DeviceInfo;
+    }
+}
+
+Answer DecodeResponse(const ByteString& frame) {
+    Answer a;
+    a.Code = ByteAt(frame, 2);
+    a.Sender = ByteAt(frame, 1);
+    switch (a.Kind()) {
+        case AnswerKind::Counters:
+            a.In = GetWordData(frame, 4);  // positions from 1: offsets 3-4
+            a.Out = GetWordData(frame, 6);
+            a.Door = ByteAt(frame, 7);
+            break;
+        case AnswerKind::Address:
+            a.Address = ByteAt(frame, 3);
+            break;
+        case AnswerKind::Jitter:
+            a.JitterDelay = ByteAt(frame, 3);
+            a.JitterMode = ByteAt(frame, 4);
+            break;
+        case AnswerKind::Sensitivity:
+            a.SensitivityByte = ByteAt(frame, 3);
+            break;
+        case AnswerKind::DeviceInfo:
+            a.Description = frame.substr(4, kDescriptionLength);
+            break;
+    }
+    return a;
+}
+
+std::optional<Answer> TReceiver::Read_Incoming_Packets() {
+    inPos_ = 1;
+    if (inData_.empty()) {
+        return std::nullopt;
+    }
+    // Find the start byte; everything before it is line noise.
+    const std::size_t start = inData_.find(static_cast<char>(ResponseStart));
+    const std::size_t dropped = start == ByteString::npos ? inData_.size() : start;
+    inPos_ = static_cast<int>(dropped) + 1;
+    inData_.erase(0, dropped);
+
+    if (inData_.size() > kMaxInData) {
+        inData_.clear();
+    }
+    if (inData_.size() < 4) {
+        return std::nullopt;  // wait for more
+    }
+    inPos_ = 1;
+    const std::uint8_t code = ByteAt(inData_, 2);
+    const std::size_t needed = ResponseLength(code);
+    if (needed == 0) {
+        inData_.clear();
+        return std::nullopt;
+    }
+    if (inData_.size() < needed) {
+        return std::nullopt;  // wait for more
+    }
+    // The buffer's last byte is taken as the CRC, however much follows the first frame: a run of
+    // valid frames passes (its CRC is 0), anything else after the frame fails.
+    const int crcLength = static_cast<int>(inData_.size()) - 1;
+    if (Crc8(inData_, crcLength) != ByteAt(inData_, inData_.size() - 1)) {
+        inData_.clear();
+        return std::nullopt;
+    }
+    Answer answer = DecodeResponse(inData_);
+    inData_.clear();
+    return answer;
+}
+
+std::string DecimalText(unsigned value) {
+    return std::to_string(value);
+}
+
+std::string AddressText(std::uint8_t value) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    return std::string{kDigits[value >> 4], kDigits[value & 0x0F]};
+}
+
+int SensitivityValue(std::uint8_t sensitivityByte) {
+    return 255 - sensitivityByte;
+}
+
+ByteString UpToZero(const ByteString& text) {
+    return text.substr(0, text.find('\0'));
+}
