@@ -90,7 +90,8 @@ bool DevicePathExists(const QString& path) {
 #ifndef Q_OS_WIN
     return DeviceNodeExists(path.toStdString());
 #else
-    return QFileInfo::exists(path);
+    Q_UNUSED(path);
+    return true;  // "COMn" names no file to look at
 #endif
 }
 
