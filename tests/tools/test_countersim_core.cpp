@@ -1,0 +1,221 @@
+// The simulated device's model on simulated time (no process, no waiting): passenger traffic and
+// the door, the counting mode, partial requests; and countersim's command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CounterDevice.h"
+#include "Frame.h"
+#include "SimOptions.h"
+
+namespace {
+
+ByteString Bytes(std::initializer_list<int> values) {
+    ByteString b;
+    for (const int v : values) {
+        b.push_back(static_cast<char>(v));
+    }
+    return b;
+}
+
+const ByteString kReadCounters = Bytes({0x11, 0x05, 0x01, 0x40});
+
+DeviceConfig Cycle(int openMs, int closedMs, std::uint8_t mode, std::uint32_t seed = 1) {
+    DeviceConfig c;
+    c.doorOpenMs = openMs;
+    c.doorClosedMs = closedMs;
+    c.mode = mode;
+    c.seed = seed;
+    return c;
+}
+
+}  // namespace
+
+TEST(CounterDeviceModel, DoorFollowsItsCycleFromClosed) {
+    const CounterDevice d(Cycle(3000, 5000, 0), 1000);
+    EXPECT_FALSE(d.DoorOpen(1000));
+    EXPECT_FALSE(d.DoorOpen(5999));
+    EXPECT_TRUE(d.DoorOpen(6000));
+    EXPECT_TRUE(d.DoorOpen(8999));
+    EXPECT_FALSE(d.DoorOpen(9000));
+    EXPECT_TRUE(d.DoorOpen(1000 + 8000 * 7 + 5500));
+}
+
+// Counting only on an open door: over many cycles the counters grow, but never while the door
+// stays closed; and the same seed gives the same traffic.
+TEST(CounterDeviceModel, CountsOnlyThroughTheOpenDoorInModeZero) {
+    CounterDevice d(Cycle(1000, 1000, 0), 0);
+    CounterDevice twin(Cycle(1000, 1000, 0), 0);
+    for (int cycle = 0; cycle < 60; ++cycle) {
+        const std::int64_t closedFrom = cycle * 2000;
+        d.Advance(closedFrom);
+        const int in = d.In();
+        const int out = d.Out();
+        d.Advance(closedFrom + 999);  // the whole closed phase
+        EXPECT_EQ(d.In(), in) << cycle;
+        EXPECT_EQ(d.Out(), out) << cycle;
+    }
+    d.Advance(120000);
+    EXPECT_GT(d.In() + d.Out(), 20);
+    EXPECT_GT(d.In(), 0);
+    EXPECT_GT(d.Out(), 0);
+    twin.Advance(120000);
+    EXPECT_EQ(twin.In(), d.In());
+    EXPECT_EQ(twin.Out(), d.Out());
+}
+
+TEST(CounterDeviceModel, CountingAlwaysAlsoCountsAtTheClosedDoor) {
+    CounterDevice d(Cycle(1000, 1000000, 1), 0);  // closed for the whole run
+    d.Advance(600000);
+    EXPECT_GT(d.In() + d.Out(), 0);
+
+    CounterDevice onOpenOnly(Cycle(1000, 1000000, 0), 0);
+    onOpenOnly.Advance(600000);
+    EXPECT_EQ(onOpenOnly.In() + onOpenOnly.Out(), 0);
+}
+
+TEST(CounterDeviceModel, NoMotionKeepsTheCounters) {
+    DeviceConfig c = Cycle(1000, 0, 0);
+    c.motion = false;
+    c.in = 7;
+    c.out = 9;
+    CounterDevice d(c, 0);
+    d.Advance(600000);
+    EXPECT_EQ(d.In(), 7);
+    EXPECT_EQ(d.Out(), 9);
+}
+
+TEST(CounterDeviceModel, CountersWrapAt65536) {
+    DeviceConfig c = Cycle(1000, 0, 0);  // door always open
+    c.in = 65535;
+    c.out = 65535;
+    CounterDevice d(c, 0);
+    d.Advance(1200);  // the first pass comes within 1200 ms, at most six come by then
+    const bool inWrapped = d.In() < 6;
+    const bool outWrapped = d.Out() < 6;
+    EXPECT_TRUE(inWrapped || d.In() == 65535) << d.In();
+    EXPECT_TRUE(outWrapped || d.Out() == 65535) << d.Out();
+    EXPECT_TRUE(inWrapped || outWrapped);
+}
+
+TEST(CounterDeviceModel, ReadWithResetAnswersTheValuesThenZeroes) {
+    DeviceConfig c = Cycle(1000, 0, 0);
+    c.motion = false;
+    c.in = 0x0102;
+    c.out = 0x0304;
+    CounterDevice d(c, 0);
+    const auto answers = d.Receive(Bytes({0x11, 0x05, 0x02, 0xA2}), 10);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].substr(3, 5), Bytes({0x02, 0x01, 0x04, 0x03, 0x01}));
+    EXPECT_EQ(d.In(), 0);
+    EXPECT_EQ(d.Out(), 0);
+}
+
+TEST(CounterDeviceModel, ARequestInPiecesIsAnsweredOnceComplete) {
+    CounterDevice d(DeviceConfig{}, 0);
+    EXPECT_TRUE(d.Receive(kReadCounters.substr(0, 2), 0).empty());
+    EXPECT_TRUE(d.Receive(kReadCounters.substr(2, 1), 50).empty());
+    const auto answers = d.Receive(kReadCounters.substr(3), 100);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(Crc8(answers[0], static_cast<int>(answers[0].size())), 0);
+}
+
+// The rest of a request that comes after a long pause belongs to no request: the stale start is
+// dropped and a complete request after it is answered normally.
+TEST(CounterDeviceModel, AStalePartialRequestIsDropped) {
+    CounterDevice d(DeviceConfig{}, 0);
+    EXPECT_TRUE(d.Receive(kReadCounters.substr(0, 2), 0).empty());
+    EXPECT_TRUE(d.Receive(kReadCounters.substr(2), CounterDevice::kRequestGapMs + 1).empty());
+    EXPECT_EQ(d.Receive(kReadCounters, CounterDevice::kRequestGapMs + 2).size(), 1u);
+}
+
+TEST(CounterDeviceModel, RequestLengthsByCode) {
+    EXPECT_EQ(RequestLength(CmdDeviceInfo), 4);
+    EXPECT_EQ(RequestLength(CmdReadCounters), 4);
+    EXPECT_EQ(RequestLength(CmdReadCountersReset), 4);
+    EXPECT_EQ(RequestLength(CmdWriteAddress), 5);
+    EXPECT_EQ(RequestLength(CmdReadAddress), 5);
+    EXPECT_EQ(RequestLength(CmdWriteJitter), 6);
+    EXPECT_EQ(RequestLength(CmdReadJitter), 6);
+    EXPECT_EQ(RequestLength(CmdWriteSensitivity), 5);
+    EXPECT_EQ(RequestLength(CmdReadSensitivity), 5);
+    EXPECT_EQ(RequestLength(0x05), 0);
+}
+
+// ---- command line ----
+
+TEST(CountersimCommandLine, ReadsEveryOption) {
+    SimOptions o;
+    ASSERT_EQ(ParseSimOptions({"--address",
+                               "0x2a",
+                               "--counters=10,65535",
+                               "--no-motion",
+                               "--door",
+                               "200,300",
+                               "--jitter",
+                               "7,1",
+                               "--sensitivity",
+                               "0",
+                               "--seed",
+                               "99",
+                               "--late",
+                               "50",
+                               "--silent",
+                               "--bad-crc",
+                               "--noise",
+                               "3",
+                               "--raw-noise=4",
+                               "--split",
+                               "2",
+                               "--gap",
+                               "5",
+                               "--vanish-after",
+                               "6",
+                               "--max-seconds",
+                               "8",
+                               "--link",
+                               "/tmp/x",
+                               "--verbose"},
+                              o),
+              "");
+    EXPECT_EQ(o.device.address, 0x2A);
+    EXPECT_EQ(o.device.in, 10);
+    EXPECT_EQ(o.device.out, 65535);
+    EXPECT_FALSE(o.device.motion);
+    EXPECT_EQ(o.device.doorOpenMs, 200);
+    EXPECT_EQ(o.device.doorClosedMs, 300);
+    EXPECT_EQ(o.device.jitter, 7);
+    EXPECT_EQ(o.device.mode, 1);
+    EXPECT_EQ(o.device.sensitivity, 0);
+    EXPECT_EQ(o.device.seed, 99u);
+    EXPECT_EQ(o.lateMs, 50);
+    EXPECT_TRUE(o.silent);
+    EXPECT_TRUE(o.badCrc);
+    EXPECT_EQ(o.noise, 3);
+    EXPECT_EQ(o.rawNoise, 4);
+    EXPECT_EQ(o.split, 2);
+    EXPECT_EQ(o.gapMs, 5);
+    EXPECT_EQ(o.vanishAfter, 6);
+    EXPECT_EQ(o.maxSeconds, 8);
+    EXPECT_EQ(o.link, "/tmp/x");
+    EXPECT_TRUE(o.verbose);
+}
+
+class CountersimBadCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(CountersimBadCommandLine, IsRefusedWithAReason) {
+    SimOptions o;
+    EXPECT_NE(ParseSimOptions(GetParam(), o), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CountersimBadCommandLine,
+    ::testing::Values(
+        std::vector<std::string>{"--address", "256"}, std::vector<std::string>{"--address", "-1"},
+        std::vector<std::string>{"--address"}, std::vector<std::string>{"--counters", "5"},
+        std::vector<std::string>{"--counters", "1,65536"},
+        std::vector<std::string>{"--door", "0,0"}, std::vector<std::string>{"--door", "ajar"},
+        std::vector<std::string>{"--split", "0"}, std::vector<std::string>{"--late", "1e3"},
+        std::vector<std::string>{"--max-seconds", "0"}, std::vector<std::string>{"--link", ""},
+        std::vector<std::string>{"--no-motion=yes"}, std::vector<std::string>{"extra"}));

@@ -1,0 +1,29 @@
+// Qt-free. Command line of countersim.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CounterDevice.h"
+
+struct SimOptions {
+    DeviceConfig device;
+    std::string link;      // symbolic link to the device path, "" for none
+    int lateMs = 0;        // delay before each answer
+    bool silent = false;   // never answer
+    bool badCrc = false;   // answer with a wrong CRC byte
+    int noise = 0;         // bytes before each answer, never 0x1E
+    int rawNoise = 0;      // bytes before each answer, any value
+    int split = 1;         // pieces per answer
+    int gapMs = 20;        // between pieces
+    int vanishAfter = 0;   // close the pseudo-terminal after this many answers (0: never)
+    int maxSeconds = 0;    // end after this many seconds (0: run until a signal)
+    bool verbose = false;  // log requests and answers on stderr
+    bool help = false;
+};
+
+// Parses the arguments after the program name. Returns "" on success, else the error text.
+std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& out);
+
+// The --help text.
+std::string SimUsage();

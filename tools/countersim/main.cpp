@@ -1,0 +1,352 @@
+// countersim: a simulated passenger counter on a pseudo-terminal (see --help).
+//
+// The program holds a descriptor of the slave side itself, so the pseudo-terminal stays usable
+// while a program under test closes and reopens the device (without it the master would report a
+// hang-up on every poll). Everything runs in one poll loop; nothing busy-waits.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CounterDevice.h"
+#include "SimOptions.h"
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const int saved = errno;
+    const char c = 1;
+    if (::write(gSignalPipe[1], &c, 1) < 0) {
+        // The pipe is full: a wake-up is pending anyway.
+    }
+    errno = saved;
+}
+
+std::int64_t NowMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
+}
+
+std::string Hex(const ByteString& bytes) {
+    std::string s;
+    char buf[4];
+    for (const char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02X ",
+                      static_cast<unsigned>(static_cast<std::uint8_t>(c)));
+        s += buf;
+    }
+    if (!s.empty()) {
+        s.pop_back();
+    }
+    return s;
+}
+
+// Waits up to ms milliseconds, or less when a signal arrives; true when one did.
+bool SleepOrSignal(int ms) {
+    pollfd p{gSignalPipe[0], POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
+}
+
+struct Piece {
+    std::int64_t due = 0;
+    ByteString bytes;
+    bool endsAnswer = false;
+};
+
+class Simulator {
+public:
+    explicit Simulator(const SimOptions& options)
+        : opt_(options), device_(options.device, NowMs()), noiseRng_(options.device.seed + 1) {}
+
+    ~Simulator() { shutdown(); }
+
+    // Opens the pseudo-terminal and the link; returns false with a message on stderr.
+    bool start() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+            std::fprintf(stderr, "countersim: cannot create a pseudo-terminal: %s\n",
+                         std::strerror(errno));
+            return false;
+        }
+        const char* name = ::ptsname(master_);
+        if (name == nullptr) {
+            std::fprintf(stderr, "countersim: no slave name: %s\n", std::strerror(errno));
+            return false;
+        }
+        slavePath_ = name;
+        slave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (slave_ < 0) {
+            std::fprintf(stderr, "countersim: cannot open %s: %s\n", slavePath_.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
+        // Raw: no byte of a frame is translated, echoed or taken as a control character.
+        termios t{};
+        if (::tcgetattr(slave_, &t) == 0) {
+            ::cfmakeraw(&t);
+            ::tcsetattr(slave_, TCSANOW, &t);
+        }
+        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+        if (!opt_.link.empty() && !makeLink()) {
+            return false;
+        }
+        std::printf("%s\n", slavePath_.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+
+    void run() {
+        const std::int64_t deadline =
+            opt_.maxSeconds > 0 ? NowMs() + std::int64_t{opt_.maxSeconds} * 1000 : -1;
+        for (;;) {
+            std::int64_t now = NowMs();
+            if (!flush(now)) {
+                return;
+            }
+            if (opt_.vanishAfter > 0 && answered_ >= opt_.vanishAfter) {
+                vanish();
+                return;
+            }
+            if (deadline >= 0 && now >= deadline) {
+                return;
+            }
+            int timeout = -1;
+            if (!queue_.empty() && !waitWritable_) {
+                timeout = static_cast<int>(std::max<std::int64_t>(0, queue_.front().due - now));
+            }
+            if (deadline >= 0) {
+                const int left = static_cast<int>(std::max<std::int64_t>(0, deadline - now));
+                timeout = timeout < 0 ? left : std::min(timeout, left);
+            }
+            pollfd fds[2] = {
+                {master_, static_cast<short>(POLLIN | (waitWritable_ ? POLLOUT : 0)), 0},
+                {gSignalPipe[0], POLLIN, 0},
+            };
+            const int r = ::poll(fds, 2, timeout);
+            if (r < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                std::fprintf(stderr, "countersim: poll: %s\n", std::strerror(errno));
+                return;
+            }
+            if (fds[1].revents != 0) {
+                return;  // SIGINT, SIGTERM or SIGHUP
+            }
+            if (fds[0].revents & POLLOUT) {
+                waitWritable_ = false;
+            }
+            if (fds[0].revents & POLLIN) {
+                receive();
+            } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+                // Not expected while the slave is held here; back off instead of spinning.
+                if (SleepOrSignal(100)) {
+                    return;
+                }
+            }
+        }
+    }
+
+private:
+    bool makeLink() {
+        struct stat st {};
+        if (::lstat(opt_.link.c_str(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode)) {
+                std::fprintf(stderr,
+                             "countersim: %s exists and is not a symbolic link; left alone\n",
+                             opt_.link.c_str());
+                return false;
+            }
+            ::unlink(opt_.link.c_str());  // a link from an earlier run
+        }
+        if (::symlink(slavePath_.c_str(), opt_.link.c_str()) != 0) {
+            std::fprintf(stderr, "countersim: cannot create the link %s: %s\n", opt_.link.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
+        linked_ = true;
+        return true;
+    }
+
+    void receive() {
+        char buf[4096];
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) {
+            if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                SleepOrSignal(100);  // no busy loop on a failing read
+            }
+            return;
+        }
+        const std::int64_t now = NowMs();
+        const ByteString bytes(buf, static_cast<std::size_t>(n));
+        if (opt_.verbose) {
+            std::fprintf(stderr, "countersim: rx %s\n", Hex(bytes).c_str());
+        }
+        for (ByteString frame : device_.Receive(bytes, now)) {
+            if (opt_.silent) {
+                continue;
+            }
+            if (opt_.badCrc) {
+                frame.back() = static_cast<char>(frame.back() ^ 0x5A);
+            }
+            schedule(frame, now);
+        }
+    }
+
+    void schedule(const ByteString& frame, std::int64_t now) {
+        ByteString all;
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (int i = 0; i < opt_.noise; ++i) {
+            int b = byte(noiseRng_);
+            if (b == 0x1E) {
+                b = 0x1F;  // a start byte in the noise would swallow the answer
+            }
+            all.push_back(static_cast<char>(b));
+        }
+        for (int i = 0; i < opt_.rawNoise; ++i) {
+            all.push_back(static_cast<char>(byte(noiseRng_)));
+        }
+        all += frame;
+        if (opt_.verbose) {
+            std::fprintf(stderr, "countersim: tx %s\n", Hex(all).c_str());
+        }
+        const std::size_t pieces =
+            std::min<std::size_t>(static_cast<std::size_t>(opt_.split), all.size());
+        std::int64_t due = std::max(now + opt_.lateMs, lastDue_);
+        std::size_t pos = 0;
+        for (std::size_t k = 0; k < pieces; ++k) {
+            const std::size_t size = all.size() / pieces + (k < all.size() % pieces ? 1 : 0);
+            queue_.push_back(Piece{due, all.substr(pos, size), k + 1 == pieces});
+            pos += size;
+            lastDue_ = due;
+            due += opt_.gapMs;
+        }
+    }
+
+    // Writes the pieces that are due; false on a write error that ends the program.
+    bool flush(std::int64_t now) {
+        while (!queue_.empty() && !waitWritable_ && queue_.front().due <= now) {
+            Piece& front = queue_.front();
+            const ssize_t n = ::write(master_, front.bytes.data(), front.bytes.size());
+            if (n < 0) {
+                if (errno == EAGAIN || errno == EINTR) {
+                    waitWritable_ = errno == EAGAIN;
+                    continue;
+                }
+                std::fprintf(stderr, "countersim: write: %s\n", std::strerror(errno));
+                return false;
+            }
+            front.bytes.erase(0, static_cast<std::size_t>(n));
+            if (front.bytes.empty()) {
+                if (front.endsAnswer) {
+                    ++answered_;
+                }
+                queue_.pop_front();
+            }
+        }
+        return true;
+    }
+
+    // Lets the last answer reach the reader before the device goes away (a hang-up discards
+    // what the slave has not read yet).
+    void vanish() {
+        if (SleepOrSignal(50)) {
+            return;
+        }
+        const std::int64_t until = NowMs() + 1000;
+        int pending = 0;
+        while (NowMs() < until && ::ioctl(slave_, FIONREAD, &pending) == 0 && pending > 0) {
+            if (SleepOrSignal(10)) {
+                return;
+            }
+        }
+    }
+
+    void shutdown() {
+        if (linked_) {
+            char target[4096];
+            const ssize_t n = ::readlink(opt_.link.c_str(), target, sizeof target - 1);
+            if (n >= 0 && std::string(target, static_cast<std::size_t>(n)) == slavePath_) {
+                ::unlink(opt_.link.c_str());
+            }
+            linked_ = false;
+        }
+        if (slave_ >= 0) {
+            ::close(slave_);
+            slave_ = -1;
+        }
+        if (master_ >= 0) {
+            ::close(master_);
+            master_ = -1;
+        }
+    }
+
+    SimOptions opt_;
+    CounterDevice device_;
+    std::mt19937 noiseRng_;
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slavePath_;
+    bool linked_ = false;
+    std::deque<Piece> queue_;
+    std::int64_t lastDue_ = 0;
+    bool waitWritable_ = false;
+    int answered_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    SimOptions options;
+    const std::string error =
+        ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+    if (!error.empty()) {
+        std::fprintf(stderr, "countersim: %s\nTry 'countersim --help'.\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(SimUsage().c_str(), stdout);
+        return 0;
+    }
+
+    if (::pipe(gSignalPipe) != 0) {
+        std::perror("countersim: pipe");
+        return 1;
+    }
+    for (const int fd : gSignalPipe) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        ::sigaction(sig, &sa, nullptr);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+
+    Simulator sim(options);
+    if (!sim.start()) {
+        return 1;
+    }
+    sim.run();
+    return 0;
+}
