@@ -1,8 +1,102 @@
 // Transmission, answer time-out and the receiver of the main window.
-#include "TConfigUtilFrm.h"
+#include <QRadioButton>
+#include <QStringDecoder>
 
-void TConfigUtilFrm::WriteToPort() {}
-void TConfigUtilFrm::ComPortTxEmpty() {}
-void TConfigUtilFrm::ComPortRxChar(int) {}
-void TConfigUtilFrm::Read_Incoming_Packets() {}
-void TConfigUtilFrm::TimerAnswerTimer() {}
+#include "ErrorDisplay.h"
+#include "ProtocolState.h"
+#include "TComPort.h"
+#include "TConfigUtilFrm.h"
+#include "TCounterFrm.h"
+
+namespace {
+
+const QString kDoorClosedText =
+    QStringLiteral("Статус: Дверь закрыта, запрещено измененин счетчика");
+const QString kDoorOpenText = QStringLiteral("Статус: Дверь открыта, разрешено изменение счетчика");
+
+QString FromCp1251(const ByteString& bytes) {
+    QStringDecoder decoder("windows-1251");
+    return decoder(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+}  // namespace
+
+void TConfigUtilFrm::WriteToPort() {
+    if (!ComPort->PortOpen()) {
+        return;  // nothing sent, nothing said: the answer timer reports the silence
+    }
+    Transmitter().Start([this](const ByteString& bytes) { ComPort->WriteBytes(bytes); });
+}
+
+void TConfigUtilFrm::ComPortTxEmpty() {
+    Transmitter().TxEmpty([this](const ByteString& bytes) { ComPort->WriteBytes(bytes); });
+}
+
+void TConfigUtilFrm::ComPortRxChar(int count) {
+    ByteString bytes;
+    try {
+        ComPort->ReadBytes(bytes, count);
+    } catch (const Exception&) {
+        bytes.clear();  // a failed read counts as nothing received
+    }
+    Receiver().Append(bytes);
+    Read_Incoming_Packets();
+}
+
+void TConfigUtilFrm::Read_Incoming_Packets() {
+    const std::optional<Answer> answer = Receiver().Read_Incoming_Packets();
+    if (!answer) {
+        return;
+    }
+    TimerAnswer->stop();
+
+    switch (answer->Kind()) {
+        case AnswerKind::Counters: {
+            const std::string in = DecimalText(answer->In);
+            const std::string out = DecimalText(answer->Out);
+            SetCounter(1, in, answer->Code);
+            SetCounter(2, out, answer->Code);
+            if (CounterFrm != nullptr) {
+                CounterFrm->SetCounter2(1, in);
+                CounterFrm->SetCounter2(2, out);
+            }
+            if (answer->Door == 0x00) {
+                lbStatus01->setText(kDoorClosedText);
+                lbStatus01->adjustSize();
+            } else if (answer->Door == 0x01) {
+                lbStatus01->setText(kDoorOpenText);
+                lbStatus01->adjustSize();
+            }
+            break;
+        }
+        case AnswerKind::Address:
+            Addr_Edit->setText(QString::fromStdString(AddressText(answer->Address)));
+            break;
+        case AnswerKind::Jitter:
+            ed_jitter->setText(QString::number(answer->JitterDelay));
+            if (answer->JitterMode == 0x00) {
+                rb_jitter1->setChecked(true);
+            } else if (answer->JitterMode == 0x01) {
+                rb_jitter2->setChecked(true);
+            }
+            break;
+        case AnswerKind::Sensitivity:
+            ed_sensitivity->setText(QString::number(SensitivityValue(answer->SensitivityByte)));
+            break;
+        case AnswerKind::DeviceInfo: {
+            // A zero byte ends what a caption or label shows, closing parenthesis included.
+            setWindowTitle(QStringLiteral("Configuration Utility (") +
+                           FromCp1251(UpToZero(answer->Description + ")")));
+            lb_deviceinfo->setText(QStringLiteral("Описание устройства:  ") +
+                                   FromCp1251(UpToZero(answer->Description)));
+            lb_deviceinfo->adjustSize();
+            break;
+        }
+    }
+}
+
+void TConfigUtilFrm::TimerAnswerTimer() {
+    TimerAnswer->stop();
+    MessageBoxes::Show(this, QMessageBox::Critical, QStringLiteral("Ошибка связи"),
+                       QStringLiteral("Устройство не отвечает на запрос."));
+}

@@ -1,14 +1,132 @@
 // Request buttons and polling mode of the main window.
-#include "TConfigUtilFrm.h"
+#include <QThread>
 
-void TConfigUtilFrm::bt_pollClick() {}
-void TConfigUtilFrm::rb_addr_readClick() {}
-void TConfigUtilFrm::rb_addr_writeClick() {}
-void TConfigUtilFrm::Button4Click() {}
-void TConfigUtilFrm::Button5Click() {}
-void TConfigUtilFrm::Button6Click() {}
-void TConfigUtilFrm::rb_sensitivity_readClick() {}
-void TConfigUtilFrm::rb_sensitivity_writeClick() {}
-void TConfigUtilFrm::Button2Click() {}
-void TConfigUtilFrm::PollingTimerTimer() {}
-void TConfigUtilFrm::PollEnd() {}
+#include "ProtocolState.h"
+#include "Requests.h"
+#include "TConfigUtilFrm.h"
+#include "TCounterFrm.h"
+
+namespace {
+
+// Field texts as the builders see them. UTF-8 keeps a pasted non-ASCII text intact in the
+// conversion error's message; only ASCII digits ever convert.
+RequestFields CurrentFields(const TConfigUtilFrm& w) {
+    RequestFields f;
+    f.Addr_Edit = w.Addr_Edit->text().toStdString();
+    f.ed_jitter = w.ed_jitter->text().toStdString();
+    f.ed_sensitivity = w.ed_sensitivity->text().toStdString();
+    f.rb_schetch2 = w.rb_schetch2->isChecked();
+    f.rb_jitter2 = w.rb_jitter2->isChecked();
+    return f;
+}
+
+void SetIfChanged(QLineEdit* edit, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    if (edit->text() != value) {
+        edit->setText(value);
+    }
+}
+
+// The corrections a builder made stay in the fields, also when a later conversion failed.
+void StoreCorrections(TConfigUtilFrm& w, const RequestFields& f) {
+    SetIfChanged(w.Addr_Edit, f.Addr_Edit);
+    SetIfChanged(w.ed_jitter, f.ed_jitter);
+    SetIfChanged(w.ed_sensitivity, f.ed_sensitivity);
+}
+
+// Starting a running timer does not restart its interval.
+void EnableTimer(QTimer* timer) {
+    if (!timer->isActive()) {
+        timer->start();
+    }
+}
+
+// The steps every request button runs: end polling, correct and convert the fields into a frame
+// (a failing conversion ends the request here: no frame, no timer, nothing sent), hand the frame
+// to the log, start the answer timer and send.
+template <typename Build>
+void SendRequest(TConfigUtilFrm& w, Build build) {
+    w.PollEnd();
+    RequestFields fields = CurrentFields(w);
+    ByteString frame;
+    try {
+        frame = build(fields);
+    } catch (...) {
+        StoreCorrections(w, fields);
+        throw;
+    }
+    StoreCorrections(w, fields);
+    Transmitter().SetOutData(frame);
+    w.ViewLogs(Transmitter().OutData());
+    EnableTimer(w.TimerAnswer);
+    w.WriteToPort();
+}
+
+}  // namespace
+
+void TConfigUtilFrm::bt_pollClick() {
+    SendRequest(*this, [](RequestFields&) { return DeviceInfoRequest(); });
+}
+
+void TConfigUtilFrm::rb_addr_readClick() {
+    SendRequest(*this, [](RequestFields&) { return ReadAddressRequest(); });
+}
+
+void TConfigUtilFrm::rb_addr_writeClick() {
+    SendRequest(*this, WriteAddressRequest);
+}
+
+void TConfigUtilFrm::Button4Click() {
+    SendRequest(*this, [](RequestFields& f) { return ReadCountersRequest(f); });
+}
+
+void TConfigUtilFrm::Button5Click() {
+    SendRequest(*this, [](RequestFields& f) { return ReadJitterRequest(f); });
+}
+
+void TConfigUtilFrm::Button6Click() {
+    SendRequest(*this, WriteJitterRequest);
+}
+
+void TConfigUtilFrm::rb_sensitivity_readClick() {
+    SendRequest(*this, [](RequestFields& f) { return ReadSensitivityRequest(f); });
+}
+
+void TConfigUtilFrm::rb_sensitivity_writeClick() {
+    SendRequest(*this, WriteSensitivityRequest);
+}
+
+void TConfigUtilFrm::Button2Click() {
+    EnableTimer(PollingTimer);  // the first request goes out one interval later
+    if (CounterFrm != nullptr) {
+        CounterFrm->show();
+        CounterFrm->raise();
+        CounterFrm->activateWindow();
+    }
+}
+
+void TConfigUtilFrm::PollingTimerTimer() {
+    try {
+        Transmitter().SetOutData(PollingRequest(CurrentFields(*this)));
+        WriteToPort();
+    } catch (...) {
+        // A tick that cannot build or send its request ends polling, so the error box appears
+        // once instead of every 300 ms.
+        PollingTimer->stop();
+        if (CounterFrm != nullptr) {
+            CounterFrm->CloseForm();
+        }
+        throw;
+    }
+}
+
+void TConfigUtilFrm::PollEnd() {
+    if (PollingTimer->isActive()) {
+        PollingTimer->stop();
+        // Gives the device time to finish the answer to the last polling request.
+        QThread::msleep(100);
+    }
+    if (CounterFrm != nullptr) {
+        CounterFrm->CloseForm();
+    }
+}
