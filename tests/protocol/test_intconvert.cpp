@@ -91,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StrToInt, ZeroByteInsideFails) {
     const std::string text = std::string("5") + '\0' + "1";
     EXPECT_FALSE(TryStrToInt(text).has_value());
-    EXPECT_THROW(StrToInt(text), EConvertError);
+    try {
+        StrToInt(text);
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        // The whole text is quoted, zero byte included.
+        EXPECT_EQ(e.Message(), "'" + text + "' is not a valid integer value");
+    }
 }
 
 }  // namespace
