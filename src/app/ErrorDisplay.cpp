@@ -12,7 +12,9 @@ QString ApplicationTitleFromPath(const QString& executablePath) {
     if (name.isEmpty()) {
         return name;
     }
-    return name.left(1) + name.mid(1).toLower();
+    // Executable names are lower case here by custom; the title starts with a capital as the
+    // program's usual name does ("configutil" -> "Configutil").
+    return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 QString ApplicationTitle() {
@@ -31,7 +33,9 @@ MessageBoxes::Interceptor& MessageBoxes::interceptor() {
     return instance;
 }
 
-void MessageBoxes::SetInterceptor(Interceptor value) { interceptor() = std::move(value); }
+void MessageBoxes::SetInterceptor(Interceptor value) {
+    interceptor() = std::move(value);
+}
 
 void MessageBoxes::Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                         const QString& text) {
@@ -45,5 +49,6 @@ void MessageBoxes::Show(QWidget* parent, QMessageBox::Icon icon, const QString& 
 }
 
 void ShowDefaultError(QWidget* parent, const QString& message) {
-    MessageBoxes::Show(parent, QMessageBox::Critical, ApplicationTitle(), DefaultErrorText(message));
+    MessageBoxes::Show(parent, QMessageBox::Critical, ApplicationTitle(),
+                       DefaultErrorText(message));
 }

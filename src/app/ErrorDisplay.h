@@ -9,8 +9,9 @@
 
 #include "Errors.h"
 
-// Title from the executable's path: file name without folder, cut before its first '.', every
-// letter after the first in lower case ("configutil" -> "Configutil", "CONFIG.EXE" -> "Config").
+// Title from the executable's path: file name without folder, cut before its first '.', the first
+// letter in upper case and every letter after it in lower case ("configutil" -> "Configutil",
+// "CONFIG.EXE" -> "Config").
 QString ApplicationTitleFromPath(const QString& executablePath);
 // The application title of the running program (from QCoreApplication::applicationFilePath()).
 QString ApplicationTitle();

@@ -1,27 +1,242 @@
 #include "TConfigUtilFrm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFrame>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QStandardPaths>
+#include <QStyleFactory>
+#include <QUrl>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "ErrorDisplay.h"
 #include "Frame.h"
+#include "JpegImage.h"
 #include "TComPort.h"
 #include "TDigit.h"
 
 TConfigUtilFrm* ConfigUtilFrm = nullptr;
 TCounterFrm* CounterFrm = nullptr;
 
+// A reserved example domain stands in for the maker's site.
 const char* const kMakerWebAddress = "https://www.example.com/";
 
+// The pictures are compiled into the app library; registering them must happen outside any
+// namespace.
+static void InitResources() {
+    Q_INIT_RESOURCE(configutil);
+}
+
+namespace {
+
+// Windows COLORREF (0x00BBGGRR) as the window's design gives its colours.
+QColor FromColorRef(quint32 colorRef) {
+    return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
+                  static_cast<int>((colorRef >> 16) & 0xFF));
+}
+
+const QColor kHeaderBlue = FromColorRef(10640925);   // #1D5EA2, header bar and pages
+const QColor kVersionBlue = FromColorRef(14727561);  // #89B9E0, version and link labels
+const QColor kHeadingBlue = FromColorRef(14254893);  // #2D83D9, headings on the work panel
+const QColor kStatusBrown = FromColorRef(25542);     // #C66300, door status
+const QColor kTitleShadow = FromColorRef(3684408);   // #383838, shadow of the title
+const QColor kInactiveTab = FromColorRef(14856312);  // #78B0E2, inactive tab panels
+const QColor kRuleBlue = FromColorRef(15249787);     // #7BB1E8, rules of the work panel
+const QColor kDigitLit = FromColorRef(2829311);      // #FF2B2B, lit segments
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QColor kBlack(0x00, 0x00, 0x00);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kPurple(0x80, 0x00, 0x80);
+
+// The window is laid out in pixels for these two families; Liberation Sans has Arial's metrics.
+void RegisterFontSubstitutions() {
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+QFont PixelFont(const QString& family, int pixels, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFont WindowFont() {
+    return PixelFont(QStringLiteral("MS Sans Serif"), 11, false);
+}
+QFont ArialBold(int pixels) {
+    return PixelFont(QStringLiteral("Arial"), pixels, true);
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+template <typename W>
+W* Place(W* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+// A label sizes itself to its text; its text is never read as markup (device texts go here).
+template <typename L = QLabel>
+L* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+             const QString& text) {
+    auto* label = Place(new L(parent), name, left, top, width, height);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->adjustSize();
+    return label;
+}
+
+TPanel* MakePanel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                  const QColor& colour, const QString& caption = QString()) {
+    auto* panel = Place(new TPanel(parent), name, left, top, width, height);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setText(caption);
+    SetBackground(panel, colour);
+    return panel;
+}
+
+QFrame* MakeRule(QWidget* parent, const char* name, int left, int top) {
+    auto* rule = Place(new QFrame(parent), name, left, top, 321, 1);
+    rule->setFrameShape(QFrame::NoFrame);
+    SetBackground(rule, kRuleBlue);
+    return rule;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, int height,
+                        const QString& caption) {
+    auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width,
+                    const QString& text) {
+    return Place(new QLineEdit(text, parent), name, left, top, width, 21);
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, int left, int top, int width,
+                        const QString& caption) {
+    return Place(new QRadioButton(caption, parent), name, left, top, width, 17);
+}
+
+TDigit* MakeDigit(QWidget* parent, const char* name, int left, int top, int width) {
+    auto* digit = Place(new TDigit(parent), name, left, top, width, 30);
+    digit->SetShift(2);
+    digit->OnPen()->SetColor(kDigitLit);
+    digit->OnBrush()->SetColor(kDigitLit);
+    digit->OffPen()->SetColor(kWhite);
+    digit->OffBrush()->SetColor(kSilver);
+    digit->SetValue(' ');
+    return digit;
+}
+
+// Labels, rules, pictures and digits are drawn on their parent, beneath every control that is a
+// window of its own (buttons, edits, panels), whatever their order of creation.
+void LowerDrawnControls(std::initializer_list<QWidget*> drawnInCreationOrder) {
+    const std::vector<QWidget*> drawn(drawnInCreationOrder);
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        (*it)->lower();
+    }
+}
+
+// Only the checked button of a radio group is a tab stop; the others still take the focus on a
+// click.
+void KeepCheckedRadioTabStop(QRadioButton* first, QRadioButton* second) {
+    const bool none = !first->isChecked() && !second->isChecked();
+    for (QRadioButton* button : {first, second}) {
+        const bool tabStop = button->isChecked() || (none && button == first);
+        button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+// The hint delay is a style setting in Qt; this style answers it and leaves the rest to the
+// style the application already had.
+class HintDelayStyle : public QProxyStyle {
+public:
+    HintDelayStyle(QStyle* base, int delayMs) : QProxyStyle(base), delayMs_(delayMs) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay) {
+            return delayMs_;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void setDelay(int delayMs) { delayMs_ = delayMs; }
+
+private:
+    int delayMs_;
+};
+
+void SetApplicationHintDelay(int delayMs) {
+    if (auto* current = dynamic_cast<HintDelayStyle*>(QApplication::style())) {
+        current->setDelay(delayMs);
+        return;
+    }
+    // A fresh instance of the current style: the application owns the one it has.
+    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    QApplication::setStyle(new HintDelayStyle(base, delayMs));  // the application takes it
+}
+
+QPixmap LogoPixmap() {
+    QFile file(QStringLiteral(":/configutil/logo.jpg"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QPixmap();
+    }
+    // A picture that does not decode leaves the header without its logo.
+    return QPixmap::fromImage(DecodeJpeg(file.readAll()));
+}
+
+}  // namespace
+
 TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
-    : QMainWindow(parent), configPath_(configPath.isEmpty() ? DefaultConfigFilePath() : configPath) {
+    : QMainWindow(parent),
+      configPath_(configPath.isEmpty() ? DefaultConfigFilePath() : configPath) {
+    InitResources();
+    RegisterFontSubstitutions();
     setObjectName(QStringLiteral("ConfigUtilFrm"));
     setWindowTitle(QStringLiteral("Configuration Utility"));
+    setFont(WindowFont());
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(656, 514);
+    setCentralWidget(client);
+
+    // The notebook comes first in the tab order, the header bar second.
+    buildNotebook();
+    buildHeader();
+    buildMenus();
+
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
     TimerAnswer = new QTimer(this);
@@ -30,11 +245,320 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     PollingTimer = new QTimer(this);
     PollingTimer->setObjectName(QStringLiteral("PollingTimer"));
     PollingTimer->setInterval(300);
-    // TODO(foundation): controls, menus, log panel.
+
+    setDesignTabOrder();
+    connectHandlers();
+
+    // Single fixed border: no resizing, title bar with the system menu, minimise and close only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    move(190, 121);  // the designed position, not centred
+
     FormCreate();
 }
 
 TConfigUtilFrm::~TConfigUtilFrm() = default;
+
+void TConfigUtilFrm::buildHeader() {
+    QWidget* client = centralWidget();
+    Panel3 = MakePanel(client, "Panel3", 0, 0, 656, 52, kHeaderBlue);
+
+    Label7 =
+        MakeLabel(Panel3, "Label7", 72, 11, 225, 19, QStringLiteral("Конфигурационная утилита"));
+    Label7->setFont(ArialBold(16));
+    Label7->adjustSize();
+    SetTextColour(Label7, kTitleShadow);
+
+    Label8 =
+        MakeLabel(Panel3, "Label8", 71, 9, 225, 19, QStringLiteral("Конфигурационная утилита"));
+    Label8->setFont(ArialBold(16));
+    Label8->adjustSize();
+    SetTextColour(Label8, kWhite);
+
+    // Drawn unscaled from its top-left corner; the bar clips its last two rows.
+    Image1 = Place(new QLabel(Panel3), "Image1", 8, 0, 57, 54);
+    Image1->setTextFormat(Qt::PlainText);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(LogoPixmap());
+
+    lb_deviceinfo =
+        MakeLabel(Panel3, "lb_deviceinfo", 71, 32, 123, 14, QStringLiteral("Описание устройства:"));
+    lb_deviceinfo->setFont(ArialBold(11));
+    lb_deviceinfo->adjustSize();
+    SetTextColour(lb_deviceinfo, kWhite);
+
+    bt_poll =
+        MakeButton(Panel3, "bt_poll", 520, 16, 129, 25, QStringLiteral("Опросить устройство"));
+}
+
+void TConfigUtilFrm::buildNotebook() {
+    Notebook = Place(new QStackedWidget(centralWidget()), "Notebook", 0, 52, 656, 462);
+    SetBackground(Notebook, kHeaderBlue);
+    const auto makePage = [this](const char* name) {
+        auto* page = new QWidget(Notebook);
+        page->setObjectName(QString::fromLatin1(name));
+        SetBackground(page, kHeaderBlue);
+        Notebook->addWidget(page);
+        return page;
+    };
+    PageDefault = makePage("PageDefault");
+    PagePassenger = makePage("PagePassenger");
+    PageVerton = makePage("PageVerton");
+    buildPassengerPage();
+    buildVertonPage();
+    Notebook->setCurrentIndex(1);  // nothing ever changes the page
+}
+
+void TConfigUtilFrm::buildPassengerPage() {
+    QWidget* page = PagePassenger;
+    Label6 = MakeLabel(page, "Label6", 577, 26, 61, 14, QStringLiteral("Версия: 1.2"));
+    Label6->setFont(ArialBold(11));
+    Label6->adjustSize();
+    SetTextColour(Label6, kVersionBlue);
+
+    Label9 = MakeLabel<TLinkLabel>(page, "Label9", 558, 444, 83, 14, QStringLiteral("Квирела"));
+    Label9->setFont(ArialBold(11));
+    Label9->adjustSize();
+    Label9->setCursor(Qt::PointingHandCursor);
+    SetTextColour(Label9, kVersionBlue);
+
+    buildLogPanel();
+
+    Panel1 = MakePanel(page, "Panel1", 16, 44, 625, 397, kWhite);
+    buildWorkPanel();
+
+    Panel5 = MakePanel(page, "Panel5", 24, 2, 121, 43, kWhite, QStringLiteral("Пассажиропоток"));
+    Panel5->setFont(ArialBold(11));
+    Panel6 = MakePanel(page, "Panel6", 145, 10, 88, 34, kInactiveTab, QStringLiteral("Вертон"));
+    Panel6->setFont(ArialBold(11));
+    SetTextColour(Panel6, kWhite);
+
+    LowerDrawnControls({Label6, Label9});
+}
+
+void TConfigUtilFrm::buildWorkPanel() {
+    QWidget* panel = Panel1;
+    const auto heading = [panel](const char* name, int left, int top, int width,
+                                 const QString& text) {
+        QLabel* label = MakeLabel(panel, name, left, top, width, 14, text);
+        label->setFont(ArialBold(11));
+        label->adjustSize();
+        SetTextColour(label, kHeadingBlue);
+        return label;
+    };
+
+    Addr_Edit = MakeEdit(panel, "Addr_Edit", 16, 16, 33, QStringLiteral("FF"));
+    Addr_Edit->setMaxLength(2);
+    Label1 = MakeLabel(panel, "Label1", 56, 20, 275, 13,
+                       QStringLiteral("Адрес устройства (шестнадцатеричный параметр hex)"));
+    rb_addr_read =
+        MakeButton(panel, "rb_addr_read", 382, 16, 115, 25, QStringLiteral("Прочитать адрес"));
+    rb_addr_write =
+        MakeButton(panel, "rb_addr_write", 510, 16, 99, 25, QStringLiteral("Записать адрес"));
+
+    Label4 = heading("Label4", 16, 80, 163, QStringLiteral("Текущие значения счетчиков"));
+    Shape1 = MakeRule(panel, "Shape1", 8, 96);
+
+    const int digitLeft[5] = {16, 33, 50, 67, 84};
+    DigitIn1 = MakeDigit(panel, "DigitIn1", digitLeft[0], 104, 18);
+    DigitIn2 = MakeDigit(panel, "DigitIn2", digitLeft[1], 104, 18);
+    DigitIn3 = MakeDigit(panel, "DigitIn3", digitLeft[2], 104, 18);
+    DigitIn4 = MakeDigit(panel, "DigitIn4", digitLeft[3], 104, 18);
+    DigitIn5 = MakeDigit(panel, "DigitIn5", digitLeft[4], 104, 18);
+    Label2 = heading("Label2", 112, 115, 124, QStringLiteral("Количество входящих"));
+    DigitOut1 = MakeDigit(panel, "DigitOut1", digitLeft[0], 136, 17);
+    DigitOut2 = MakeDigit(panel, "DigitOut2", digitLeft[1], 136, 18);
+    DigitOut3 = MakeDigit(panel, "DigitOut3", digitLeft[2], 136, 18);
+    DigitOut4 = MakeDigit(panel, "DigitOut4", digitLeft[3], 136, 18);
+    DigitOut5 = MakeDigit(panel, "DigitOut5", digitLeft[4], 136, 18);
+    Label3 = heading("Label3", 112, 139, 133, QStringLiteral("Количество выходящих"));
+
+    // Each panel groups its own two radio buttons (exclusive among siblings).
+    Panel2 = MakePanel(panel, "Panel2", 256, 112, 281, 49, kWhite);
+    rb_schetch1 = MakeRadio(Panel2, "rb_schetch1", 8, 8, 257,
+                            QStringLiteral("Считать состояние счетчиков без обнуления"));
+    rb_schetch2 = MakeRadio(Panel2, "rb_schetch2", 8, 24, 249,
+                            QStringLiteral("Считать состояние счетчиков с обнулением"));
+    rb_schetch1->setChecked(true);
+
+    Button2 = MakeButton(panel, "Button2", 422, 160, 75, 25, QStringLiteral("Поллинг"));
+    Button4 = MakeButton(panel, "Button4", 534, 160, 75, 25, QStringLiteral("Прочитать"));
+    lbStatus01 = MakeLabel(panel, "lbStatus01", 16, 170, 37, 13, QStringLiteral("Статус:"));
+    SetTextColour(lbStatus01, kStatusBrown);
+
+    Label10 = heading("Label10", 16, 213, 160, QStringLiteral("Параметры дребезга в мс*10"));
+    Shape2 = MakeRule(panel, "Shape2", 8, 229);
+    ed_jitter = MakeEdit(panel, "ed_jitter", 16, 240, 65, QStringLiteral("0"));
+    lb_jitter = MakeLabel(panel, "lb_jitter", 96, 243, 143, 13,
+                          QStringLiteral("Задержка на дребезг (мс*4)"));
+
+    Panel4 = MakePanel(panel, "Panel4", 264, 232, 337, 49, kWhite);
+    rb_jitter1 =
+        MakeRadio(Panel4, "rb_jitter1", 4, 8, 177, QStringLiteral("Считать по открытой двери"));
+    rb_jitter2 = MakeRadio(Panel4, "rb_jitter2", 4, 24, 121, QStringLiteral("Считать всегда"));
+    rb_jitter1->setChecked(true);
+
+    Button5 = MakeButton(panel, "Button5", 382, 272, 115, 25, QStringLiteral("Прочитать текущие"));
+    Button6 = MakeButton(panel, "Button6", 510, 272, 99, 25, QStringLiteral("Записать новые"));
+
+    lb_sensitivity1 =
+        heading("lb_sensitivity1", 16, 301, 167, QStringLiteral("Параметры чувствительности"));
+    Shape3 = MakeRule(panel, "Shape3", 8, 317);
+    ed_sensitivity = MakeEdit(panel, "ed_sensitivity", 16, 328, 65, QStringLiteral("0"));
+    lb_sensitivity2 = MakeLabel(panel, "lb_sensitivity2", 96, 331, 230, 13,
+                                QStringLiteral("Порог срабатывания датчика (max 0..255 min)"));
+    rb_sensitivity_read = MakeButton(panel, "rb_sensitivity_read", 382, 352, 115, 25,
+                                     QStringLiteral("Прочитать текущие"));
+    rb_sensitivity_write = MakeButton(panel, "rb_sensitivity_write", 510, 352, 99, 25,
+                                      QStringLiteral("Записать новые"));
+
+    LowerDrawnControls({Label1,    Label4,    Shape1,          DigitIn1,       DigitIn2,  DigitIn3,
+                        DigitIn4,  DigitIn5,  Label2,          DigitOut1,      DigitOut2, DigitOut3,
+                        DigitOut4, DigitOut5, Label3,          lbStatus01,     Label10,   Shape2,
+                        lb_jitter, Shape3,    lb_sensitivity1, lb_sensitivity2});
+}
+
+void TConfigUtilFrm::buildVertonPage() {
+    QWidget* page = PageVerton;
+    Label19 = MakeLabel(page, "Label19", 577, 26, 61, 14, QStringLiteral("Версия: 1.2"));
+    Label19->setFont(ArialBold(11));
+    Label19->adjustSize();
+    SetTextColour(Label19, kVersionBlue);
+
+    Label20 = MakeLabel<TLinkLabel>(page, "Label20", 558, 444, 83, 14,
+                                    QString::fromLatin1(kMakerWebAddress));
+    Label20->setFont(ArialBold(11));
+    Label20->adjustSize();
+    Label20->setCursor(Qt::PointingHandCursor);
+    SetTextColour(Label20, kVersionBlue);
+
+    Panel7 =
+        MakePanel(page, "Panel7", 24, 10, 121, 34, kInactiveTab, QStringLiteral("Пассажиропоток"));
+    Panel7->setFont(ArialBold(11));
+    SetTextColour(Panel7, kWhite);
+    Panel8 = MakePanel(page, "Panel8", 145, 2, 88, 43, kWhite, QStringLiteral("Вертон"));
+    Panel8->setFont(ArialBold(11));
+    SetTextColour(Panel8, kBlack);
+    Panel9 = MakePanel(page, "Panel9", 16, 44, 625, 397, kWhite);
+
+    LowerDrawnControls({Label19, Label20});
+}
+
+void TConfigUtilFrm::buildMenus() {
+    // Captions carry no '&', so Qt makes no mnemonics; no item has a shortcut key.
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);  // always inside the window, above the client area
+    setMenuBar(MainMenu1);
+
+    N3 = MainMenu1->addMenu(QStringLiteral("Параметры связи"));
+    N3->setObjectName(QStringLiteral("N3"));
+    N4 = N3->addAction(QStringLiteral("Параметры связи"));
+    N4->setObjectName(QStringLiteral("N4"));
+    N5 = N3->addSeparator();
+    N5->setObjectName(QStringLiteral("N5"));
+    N6 = N3->addAction(QStringLiteral("Выход"));
+    N6->setObjectName(QStringLiteral("N6"));
+}
+
+void TConfigUtilFrm::setDesignTabOrder() {
+    // In each radio group both buttons are in the chain; only the checked one is a tab stop.
+    QWidget* const order[] = {InputMemo,
+                              OutMemo,
+                              Button7,
+                              Addr_Edit,
+                              rb_schetch1,
+                              rb_schetch2,
+                              rb_jitter1,
+                              rb_jitter2,
+                              ed_jitter,
+                              rb_sensitivity_read,
+                              rb_sensitivity_write,
+                              ed_sensitivity,
+                              rb_addr_read,
+                              rb_addr_write,
+                              Button4,
+                              Button5,
+                              Button6,
+                              Button2,
+                              bt_poll};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+    KeepCheckedRadioTabStop(rb_schetch1, rb_schetch2);
+    KeepCheckedRadioTabStop(rb_jitter1, rb_jitter2);
+}
+
+void TConfigUtilFrm::connectHandlers() {
+    // Every entry from Qt into a handler goes through the guard: an exception becomes the
+    // default error box and goes no further.
+    const auto guarded = [this](void (TConfigUtilFrm::*handler)()) {
+        return [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); };
+    };
+
+    connect(bt_poll, &QPushButton::clicked, this, guarded(&TConfigUtilFrm::bt_pollClick));
+    connect(rb_addr_read, &QPushButton::clicked, this, guarded(&TConfigUtilFrm::rb_addr_readClick));
+    connect(rb_addr_write, &QPushButton::clicked, this,
+            guarded(&TConfigUtilFrm::rb_addr_writeClick));
+    connect(Button4, &QPushButton::clicked, this, guarded(&TConfigUtilFrm::Button4Click));
+    connect(Button5, &QPushButton::clicked, this, guarded(&TConfigUtilFrm::Button5Click));
+    connect(Button6, &QPushButton::clicked, this, guarded(&TConfigUtilFrm::Button6Click));
+    connect(rb_sensitivity_read, &QPushButton::clicked, this,
+            guarded(&TConfigUtilFrm::rb_sensitivity_readClick));
+    connect(rb_sensitivity_write, &QPushButton::clicked, this,
+            guarded(&TConfigUtilFrm::rb_sensitivity_writeClick));
+    connect(Button2, &QPushButton::clicked, this, guarded(&TConfigUtilFrm::Button2Click));
+    connect(Button7, &QPushButton::clicked, this, guarded(&TConfigUtilFrm::Button7Click));
+
+    connect(N4, &QAction::triggered, this, guarded(&TConfigUtilFrm::N4Click));
+    connect(N6, &QAction::triggered, this, guarded(&TConfigUtilFrm::N6Click));
+
+    connect(TimerAnswer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::TimerAnswerTimer));
+    connect(PollingTimer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::PollingTimerTimer));
+    connect(ComPort, &TComPort::OnRxChar, this,
+            [this](int count) { Guarded(this, [this, count] { ComPortRxChar(count); }); });
+    connect(ComPort, &TComPort::OnTxEmpty, this, guarded(&TConfigUtilFrm::ComPortTxEmpty));
+
+    connect(OutMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        Guarded(this, [this, pos] { popupRichEditContextMenu(pos); });
+    });
+    connect(richEditContextMenu, &QMenu::aboutToShow, this,
+            guarded(&TConfigUtilFrm::richEditContextMenuPopup));
+    connect(itemUndo, &QAction::triggered, this, guarded(&TConfigUtilFrm::itemUndoClick));
+    connect(itemCut, &QAction::triggered, this, guarded(&TConfigUtilFrm::itemCutClick));
+    connect(itemCopy, &QAction::triggered, this, guarded(&TConfigUtilFrm::itemCopyClick));
+    connect(itemPaste, &QAction::triggered, this, guarded(&TConfigUtilFrm::itemPasteClick));
+    connect(itemDelete, &QAction::triggered, this, guarded(&TConfigUtilFrm::itemDeleteClick));
+    connect(itemSelectAll, &QAction::triggered, this, guarded(&TConfigUtilFrm::itemSelectAllClick));
+
+    // Both link labels drive the same three handlers.
+    for (TLinkLabel* link : {Label9, Label20}) {
+        connect(link, &TLinkLabel::clicked, this, guarded(&TConfigUtilFrm::Label9Click));
+        connect(link, &TLinkLabel::mouseDown, this, guarded(&TConfigUtilFrm::Label9MouseDown));
+        connect(link, &TLinkLabel::mouseUp, this, guarded(&TConfigUtilFrm::Label9MouseUp));
+    }
+    connect(Panel6, &TPanel::clicked, this, guarded(&TConfigUtilFrm::Panel6Click));
+    connect(Panel7, &TPanel::clicked, this, guarded(&TConfigUtilFrm::Panel7Click));
+
+    // A radio button checked by a click or by an answer becomes its group's tab stop.
+    for (auto group : {std::pair{rb_schetch1, rb_schetch2}, std::pair{rb_jitter1, rb_jitter2}}) {
+        for (QRadioButton* button : {group.first, group.second}) {
+            connect(button, &QRadioButton::toggled, this, [this, group] {
+                Guarded(this, [group] { KeepCheckedRadioTabStop(group.first, group.second); });
+            });
+        }
+    }
+
+    // Key filters of the three entry fields. Their characters come as key presses only: an input
+    // method would hand in composed text past the filter.
+    for (QLineEdit* field : {Addr_Edit, ed_jitter, ed_sensitivity}) {
+        field->setAttribute(Qt::WA_InputMethodEnabled, false);
+        field->installEventFilter(this);
+    }
+}
 
 QString TConfigUtilFrm::DefaultConfigFilePath() {
     const QString exeDir = QCoreApplication::applicationDirPath();
@@ -55,6 +579,8 @@ std::uint16_t TConfigUtilFrm::GetWordData(const ByteString& data, int pos) {
 }
 
 void TConfigUtilFrm::FormCreate() {
+    SetApplicationHintDelay(10);
+    SetTextColour(Label9, kVersionBlue);
     ReadParameters();
 }
 
@@ -77,12 +603,35 @@ void TConfigUtilFrm::closeEvent(QCloseEvent* event) {
 }
 
 bool TConfigUtilFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == Addr_Edit || watched == ed_jitter || watched == ed_sensitivity)) {
+        bool discard = false;
+        Guarded(this, [&] { discard = filterEntryKey(watched, static_cast<QKeyEvent*>(event)); });
+        if (discard) {
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TConfigUtilFrm::N6Click() {}
-void TConfigUtilFrm::Label9Click() {}
-void TConfigUtilFrm::Label9MouseDown() {}
-void TConfigUtilFrm::Label9MouseUp() {}
+// The same path as the close box, so FormClose runs.
+void TConfigUtilFrm::N6Click() {
+    close();
+}
+
+// What the desktop makes of the address is not examined.
+void TConfigUtilFrm::Label9Click() {
+    TUrlOpener::Open(QUrl(QString::fromLatin1(kMakerWebAddress)));
+}
+
+// Whichever link label was pressed, Label9 shows the colour.
+void TConfigUtilFrm::Label9MouseDown() {
+    SetTextColour(Label9, kRed);
+}
+void TConfigUtilFrm::Label9MouseUp() {
+    SetTextColour(Label9, kPurple);
+}
+
+// The tab panels only look like tabs: the page never changes.
 void TConfigUtilFrm::Panel6Click() {}
 void TConfigUtilFrm::Panel7Click() {}

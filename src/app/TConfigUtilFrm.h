@@ -20,6 +20,7 @@
 #include "Controls.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QFrame;
@@ -197,9 +198,15 @@ private:
     void buildMenus();
     void buildLogPanel();
     void connectHandlers();
+    void setDesignTabOrder();
     TDigit* digit(bool incoming, int position) const;
+    // Key filter of the three entry fields: true when the key is to be discarded.
+    bool filterEntryKey(QObject* field, QKeyEvent* event);
+    // Opens richEditContextMenu for OutMemo at a position in its viewport.
+    void popupRichEditContextMenu(const QPoint& viewportPos);
 
     QString configPath_;
     bool shownOnce_ = false;
-    std::uint8_t wordWork_[2] = {0, 0};  // work area of GetWordData
+    QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened
+    std::uint8_t wordWork_[2] = {0, 0};    // work area of GetWordData
 };
