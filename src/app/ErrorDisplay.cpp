@@ -12,9 +12,8 @@ QString ApplicationTitleFromPath(const QString& executablePath) {
     if (name.isEmpty()) {
         return name;
     }
-    // Executable names are lower case here by custom; the title starts with a capital as the
-    // program's usual name does ("configutil" -> "Configutil").
-    return name.left(1).toUpper() + name.mid(1).toLower();
+    // The first letter stays as it is; every letter after it is lowered.
+    return name.left(1) + name.mid(1).toLower();
 }
 
 QString ApplicationTitle() {

@@ -10,8 +10,8 @@
 #include "Errors.h"
 
 // Title from the executable's path: file name without folder, cut before its first '.', the first
-// letter in upper case and every letter after it in lower case ("configutil" -> "Configutil",
-// "CONFIG.EXE" -> "Config").
+// letter as it is and every letter after it in lower case ("ConfigUtil.exe" -> "Configutil",
+// "CONFIG.EXE" -> "Config", "configutil" -> "configutil").
 QString ApplicationTitleFromPath(const QString& executablePath);
 // The application title of the running program (from QCoreApplication::applicationFilePath()).
 QString ApplicationTitle();

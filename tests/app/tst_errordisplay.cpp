@@ -59,17 +59,17 @@ void TestErrorDisplay::applicationTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::newRow("plain name") << "configutil"
-                                << "Configutil";
+                                << "configutil";
     QTest::newRow("upper case with extension") << "/usr/bin/CONFIG.EXE"
                                                << "Config";
     QTest::newRow("cut at the first stop") << "my.app.bin"
-                                           << "My";
+                                           << "my";
     QTest::newRow("mixed case") << "/opt/tools/ConfigUtil"
                                 << "Configutil";
-    QTest::newRow("first letter raised") << "/tmp/tool"
-                                         << "Tool";
+    QTest::newRow("first letter kept") << "/tmp/tool"
+                                       << "tool";
     QTest::newRow("lower case after the first") << "/tmp/tOOL"
-                                                << "Tool";
+                                                << "tool";
     QTest::newRow("Cyrillic") << "/usr/bin/УТИЛИТА.bin"
                               << "Утилита";
     QTest::newRow("leading stop") << "/home/u/.hidden"
@@ -119,7 +119,7 @@ void TestErrorDisplay::guardedShowsTheError() {
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QVERIFY(boxes[0].parent == &parent);
     // The title comes from this test program's file name.
-    QCOMPARE(boxes[0].caption, QStringLiteral("Tst_errordisplay"));
+    QCOMPARE(boxes[0].caption, QStringLiteral("tst_errordisplay"));
     QCOMPARE(boxes[0].caption, ApplicationTitle());
 
     // A body that does not throw shows nothing.
@@ -138,7 +138,7 @@ void TestErrorDisplay::handlerErrorReachesTheBoxAndTheProgramGoesOn() {
     QCOMPARE(fixture.boxes.size(), before + 1);
     const MessageBoxes::Request& box = fixture.boxes.back();
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.caption, QStringLiteral("Tst_errordisplay"));
+    QCOMPARE(box.caption, QStringLiteral("tst_errordisplay"));
     QVERIFY2(box.text.contains(QStringLiteral("ZZ")) && box.text.endsWith(QLatin1Char('.')),
              qPrintable(box.text));
     // The window goes on: the next click raises and is shown again.
