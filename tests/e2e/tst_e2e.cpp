@@ -1,5 +1,6 @@
 // End to end: the real main window talks to the simulated device, countersim, over a
 // pseudo-terminal. Each case starts its own simulator with the fault it needs.
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
 #include <memory>
@@ -76,6 +77,12 @@ public:
     std::unique_ptr<TCounterFrm> counters;
 };
 
+// Keeps what a user would see after a request, for a person to look at.
+void Shot(QWidget& window, const char* name) {
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(window.grab().save(QStringLiteral(SCREENSHOT_DIR "/") + QLatin1String(name)));
+}
+
 const QStringList kFixedDevice{"--counters", "1280,65535", "--no-motion", "--door", "open"};
 
 }  // namespace
@@ -137,11 +144,16 @@ private slots:
         Session s(kFixedDevice +
                   QStringList{"--address", "10", "--jitter", "12,1", "--sensitivity", "100"});
         QVERIFY(s.ok());
+        s.window->Button4->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Row(*s.window, true), QStringLiteral(" 1280"), 3000);
+        Shot(*s.window, "e2e_counters_read.png");
         s.window->rb_addr_read->click();
         QTRY_COMPARE_WITH_TIMEOUT(s.window->Addr_Edit->text(), QStringLiteral("0A"), 3000);
+        Shot(*s.window, "e2e_address_read.png");
         s.window->Button5->click();
         QTRY_COMPARE_WITH_TIMEOUT(s.window->ed_jitter->text(), QStringLiteral("12"), 3000);
         QVERIFY(s.window->rb_jitter2->isChecked());
+        Shot(*s.window, "e2e_debounce_read.png");
         s.window->rb_sensitivity_read->click();
         QTRY_COMPARE_WITH_TIMEOUT(s.window->ed_sensitivity->text(), QStringLiteral("100"), 3000);
         s.window->bt_poll->click();
@@ -152,6 +164,7 @@ private slots:
                  QStringLiteral("Configuration Utility ()").size() + 35);
         QVERIFY(
             s.window->lb_deviceinfo->text().startsWith(QStringLiteral("Описание устройства:  ")));
+        Shot(*s.window, "e2e_description_read.png");
         QTest::qWait(400);
         QCOMPARE(s.noAnswerBoxes(), 0);
     }
