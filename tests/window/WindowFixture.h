@@ -3,13 +3,8 @@
 // Message boxes are recorded instead of shown.
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,69 +16,11 @@
 #include "AppWindows.h"
 #include "ErrorDisplay.h"
 #include "ProtocolState.h"
+#include "PtyPair.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
 #include "TDigit.h"
-
-class PtyMaster {
-public:
-    PtyMaster() {
-        fd_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (fd_ < 0 || ::grantpt(fd_) != 0 || ::unlockpt(fd_) != 0) {
-            return;
-        }
-        const char* name = ::ptsname(fd_);
-        if (name != nullptr) {
-            slavePath_ = QString::fromLocal8Bit(name);
-        }
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    }
-    ~PtyMaster() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    PtyMaster(const PtyMaster&) = delete;
-    PtyMaster& operator=(const PtyMaster&) = delete;
-
-    bool ok() const { return fd_ >= 0 && !slavePath_.isEmpty(); }
-    const QString& slavePath() const { return slavePath_; }
-
-    bool write(const QByteArray& bytes) const {
-        return ::write(fd_, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
-    }
-    // Everything the program has sent so far, without waiting.
-    QByteArray drain() const {
-        QByteArray got;
-        char buf[512];
-        for (;;) {
-            const ssize_t n = ::read(fd_, buf, sizeof buf);
-            if (n <= 0) {
-                break;
-            }
-            got.append(buf, static_cast<int>(n));
-        }
-        return got;
-    }
-    // Reads while the event loop runs, until count bytes are there or waitMs has passed.
-    QByteArray readWithEvents(int count, int waitMs = 2000) const {
-        QByteArray got;
-        QElapsedTimer clock;
-        clock.start();
-        while (got.size() < count && clock.elapsed() < waitMs) {
-            got += drain();
-            if (got.size() < count) {
-                QTest::qWait(5);
-            }
-        }
-        return got;
-    }
-
-private:
-    int fd_ = -1;
-    QString slavePath_;
-};
 
 struct RecordedBox {
     QMessageBox::Icon icon;
@@ -134,7 +71,7 @@ public:
 
     QTemporaryDir dir;
     QString configPath;
-    PtyMaster pty;
+    PtyPair pty{PtyPair::Slave::Untouched};
     QVector<RecordedBox> boxes;
     std::unique_ptr<TConfigUtilFrm> window;
     std::unique_ptr<TCounterFrm> counters;

@@ -161,7 +161,7 @@ void TestN4Click::menuRunsDialogThenOpens() {
     if (expDevice >= 0) {
         const PtyPair& pty = *devices[expDevice];
         termios t{};
-        QVERIFY(pty.slaveSettings(t));
+        QVERIFY(pty.settings(t));
         const speed_t speeds[] = {B110, B300,   B600,   B1200, B2400,  B4800,  B9600,
                                   0,    B19200, B38400, 0,     B57600, B115200};
         QCOMPARE(cfgetospeed(&t), speeds[expBaud]);
@@ -197,7 +197,7 @@ void TestN4Click::clearAllLeavesDtrAndRtsLow() {
     QVERIFY(!line.rtsHandshake);
     QVERIFY(!line.xonXoff);
     termios t{};
-    QVERIFY(ptyA_->slaveSettings(t));
+    QVERIFY(ptyA_->settings(t));
     QVERIFY(!(t.c_cflag & CRTSCTS));
     QVERIFY(!(t.c_iflag & (IXON | IXOFF)));
 }
@@ -232,7 +232,7 @@ void TestN4Click::refusedChoiceClosesThePort() {
     QCOMPARE(int(boxes_.size()), 2);
     QVERIFY(port.PortOpen());
     termios t{};
-    QVERIFY(ptyA_->slaveSettings(t));
+    QVERIFY(ptyA_->settings(t));
     QCOMPARE(cfgetospeed(&t), speed_t(B9600));
 }
 

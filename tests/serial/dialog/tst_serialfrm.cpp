@@ -32,7 +32,7 @@ void SetAll(TComPort& p, const Settings& s) {
 
 speed_t SlaveSpeed(const PtyPair& pty) {
     termios t{};
-    return pty.slaveSettings(t) ? cfgetospeed(&t) : speed_t(-1);
+    return pty.settings(t) ? cfgetospeed(&t) : speed_t(-1);
 }
 
 }  // namespace
@@ -375,7 +375,7 @@ void TestSerialFrm::speedChangeKeepsTheLineOpen() {
     comPort.SetPortOpen(true);
     QVERIFY(comPort.PortOpen());
     QSignalSpy received(&comPort, &TComPort::OnRxChar);
-    QCOMPARE(pty.write(QByteArray("Z")), 1);
+    QVERIFY(pty.write(QByteArray("Z")));
     QTRY_VERIFY(received.count() > 0);
 
     DriveNextDialog(EndBy::Ok, [](TSerialFrm& d) { d.cbBaudRate->setCurrentIndex(br38400); });
@@ -437,7 +437,7 @@ void TestSerialFrm::flowControlOnTheLine() {
     QVERIFY(comPort.PortOpen());
     const TLineRequest before = comPort.LineRequest();
     termios was{};
-    QVERIFY(pty.slaveSettings(was));
+    QVERIFY(pty.settings(was));
 
     DriveNextDialog(EndBy::Ok, [=](TSerialFrm& d) { SetFlow(d, choice); });
     QString error;
@@ -448,7 +448,7 @@ void TestSerialFrm::flowControlOnTheLine() {
     }
     QVERIFY(comPort.PortOpen());
     termios now{};
-    QVERIFY(pty.slaveSettings(now));
+    QVERIFY(pty.settings(now));
     const TLineRequest& line = comPort.LineRequest();
     if (!taken) {
         QVERIFY2(error.startsWith(QStringLiteral("SetCommState function failed (win error code: ")),

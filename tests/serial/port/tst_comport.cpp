@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "PtyFixture.h"
+#include "PtyPair.h"
 #include "TComPort.h"
 
 Q_DECLARE_METATYPE(TComFlowControl)
@@ -193,7 +193,7 @@ void TestComPort::deviceName() {
 // ---- opening ----
 
 void TestComPort::openAndClose() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     {
         auto port = PortOn(pty.slavePath());
@@ -239,7 +239,7 @@ void TestComPort::openFailures_data() {
 void TestComPort::openFailures() {
     QFETCH(QString, situation);
     QFETCH(QString, message);
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -276,7 +276,7 @@ void TestComPort::openFailures() {
 }
 
 void TestComPort::bytesLeftBeforeOpeningAreDropped() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     // The slave is held while the stale bytes arrive, so the driver keeps them.
@@ -312,7 +312,7 @@ void TestComPort::closedPortRefusesTransfers() {
 // ---- transfer and events ----
 
 void TestComPort::writeAllByteValues() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -322,7 +322,7 @@ void TestComPort::writeAllByteValues() {
 }
 
 void TestComPort::readAllByteValues() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -339,7 +339,7 @@ void TestComPort::readAllByteValues() {
 }
 
 void TestComPort::rxCountsAddUpOverPieces() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -375,7 +375,7 @@ void TestComPort::partialReaderHearsOfTheRest_data() {
 
 void TestComPort::partialReaderHearsOfTheRest() {
     QFETCH(int, perEvent);
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -397,7 +397,7 @@ void TestComPort::partialReaderHearsOfTheRest() {
 }
 
 void TestComPort::readerTakingNothingIsNotPestered() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -418,7 +418,7 @@ void TestComPort::readerTakingNothingIsNotPestered() {
 }
 
 void TestComPort::txEmptyFollowsWriteFromEventLoop() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -434,7 +434,7 @@ void TestComPort::txEmptyFollowsWriteFromEventLoop() {
 // The master holds the line with XOFF, so the write waits inside Qt; while it waits the master
 // sends data (Qt reads it and signals readyRead inside the wait), then releases the line.
 void TestComPort::eventsNeverNestInsideWrite() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     TComFlowControl flow = port->FlowControl();
@@ -490,7 +490,7 @@ void TestComPort::eventsNeverNestInsideWrite() {
 }
 
 void TestComPort::writeTimesOutWhenLineIsHeld() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     TComFlowControl flow = port->FlowControl();
@@ -530,7 +530,7 @@ void TestComPort::writeTimesOutWhenLineIsHeld() {
 }
 
 void TestComPort::eventsReachModalLoop() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -551,7 +551,7 @@ void TestComPort::eventsReachModalLoop() {
 }
 
 void TestComPort::handlerErrorGoesToHook() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -603,7 +603,7 @@ void TestComPort::setterOnOpenPortApplies() {
     QFETCH(unsigned, speed);
     QFETCH(unsigned, cflagMask);
     QFETCH(unsigned, cflag);
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -667,7 +667,7 @@ void TestComPort::invalidSettingOnOpenPort() {
     QFETCH(QString, setting);
     QFETCH(int, value);
     QFETCH(TComFlowControl, flow);
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -693,7 +693,7 @@ void TestComPort::invalidSettingAtOpening() {
     QFETCH(QString, setting);
     QFETCH(int, value);
     QFETCH(TComFlowControl, flow);
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     ApplySetting(*port, setting, value, flow);  // closed: only stored
@@ -736,7 +736,7 @@ void TestComPort::flowControl() {
     QFETCH(bool, rtsHigh);
     QFETCH(bool, rtsHandshake);
     QFETCH(bool, xonXoff);
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
     port->SetPortOpen(true);
@@ -758,8 +758,8 @@ void TestComPort::flowControl() {
 }
 
 void TestComPort::newPortReopensOnOtherDevice() {
-    PtyFixture first;
-    PtyFixture second;
+    PtyPair first;
+    PtyPair second;
     QVERIFY(first.ok() && second.ok());
     TComPort port;
     port.SetPortNames(Names({first.slavePath(), second.slavePath()}));
@@ -777,7 +777,7 @@ void TestComPort::newPortReopensOnOtherDevice() {
 }
 
 void TestComPort::newPortThatCannotOpenLeavesPortClosed() {
-    PtyFixture pty;
+    PtyPair pty;
     QVERIFY(pty.ok());
     TComPort port;
     port.SetPortNames(Names({pty.slavePath()}));
@@ -798,7 +798,8 @@ void TestComPort::vanishedDeviceClosesOnce_data() {
 
 void TestComPort::vanishedDeviceClosesOnce() {
     QFETCH(bool, hangUp);
-    auto pty = std::make_unique<PtyFixture>(hangUp);
+    auto pty =
+        std::make_unique<PtyPair>(hangUp ? PtyPair::Slave::Kept : PtyPair::Slave::OpenedOnce);
     QVERIFY(pty->ok());
     auto port = PortOn(pty->slavePath());
     port->SetPortOpen(true);
@@ -826,7 +827,7 @@ void TestComPort::vanishedDeviceClosesOnce() {
     QCOMPARE(rx.count(), 0);
 
     // The device is back (here: a new pseudo-terminal): opening again works.
-    pty = std::make_unique<PtyFixture>();
+    pty = std::make_unique<PtyPair>();
     QVERIFY(pty->ok());
     port->SetPortNames(Names({pty->slavePath()}));
     port->SetPortOpen(true);

@@ -1,11 +1,9 @@
 // The settings file rules on their own: the integer rule, reading, in-place writing byte for byte,
 // and failing writes that leave the old file as it was.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "IniFile.h"
 
 namespace fs = std::filesystem;
@@ -69,26 +68,6 @@ void WriteFive(TIniFile& ini, int port, int baud, int bits, int parity, int stop
     ini.WriteInteger(kMain, "ComParity", parity);
     ini.WriteInteger(kMain, "ComStopbits", stop);
 }
-
-// Limits the size of any file this process writes (root included), so a write fails midway.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 }  // namespace
 

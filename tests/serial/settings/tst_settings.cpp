@@ -1,20 +1,17 @@
 // The main window's settings file and port opening: ReadParameters at creation, SaveParameters,
 // the opening when the window first shows, and closing with a settings file that cannot be
 // written.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <memory>
 #include <vector>
 
 #include "ErrorDisplay.h"
+#include "FileSizeLimit.h"
 #include "IniFile.h"
+#include "PtyPair.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 
@@ -23,31 +20,6 @@ namespace {
 const QString kCaption = QStringLiteral("Ошибка связи");
 const QString kText =
     QStringLiteral("Порт I/O недоступен.\r\nПроверьте установленные параметры соединения.");
-
-// A pseudo-terminal whose slave the window's port can open.
-class Pty {
-public:
-    Pty() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
-            if (const char* name = ::ptsname(master_)) {
-                path_ = QString::fromLocal8Bit(name);
-            }
-        }
-    }
-    ~Pty() {
-        if (master_ >= 0) {
-            ::close(master_);
-        }
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-    const QString& path() const { return path_; }
-
-private:
-    int master_ = -1;
-    QString path_;
-};
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -58,26 +30,6 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
-
-// Limits the size of files this process writes (root included) while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 }  // namespace
 
@@ -254,9 +206,9 @@ void TestSettings::formShow() {
     QFETCH(bool, deviceThere);
     QFETCH(bool, expOpen);
 
-    Pty pty;
-    QVERIFY(!pty.path().isEmpty());
-    const QString device = deviceThere ? pty.path() : dir_->filePath(QStringLiteral("no-tty"));
+    PtyPair pty(PtyPair::Slave::Untouched);
+    QVERIFY(!pty.slavePath().isEmpty());
+    const QString device = deviceThere ? pty.slavePath() : dir_->filePath(QStringLiteral("no-tty"));
     QVERIFY(WriteAll(configPath(), "[PORT NAMES]\nCOM1=" + QFile::encodeName(device) +
                                        "\n[MAIN PARAMETERS]\n" + mainEntries));
     makeWindow(configPath());
