@@ -1,5 +1,6 @@
 // Settings file and port opening of the main window.
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <array>
 #include <string>
@@ -15,9 +16,10 @@ namespace {
 const char* const kMainSection = "MAIN PARAMETERS";
 const char* const kPortNamesSection = "PORT NAMES";
 
-// The file's name in the bytes the operating system uses.
+// The file's name in the operating system's own terms (wide on Windows, UTF-8 bytes on Unix), so a
+// folder named in any language is read and written alike.
 TIniFile OpenSettings(const QString& path) {
-    return TIniFile(QFile::encodeName(path).toStdString());
+    return TIniFile(QFileInfo(path).filesystemFilePath());
 }
 
 // An integer setting cut to its low 8 bits (-1 gives 255, 264 gives 8).

@@ -42,3 +42,15 @@ ByteString CopyRange(const ByteString& Data, int Start, int Stop) {
     const auto first = static_cast<std::size_t>(Start - 1);
     return Data.substr(first, static_cast<std::size_t>(Stop - Start + 1));
 }
+
+ByteString BuildFrame(std::uint8_t start, std::uint8_t address, std::uint8_t code,
+                      const ByteString& payload) {
+    ByteString frame;
+    frame.reserve(payload.size() + 4);
+    AppendByte(frame, start);
+    AppendByte(frame, address);
+    AppendByte(frame, code);
+    frame += payload;
+    AppendByte(frame, Crc8(frame, static_cast<int>(frame.size())));
+    return frame;
+}

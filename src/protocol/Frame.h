@@ -2,6 +2,7 @@
 // byte-string helpers the protocol code uses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ByteString.h"
@@ -21,6 +22,9 @@ constexpr std::uint8_t CmdWriteSensitivity = 0x22;
 constexpr std::uint8_t CmdReadSensitivity = 0x23;
 constexpr std::uint8_t CmdDeviceInfo = 0x2F;
 
+// The device description carried by a CmdDeviceInfo response, in bytes (code page 1251).
+constexpr std::size_t kDescriptionLength = 35;
+
 // Folds B into the running CRC held in Crc (CRC-8/MAXIM, reflected poly 0x8C, init 0,
 // no final XOR) using eight per-bit constants; leaves the result in Crc and returns it.
 std::uint8_t Crc8Byte(std::uint8_t B, std::uint8_t& Crc);
@@ -34,8 +38,14 @@ std::uint16_t GetWordData(const ByteString& Data, int Pos);
 // Data[Start..Stop], both included, positions from 1; empty when Stop < Start.
 ByteString CopyRange(const ByteString& Data, int Start, int Stop);
 
+// A whole frame: start byte, address, command code and payload, then the CRC-8 of all of them.
+ByteString BuildFrame(std::uint8_t start, std::uint8_t address, std::uint8_t code,
+                      const ByteString& payload = ByteString());
+
 // Appends one byte to a byte string.
-inline void AppendByte(ByteString& s, std::uint8_t b) { s.push_back(static_cast<char>(b)); }
+inline void AppendByte(ByteString& s, std::uint8_t b) {
+    s.push_back(static_cast<char>(b));
+}
 
 // Byte at a 0-based offset, as an unsigned value.
 inline std::uint8_t ByteAt(const ByteString& s, std::size_t offset) {

@@ -1,22 +1,12 @@
 // Qt-free.
 #include "IntConvert.h"
 
+#include <string_view>
+
+#include "DigitScan.h"
 #include "Errors.h"
 
 namespace {
-
-int DigitValue(char ch, bool hex) {
-    if (ch >= '0' && ch <= '9') {
-        return ch - '0';
-    }
-    if (hex && ch >= 'a' && ch <= 'f') {
-        return ch - 'a' + 10;
-    }
-    if (hex && ch >= 'A' && ch <= 'F') {
-        return ch - 'A' + 10;
-    }
-    return -1;
-}
 
 // Two's-complement view of a 32-bit pattern, without relying on implementation-defined casts.
 std::int32_t FromBits(std::uint32_t bits) {
@@ -47,24 +37,14 @@ std::optional<std::int32_t> TryStrToInt(const std::string& text) {
         hex = true;
         i += 2;
     }
-    if (i == n) {
-        return std::nullopt;  // no digit at all: "", "  ", "-", "$", "0x"
+    // Decimal magnitude up to 2^31 (the negative limit), hexadecimal up to 2^32 - 1. No digit at
+    // all ("", "  ", "-", "$", "0x") is no number.
+    const std::optional<std::uint64_t> scanned = ScanDigits(
+        std::string_view(text).substr(i), hex ? 16 : 10, hex ? 0xFFFFFFFFull : 0x80000000ull);
+    if (!scanned) {
+        return std::nullopt;
     }
-    // Decimal magnitude up to 2^31 (the negative limit), hexadecimal up to 2^32 - 1; the running
-    // value is checked after every digit, so it never exceeds 16 * 2^32 and cannot overflow.
-    const std::uint64_t limit = hex ? 0xFFFFFFFFull : 0x80000000ull;
-    const std::uint64_t base = hex ? 16 : 10;
-    std::uint64_t magnitude = 0;
-    for (; i < n; ++i) {
-        const int digit = DigitValue(text[i], hex);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
-        if (magnitude > limit) {
-            return std::nullopt;
-        }
-    }
+    const std::uint64_t magnitude = *scanned;
     if (hex) {
         auto bits = static_cast<std::uint32_t>(magnitude);
         if (negative) {

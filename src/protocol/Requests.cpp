@@ -13,13 +13,14 @@ std::uint8_t LowByte(std::int32_t value) {
     return static_cast<std::uint8_t>(value & 0xFF);
 }
 
-ByteString Frame(std::initializer_list<std::uint8_t> bytes) {
-    ByteString frame;
-    for (std::uint8_t b : bytes) {
-        AppendByte(frame, b);
+// A request frame to address with a command code and its payload bytes.
+ByteString Request(std::uint8_t address, std::uint8_t code,
+                   std::initializer_list<std::uint8_t> payload = {}) {
+    ByteString bytes;
+    for (const std::uint8_t b : payload) {
+        AppendByte(bytes, b);
     }
-    AppendByte(frame, Crc8(frame, static_cast<int>(frame.size())));
-    return frame;
+    return BuildFrame(RequestStart, address, code, bytes);
 }
 
 // The correction of the two value fields before writing: empty -> "0", above 255 -> "255".
@@ -40,27 +41,27 @@ std::uint8_t AddressByte(const std::string& addrText) {
 }
 
 ByteString DeviceInfoRequest() {
-    return Frame({RequestStart, BroadcastAddress, CmdDeviceInfo});
+    return Request(BroadcastAddress, CmdDeviceInfo);
 }
 
 ByteString ReadAddressRequest() {
-    return Frame({RequestStart, BroadcastAddress, CmdReadAddress, 0x00});
+    return Request(BroadcastAddress, CmdReadAddress, {0x00});
 }
 
 ByteString WriteAddressRequest(RequestFields& fields) {
     if (fields.Addr_Edit.empty()) {
         fields.Addr_Edit = "FF";
     }
-    return Frame({RequestStart, BroadcastAddress, CmdWriteAddress, AddressByte(fields.Addr_Edit)});
+    return Request(BroadcastAddress, CmdWriteAddress, {AddressByte(fields.Addr_Edit)});
 }
 
 ByteString ReadCountersRequest(const RequestFields& fields) {
     const std::uint8_t code = fields.rb_schetch2 ? CmdReadCountersReset : CmdReadCounters;
-    return Frame({RequestStart, AddressByte(fields.Addr_Edit), code});
+    return Request(AddressByte(fields.Addr_Edit), code);
 }
 
 ByteString ReadJitterRequest(const RequestFields& fields) {
-    return Frame({RequestStart, AddressByte(fields.Addr_Edit), CmdReadJitter, 0x00, 0x00});
+    return Request(AddressByte(fields.Addr_Edit), CmdReadJitter, {0x00, 0x00});
 }
 
 ByteString WriteJitterRequest(RequestFields& fields) {
@@ -68,11 +69,11 @@ ByteString WriteJitterRequest(RequestFields& fields) {
     const std::uint8_t address = AddressByte(fields.Addr_Edit);
     const std::uint8_t delay = LowByte(StrToInt(fields.ed_jitter));
     const std::uint8_t mode = fields.rb_jitter2 ? 0x01 : 0x00;
-    return Frame({RequestStart, address, CmdWriteJitter, delay, mode});
+    return Request(address, CmdWriteJitter, {delay, mode});
 }
 
 ByteString ReadSensitivityRequest(const RequestFields& fields) {
-    return Frame({RequestStart, AddressByte(fields.Addr_Edit), CmdReadSensitivity, 0x00});
+    return Request(AddressByte(fields.Addr_Edit), CmdReadSensitivity, {0x00});
 }
 
 ByteString WriteSensitivityRequest(RequestFields& fields) {
@@ -82,9 +83,9 @@ ByteString WriteSensitivityRequest(RequestFields& fields) {
     // Computed in 64 bits: 255 - (-2147483648) does not fit 32.
     const std::int64_t value = StrToInt(fields.ed_sensitivity);
     const auto inverted = static_cast<std::uint8_t>((255 - value) & 0xFF);
-    return Frame({RequestStart, address, CmdWriteSensitivity, inverted});
+    return Request(address, CmdWriteSensitivity, {inverted});
 }
 
 ByteString PollingRequest(const RequestFields& fields) {
-    return Frame({RequestStart, AddressByte(fields.Addr_Edit), CmdReadCounters});
+    return Request(AddressByte(fields.Addr_Edit), CmdReadCounters);
 }

@@ -1,84 +1,43 @@
 // Qt-free.
 #include "IniFile.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-#else
-#include <sstream>
-#endif
+#include "DigitScan.h"
+#include "IniFileIo.h"
 
 namespace {
 
 // ---- integers ----
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::optional<std::int32_t> ParseHex(const std::string& digits) {
-    if (digits.empty()) {
+std::optional<std::int32_t> ParseHex(std::string_view digits) {
+    const std::optional<std::uint64_t> value = ScanDigits(digits, 16, 0xFFFFFFFFull);
+    if (!value) {
         return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        const int d = HexDigit(c);
-        if (d < 0) {
-            return std::nullopt;
-        }
-        value = value * 16 + static_cast<std::uint64_t>(d);
-        if (value > 0xFFFFFFFFull) {
-            return std::nullopt;
-        }
     }
     // All 32 bits are the number's bits: "$FFFFFFFF" is -1.
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
 }
 
-std::optional<std::int32_t> ParseDecimal(const std::string& text) {
-    std::size_t pos = 0;
+std::optional<std::int32_t> ParseDecimal(std::string_view text) {
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
     }
-    if (pos == text.size()) {
+    // Up to 2^31, the magnitude of the smallest value.
+    const std::optional<std::uint64_t> magnitude =
+        ScanDigits(text, 10, std::uint64_t{std::numeric_limits<std::int32_t>::max()} + 1);
+    if (!magnitude) {
         return std::nullopt;
     }
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t value = 0;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-        if (value > kLimit) {
-            return std::nullopt;
-        }
-    }
+    auto value = static_cast<std::int64_t>(*magnitude);
     if (negative) {
         value = -value;
     }
@@ -238,181 +197,32 @@ bool HasLineBreak(const std::string& s) {
     return s.find_first_of("\r\n") != std::string::npos;
 }
 
-#ifdef _WIN32
-constexpr const char* kNativeEol = "\r\n";
-#else
-constexpr const char* kNativeEol = "\n";
-#endif
+// The path as UTF-8 text for messages (u8string() gives std::u8string from C++20 on).
+std::string Utf8Of(const std::filesystem::path& path) {
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
-// ---- files ----
-
-enum class ReadStatus { Ok, Missing, Unreadable };
-
-ReadStatus ReadWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-#ifndef _WIN32
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
-    }
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            out.append(buf, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            out.clear();
-            return ReadStatus::Unreadable;
-        }
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
-#else
+std::string AbsolutePath(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::u8path(path), ec)) {
-        return ec ? ReadStatus::Unreadable : ReadStatus::Missing;
-    }
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    if (!in) {
-        return ReadStatus::Unreadable;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        return ReadStatus::Unreadable;
-    }
-    out = ss.str();
-    return ReadStatus::Ok;
-#endif
-}
-
-#ifndef _WIN32
-// The file a write really goes to: a symbolic link is followed, so the link stays a link.
-std::string WriteTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            return resolved;
-        }
-    }
-    return path;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes `contents` to a new file beside `target` and renames it over `target`.
-bool ReplaceFile(const std::string& target, const std::string& contents) {
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    struct stat old {};
-    const bool hadFile = ::stat(target.c_str(), &old) == 0;
-    // A file the user made read-only stays unwritten, although the folder would allow a rename.
-    if (hadFile && ::access(target.c_str(), W_OK) != 0) {
-        return false;
-    }
-
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp =
-            dir + "/." + base + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        // 0666 lets the umask decide the mode of a new file, as for any file the user creates.
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = true;
-    if (hadFile) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-        if (ok && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-            // Only the owner's own files can be given back their owner; the file stays ours.
-        }
-    }
-    ok = ok && WriteAll(fd, contents) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable; failing to is no reason to report the write as failed.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
-#else
-bool ReplaceFile(const std::string& target, const std::string& contents) {
-    namespace fs = std::filesystem;
-    const fs::path path = fs::u8path(target);
-    fs::path tmp = path;
-    tmp += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.close();
-        if (!out) {
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
-#endif
-
-std::string AbsolutePath(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path abs = std::filesystem::absolute(std::filesystem::u8path(path), ec);
-    return ec ? path : abs.u8string();
+    const std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    return Utf8Of(ec ? path : abs);
 }
 
 }  // namespace
 
 std::optional<std::int32_t> IniStrToInt(const std::string& text) {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        return ParseHex(text.substr(2));
+        return ParseHex(std::string_view(text).substr(2));
     }
     if (!text.empty() && text[0] == '$') {
-        return ParseHex(text.substr(1));
+        return ParseHex(std::string_view(text).substr(1));
     }
     return ParseDecimal(text);
 }
 
-TIniFile::TIniFile(std::string path) : path_(std::move(path)), fileName_(AbsolutePath(path_)) {}
+TIniFile::TIniFile(std::filesystem::path path)
+    : path_(std::move(path)), fileName_(AbsolutePath(path_)) {}
 
 std::optional<std::string> TIniFile::ValueIn(const std::string& contents,
                                              const std::string& section, const std::string& key) {
@@ -437,7 +247,7 @@ std::string TIniFile::WithValue(const std::string& contents, const std::string& 
         throw std::invalid_argument("settings file: unusable section, key or value");
     }
     std::vector<Line> lines = SplitLines(contents);
-    std::string eol = kNativeEol;
+    std::string eol = IniFileIo::kNativeEol;
     for (const Line& line : lines) {
         if (!line.eol.empty()) {
             eol = line.eol;
@@ -487,7 +297,7 @@ std::string TIniFile::WithValue(const std::string& contents, const std::string& 
 std::optional<std::string> TIniFile::ReadValue(const std::string& section,
                                                const std::string& key) const {
     std::string contents;
-    if (ReadWholeFile(path_, contents) != ReadStatus::Ok) {
+    if (IniFileIo::ReadWholeFile(path_, contents) != IniFileIo::ReadStatus::Ok) {
         return std::nullopt;
     }
     return ValueIn(contents, section, key);
@@ -513,16 +323,11 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
     std::string contents;
     // A file that exists but cannot be read is not replaced: its contents would be lost.
-    if (ReadWholeFile(path_, contents) == ReadStatus::Unreadable) {
+    if (IniFileIo::ReadWholeFile(path_, contents) == IniFileIo::ReadStatus::Unreadable) {
         failWrite();
     }
     const std::string updated = WithValue(contents, section, key, value);
-#ifndef _WIN32
-    const std::string target = WriteTarget(path_);
-#else
-    const std::string& target = path_;
-#endif
-    if (!ReplaceFile(target, updated)) {
+    if (!IniFileIo::ReplaceFile(path_, updated)) {
         failWrite();
     }
 }

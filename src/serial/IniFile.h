@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -33,10 +34,11 @@ std::optional<std::int32_t> IniStrToInt(const std::string& text);
 
 class TIniFile {
 public:
-    // path: the file (UTF-8 / the system's file-name bytes); it need not exist.
-    explicit TIniFile(std::string path);
+    // path: the file; it need not exist. From Qt, QFileInfo::filesystemFilePath() gives it in the
+    // operating system's own terms (wide on Windows, UTF-8 bytes on Unix).
+    explicit TIniFile(std::filesystem::path path);
 
-    // The file's absolute path, as used in error messages.
+    // The file's absolute path in UTF-8, as used in error messages.
     const std::string& FileName() const { return fileName_; }
 
     // The value of a key; nullopt when the file, the section or the key is missing.
@@ -63,6 +65,6 @@ public:
 private:
     [[noreturn]] void failWrite() const;
 
-    std::string path_;
+    std::filesystem::path path_;
     std::string fileName_;
 };

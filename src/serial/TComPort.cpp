@@ -1,17 +1,14 @@
 #include "TComPort.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QPointer>
 #include <QSerialPort>
 #include <QThread>
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 
-#ifndef Q_OS_WIN
-#include "PortProbeUnix.h"
-#endif
+#include "ComPortPlatform.h"
+#include "PortProbe.h"
 
 namespace {
 
@@ -23,23 +20,13 @@ constexpr qint64 kWriteTotalMultiplierMs = 100;
 constexpr std::uint8_t kDriverXonChar = 17;
 constexpr std::uint8_t kDriverXoffChar = 19;
 
-#ifdef Q_OS_WIN
-constexpr int kErrNoDevice = 2;      // ERROR_FILE_NOT_FOUND
-constexpr int kErrNotOpen = 6;       // ERROR_INVALID_HANDLE
-constexpr int kErrBadSetting = 87;   // ERROR_INVALID_PARAMETER
-constexpr int kErrAccess = 5;        // ERROR_ACCESS_DENIED
-constexpr int kErrIo = 31;           // ERROR_GEN_FAILURE
-constexpr int kErrTimeout = 121;     // ERROR_SEM_TIMEOUT
-constexpr int kErrUnsupported = 50;  // ERROR_NOT_SUPPORTED
-#else
-constexpr int kErrNoDevice = ENOENT;
-constexpr int kErrNotOpen = EBADF;
-constexpr int kErrBadSetting = EINVAL;
-constexpr int kErrAccess = EACCES;
-constexpr int kErrIo = EIO;
-constexpr int kErrTimeout = ETIMEDOUT;
-constexpr int kErrUnsupported = EINVAL;
-#endif
+using ComPortPlatform::kErrAccess;
+using ComPortPlatform::kErrBadSetting;
+using ComPortPlatform::kErrIo;
+using ComPortPlatform::kErrNoDevice;
+using ComPortPlatform::kErrNotOpen;
+using ComPortPlatform::kErrTimeout;
+using ComPortPlatform::kErrUnsupported;
 
 // The OS error number behind one of Qt Serial Port's error kinds. Qt keeps only the kind, and the
 // kinds come from a fixed errno table (ENOENT/ENODEV -> DeviceNotFound, EACCES/EBUSY/EPERM ->
@@ -68,40 +55,16 @@ int OsErrorOf(QSerialPort::SerialPortError error) {
     return kErrIo;
 }
 
-// The OS error number of an opening that Qt refused. On Unix the steps of the opening are repeated
-// on the device to get the exact errno; when they all succeed the refusal came from the device's
-// lock file (Qt takes one next to TIOCEXCL), i.e. another user holds the device: EBUSY.
 int OpenErrorOf(const QString& path, QSerialPort::SerialPortError error) {
-#ifndef Q_OS_WIN
-    const int probed = ProbeDeviceOpenError(path.toStdString());
-    if (probed != 0) {
-        return probed;
-    }
-    if (error == QSerialPort::PermissionError) {
-        return EBUSY;
-    }
-#else
-    Q_UNUSED(path);
-#endif
-    return OsErrorOf(error);
+    return ComPortPlatform::OpenError(path, error, OsErrorOf(error));
 }
 
 bool DevicePathExists(const QString& path) {
-#ifndef Q_OS_WIN
     return DeviceNodeExists(path.toStdString());
-#else
-    Q_UNUSED(path);
-    return true;  // "COMn" names no file to look at
-#endif
 }
 
 bool DeviceHungUp(const QSerialPort& serial) {
-#ifndef Q_OS_WIN
-    return DescriptorHungUp(serial.handle());
-#else
-    Q_UNUSED(serial);
-    return false;
-#endif
+    return DescriptorHungUp(ComPortPlatform::NativeHandle(serial));
 }
 
 // Runs a function when the scope ends, however it ends.
@@ -214,11 +177,7 @@ QString TComPort::DefaultDeviceName(TPortType port) {
     if (port >= kDevicePortCount) {
         return QString();
     }
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(int(port) + 1);
-#else
-    return QStringLiteral("/dev/ttyS%1").arg(int(port));
-#endif
+    return ComPortPlatform::DefaultDeviceName(int(port));
 }
 
 // ---- opening and closing ----
@@ -243,17 +202,7 @@ void TComPort::openPort() {
     if (name.isEmpty()) {
         throw EComPort(ComPortText::kOpen, kErrNoDevice);
     }
-#ifndef Q_OS_WIN
-    // Qt names the device's lock file after the path string, so a link (/dev/serial/by-id/...)
-    // and its target would get two locks; the canonical path gives the device one.
-    const QString path = QFileInfo(name).canonicalFilePath();
-    if (path.isEmpty()) {
-        const int probed = ProbeDeviceOpenError(name.toStdString());
-        throw EComPort(ComPortText::kOpen, probed != 0 ? probed : kErrNoDevice);
-    }
-#else
-    const QString path = name;
-#endif
+    const QString path = ComPortPlatform::OpenPath(name);
 
     // Qt gives the line its stored settings while opening; start from ones every line takes, so
     // that our own settings are applied (and refused) by the step after the opening.
@@ -273,9 +222,7 @@ void TComPort::openPort() {
     }
 
     devicePath_ = path;
-#ifndef Q_OS_WIN
-    pseudoTerminal_ = IsPseudoTerminal(int(serial_->handle()));
-#endif
+    pseudoTerminal_ = IsPseudoTerminal(ComPortPlatform::NativeHandle(*serial_));
     ++session_;
     applied_.reset();
     rxPending_ = false;
@@ -301,17 +248,13 @@ void TComPort::openPort() {
 // gone) still releases it.
 void TComPort::releaseDevice() {
     if (serial_->isOpen()) {
-#ifndef Q_OS_WIN
         // Qt closes the device before it removes the device's lock file. Holding the device until
         // the lock is gone keeps a vanished pseudo-terminal's number from being handed to someone
         // else while its lock still exists (that one's opening would fail).
-        const int held = HoldDescriptor(int(serial_->handle()));
-#endif
+        const int held = HoldDescriptor(ComPortPlatform::NativeHandle(*serial_));
         serial_->clear(QSerialPort::AllDirections);
         serial_->close();
-#ifndef Q_OS_WIN
         ReleaseDescriptor(held);
-#endif
     }
     devicePath_.clear();
     applied_.reset();
@@ -362,13 +305,11 @@ TComPort::LineConfig TComPort::buildLineConfig() const {
             config.stopBits = QSerialPort::TwoStop;
             break;
         case sbOne5StopBits:
-#ifdef Q_OS_WIN
+            if (!ComPortPlatform::kOneAndHalfStopBits) {
+                throw refuse();
+            }
             config.stopBits = QSerialPort::OneAndHalfStop;
             break;
-#else
-            // termios has no 1.5 stop bits (Qt would quietly use 1).
-            throw refuse();
-#endif
         default:
             throw refuse();
     }
@@ -410,7 +351,6 @@ int TComPort::pushLineConfig(const LineConfig& config) {
         !s.setFlowControl(static_cast<QSerialPort::FlowControl>(config.flowControl))) {
         return OsErrorOf(s.error());
     }
-#ifndef Q_OS_WIN
     // A driver may quietly keep a setting it cannot give (tcsetattr succeeds when any part of the
     // change was made): read the line back.
     LineExpectation expected;
@@ -424,10 +364,9 @@ int TComPort::pushLineConfig(const LineConfig& config) {
     expected.rtsCts = config.flowControl == QSerialPort::HardwareControl;
     expected.xonXoff = config.flowControl == QSerialPort::SoftwareControl;
     expected.checkFraming = framing;
-    if (const int error = CheckLineSettings(int(s.handle()), expected)) {
+    if (const int error = CheckLineSettings(ComPortPlatform::NativeHandle(s), expected)) {
         return error;
     }
-#endif
     // A line without modem-control outputs (a pseudo-terminal, some adapters) refuses them as an
     // unsupported operation; the rest of the line configuration still holds, so that is no failure.
     const auto setLine = [&s](bool ok) {

@@ -16,16 +16,6 @@ constexpr int kMinPassGapMs = 200;
 constexpr int kMaxPassGapMs = 1200;
 constexpr int kStrayOneIn = 8;
 
-ByteString ResponseFrame(std::uint8_t address, std::uint8_t code, const ByteString& payload) {
-    ByteString f;
-    AppendByte(f, ResponseStart);
-    AppendByte(f, address);
-    AppendByte(f, code);
-    f += payload;
-    AppendByte(f, Crc8(f, static_cast<int>(f.size())));
-    return f;
-}
-
 }  // namespace
 
 int RequestLength(std::uint8_t code) {
@@ -191,5 +181,5 @@ ByteString CounterDevice::answer(const ByteString& request, std::int64_t nowMs) 
         default:
             break;
     }
-    return ResponseFrame(address_, code, payload);
+    return BuildFrame(ResponseStart, address_, code, payload);
 }

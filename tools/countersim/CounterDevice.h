@@ -12,7 +12,6 @@
 
 // The device description: 35 bytes of code page 1251 text, padded with blanks.
 extern const char kDeviceDescription[36];
-constexpr int kDescriptionLength = 35;
 
 struct DeviceConfig {
     std::uint8_t address = 0x05;

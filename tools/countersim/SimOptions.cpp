@@ -5,43 +5,26 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
+
+#include "DigitScan.h"
 
 namespace {
 
 // A whole number in [lo, hi], decimal or 0x-hexadecimal.
 std::optional<long long> Number(const std::string& text, long long lo, long long hi) {
     std::size_t pos = 0;
-    int base = 10;
+    unsigned base = 10;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
         pos = 2;
     }
-    if (pos == text.size()) {
+    const std::optional<std::uint64_t> value =
+        ScanDigits(std::string_view(text).substr(pos), base, static_cast<std::uint64_t>(hi));
+    if (!value || static_cast<long long>(*value) < lo) {
         return std::nullopt;
     }
-    long long value = 0;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        int d = -1;
-        if (c >= '0' && c <= '9') {
-            d = c - '0';
-        } else if (base == 16 && c >= 'a' && c <= 'f') {
-            d = c - 'a' + 10;
-        } else if (base == 16 && c >= 'A' && c <= 'F') {
-            d = c - 'A' + 10;
-        }
-        if (d < 0) {
-            return std::nullopt;
-        }
-        value = value * base + d;
-        if (value > hi) {
-            return std::nullopt;
-        }
-    }
-    if (value < lo) {
-        return std::nullopt;
-    }
-    return value;
+    return static_cast<long long>(*value);
 }
 
 // "A,B" with both parts numbers in [lo, hi].

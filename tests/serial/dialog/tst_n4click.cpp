@@ -1,6 +1,6 @@
 // The menu item "Параметры связи" on the main window: the settings dialog, then the opening of
 // the port, against the real port on pseudo-terminals (COM1, COM2) and a missing device (COM3).
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -148,7 +148,7 @@ void TestN4Click::menuRunsDialogThenOpens() {
     QCOMPARE(int(port.BaudRate()), expBaud);
     // What the close of the main window would keep.
     frm_->SaveParameters();
-    const TIniFile ini(QFile::encodeName(frm_->ConfigFilePath()).toStdString());
+    const TIniFile ini(QFileInfo(frm_->ConfigFilePath()).filesystemFilePath());
     QCOMPARE(int(ini.ReadInteger("MAIN PARAMETERS", "ComPort", -1)), expPort);
     QCOMPARE(int(ini.ReadInteger("MAIN PARAMETERS", "ComBaudRate", -1)), expBaud);
 

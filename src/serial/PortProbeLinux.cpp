@@ -1,5 +1,5 @@
-// Qt-free, Unix only.
-#include "PortProbeUnix.h"
+// Qt-free, Linux only (the pseudo-terminal majors are Linux's).
+#include "PortProbe.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,17 +29,17 @@ bool DeviceNodeExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-bool DescriptorHungUp(int fd) {
-    pollfd watch{fd, POLLIN, 0};
+bool DescriptorHungUp(std::intptr_t fd) {
+    pollfd watch{static_cast<int>(fd), POLLIN, 0};
     if (::poll(&watch, 1, 0) < 0) {
         return false;
     }
     return (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-bool IsPseudoTerminal(int fd) {
+bool IsPseudoTerminal(std::intptr_t fd) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
+    if (::fstat(static_cast<int>(fd), &info) != 0 || !S_ISCHR(info.st_mode)) {
         return false;
     }
     // Unix98 slaves (/dev/pts/N) use majors 136..143, the old BSD slaves (/dev/ttyp0) major 3.
@@ -47,9 +47,9 @@ bool IsPseudoTerminal(int fd) {
     return (deviceMajor >= 136 && deviceMajor <= 143) || deviceMajor == 3;
 }
 
-int CheckLineSettings(int fd, const LineExpectation& expected) {
+int CheckLineSettings(std::intptr_t fd, const LineExpectation& expected) {
     termios t{};
-    if (::tcgetattr(fd, &t) != 0) {
+    if (::tcgetattr(static_cast<int>(fd), &t) != 0) {
         return errno != 0 ? errno : EIO;
     }
     bool held = ((t.c_cflag & CSTOPB) != 0) == expected.twoStopBits &&
@@ -92,8 +92,8 @@ int CheckLineSettings(int fd, const LineExpectation& expected) {
     return held ? 0 : EINVAL;
 }
 
-int HoldDescriptor(int fd) {
-    return fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+int HoldDescriptor(std::intptr_t fd) {
+    return fd >= 0 ? ::fcntl(static_cast<int>(fd), F_DUPFD_CLOEXEC, 0) : -1;
 }
 
 void ReleaseDescriptor(int heldFd) {

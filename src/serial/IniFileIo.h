@@ -1,0 +1,24 @@
+// Qt-free. The file access of the settings file, one file per platform (IniFileIo_unix.cpp,
+// IniFileIo_win.cpp, chosen in CMake): reading a whole file and replacing one atomically.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace IniFileIo {
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+// Reads the whole file into out (empty unless Ok). A missing file or folder is Missing.
+ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out);
+
+// Writes contents to a new file in the same folder and renames it over the file at path, so a
+// failed write leaves the old file untouched. A symbolic link is written through to its target;
+// an existing file keeps its permissions, and one the user made read-only is not replaced.
+// Returns false when any step fails.
+bool ReplaceFile(const std::filesystem::path& path, const std::string& contents);
+
+// The line ending of a new file.
+extern const char* const kNativeEol;
+
+}  // namespace IniFileIo
