@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "AppSetup.h"
 #include "DigitGeometry.h"
 #include "TCounterFrm.h"
 #include "TDigit.h"
@@ -64,6 +65,7 @@ BENCHMARK(BM_PollingWindowWhole)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    SetUpApplication();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

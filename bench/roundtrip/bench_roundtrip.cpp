@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "AppSetup.h"
 #include "AppWindows.h"
 #include "ErrorDisplay.h"
 #include "ProtocolState.h"
@@ -136,6 +137,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication app(argc, argv);
+    SetUpApplication();
     const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
     const QString device = QString::fromLocal8Bit(argv[1]);
 
@@ -150,8 +152,8 @@ int main(int argc, char* argv[]) {
     const Stats r = Summarise(raw);
     const Stats p = Summarise(prog);
     std::printf("%-28s %12s %12s\n", "path (n = exchanges)", "median us", "p99 us");
-    std::printf("%-28s %12.1f %12.1f\n", ("raw termios client (" + std::to_string(count) + ")").c_str(),
-                r.median, r.p99);
+    std::printf("%-28s %12.1f %12.1f\n",
+                ("raw termios client (" + std::to_string(count) + ")").c_str(), r.median, r.p99);
     std::printf("%-28s %12.1f %12.1f\n", ("program (" + std::to_string(count) + ")").c_str(),
                 p.median, p.p99);
     std::printf("%-28s %12.2f %12.2f\n", "ratio program / raw", p.median / r.median, p.p99 / r.p99);

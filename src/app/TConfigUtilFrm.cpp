@@ -26,6 +26,7 @@
 #include "Frame.h"
 #include "JpegImage.h"
 #include "TComPort.h"
+#include "TCounterFrm.h"
 #include "TDigit.h"
 
 TConfigUtilFrm* ConfigUtilFrm = nullptr;
@@ -33,12 +34,6 @@ TCounterFrm* CounterFrm = nullptr;
 
 // A reserved example domain stands in for the maker's site.
 const char* const kMakerWebAddress = "https://www.example.com/";
-
-// The pictures are compiled into the app library; registering them must happen outside any
-// namespace.
-static void InitResources() {
-    Q_INIT_RESOURCE(configutil);
-}
 
 namespace {
 
@@ -62,12 +57,8 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kPurple(0x80, 0x00, 0x80);
 
-// The window is laid out in pixels for these two families; Liberation Sans has Arial's metrics.
-void RegisterFontSubstitutions() {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-}
-
+// The window is laid out in pixels for these two families (SetUpApplication maps them to
+// Liberation Sans, which has Arial's metrics).
 QFont PixelFont(const QString& family, int pixels, bool bold) {
     QFont font(family);
     font.setPixelSize(pixels);
@@ -221,8 +212,6 @@ QPixmap LogoPixmap() {
 TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     : QMainWindow(parent),
       configPath_(configPath.isEmpty() ? DefaultConfigFilePath() : configPath) {
-    InitResources();
-    RegisterFontSubstitutions();
     setObjectName(QStringLiteral("ConfigUtilFrm"));
     setWindowTitle(QStringLiteral("Configuration Utility"));
     setFont(WindowFont());
@@ -521,6 +510,11 @@ void TConfigUtilFrm::connectHandlers() {
     connect(ComPort, &TComPort::OnRxChar, this,
             [this](int count) { Guarded(this, [this, count] { ComPortRxChar(count); }); });
     connect(ComPort, &TComPort::OnTxEmpty, this, guarded(&TConfigUtilFrm::ComPortTxEmpty));
+    // Whatever else escapes a handler of the port's events is shown like any handler's error,
+    // never dropped.
+    ComPort->SetHandlerErrorHook([this](std::exception_ptr error) {
+        Guarded(this, [&error] { std::rethrow_exception(error); });
+    });
 
     connect(OutMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         Guarded(this, [this, pos] { popupRichEditContextMenu(pos); });
@@ -571,11 +565,8 @@ QString TConfigUtilFrm::DefaultConfigFilePath() {
     return QDir(userDir).filePath(QStringLiteral("config.ini"));
 }
 
-std::uint16_t TConfigUtilFrm::GetWordData(const ByteString& data, int pos) {
-    const std::uint16_t value = ::GetWordData(data, pos);
-    wordWork_[0] = static_cast<std::uint8_t>(value & 0xFF);
-    wordWork_[1] = static_cast<std::uint8_t>(value >> 8);
-    return value;
+void TConfigUtilFrm::SetCounterForm(TCounterFrm* counterForm) {
+    counterFrm_ = counterForm;
 }
 
 void TConfigUtilFrm::FormCreate() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -14,6 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ByteString.h"
@@ -29,7 +31,8 @@ class TComPort;
 class TCounterFrm;
 class TConfigUtilFrm;
 
-// Program-wide references to the two windows (set by main() and by tests).
+// Program-wide references to the two windows (set by LinkWindows). The main window itself does not
+// use them: it reaches the polling window through the reference LinkWindows gives it.
 extern TConfigUtilFrm* ConfigUtilFrm;
 extern TCounterFrm* CounterFrm;
 
@@ -54,7 +57,6 @@ public:
     QTextEdit* GetRichEditFromPopup() const;
     void Read_Incoming_Packets();
     void ViewLogs(const ByteString& frame);
-    std::uint16_t GetWordData(const ByteString& data, int pos);
     void SetCounter(std::uint8_t row, const std::string& text, std::int32_t code);
     void SaveParameters();
     void ReadParameters();
@@ -147,41 +149,70 @@ public:
     QTimer* TimerAnswer = nullptr;
     QTimer* PollingTimer = nullptr;
 
-    // ---- event handlers ----
+    // The polling window this window fills and shows (LinkWindows sets it; none in some tests).
+    void SetCounterForm(TCounterFrm* counterForm);
+
+    // ---- event handlers (names from the window's design) ----
+    // Creation: hint delay, link colour, settings file into the port.
     void FormCreate();
+    // First show: opens the port, or shows the connection-error message.
     void FormShow();
-    // Returns false when the close is abandoned (the settings could not be written).
+    // Any close: saves the settings; returns false when the close is abandoned (not written).
     bool FormClose();
+    // Menu "Параметры связи": the settings dialog, then the port opened if closed.
     void N4Click();
+    // Menu "Выход": closes the window (FormClose runs).
     void N6Click();
+    // Link labels Label9 and Label20: open the maker's web address.
     void Label9Click();
+    // Mouse pressed on a link label: Label9 turns red.
     void Label9MouseDown();
+    // Mouse released after that: Label9 turns purple.
     void Label9MouseUp();
+    // Inactive tab panels: do nothing.
     void Panel6Click();
     void Panel7Click();
+    // Header button: sends the device-description request.
     void bt_pollClick();
+    // Push button "Прочитать адрес" (rb_ prefix from the design): sends the read-address request.
     void rb_addr_readClick();
+    // Push button "Записать адрес": sends Addr_Edit as the device's new address.
     void rb_addr_writeClick();
+    // "Прочитать": sends the read-counters request, with or without reset (rb_schetch2).
     void Button4Click();
+    // "Прочитать текущие" (debounce): sends the read-debounce request.
     void Button5Click();
+    // "Записать новые" (debounce): sends ed_jitter and the counting mode.
     void Button6Click();
+    // Push button "Прочитать текущие" (sensitivity): sends the read-sensitivity request.
     void rb_sensitivity_readClick();
+    // Push button "Записать новые" (sensitivity): sends ed_sensitivity.
     void rb_sensitivity_writeClick();
+    // "Поллинг": starts polling and shows the polling window.
     void Button2Click();
+    // "Clear" of the log panel: empties OutMemo.
     void Button7Click();
-    // Key filters: receive each typed character; set it to 0 to discard it.
+    // Key filter of Addr_Edit: passes hexadecimal digits and Backspace; sets others to 0 (discard).
     void Addr_EditKeyPress(QObject* sender, char& key);
+    // Key filter of ed_jitter and ed_sensitivity (the design names it after ed_counter1): decimal
+    // digits and Backspace; sets others to 0 (discard).
     void ed_counter1KeyPress(QObject* sender, char& key);
+    // Log context menu about to open: enables its items for the memo under it.
     void richEditContextMenuPopup();
+    // Log context menu items: undo, cut, copy, paste, delete, select all on that memo.
     void itemUndoClick();
     void itemCutClick();
     void itemCopyClick();
     void itemPasteClick();
     void itemDeleteClick();
     void itemSelectAllClick();
+    // Answer time-out: shows the no-answer message.
     void TimerAnswerTimer();
+    // Polling tick: sends the read-counters request.
     void PollingTimerTimer();
+    // Port receive event: reads count bytes into the receiver and parses them.
     void ComPortRxChar(int count);
+    // Port transmit-empty event: sends the rest of a request frame.
     void ComPortTxEmpty();
 
 protected:
@@ -200,6 +231,9 @@ private:
     void connectHandlers();
     void setDesignTabOrder();
     TDigit* digit(bool incoming, int position) const;
+    // Runs steps (which end by opening the port); the program's own error in them becomes the
+    // connection-error message with the port closed. Used by FormShow and N4Click.
+    void OpenPortOrShowConnectionError(const std::function<void()>& steps);
     // Key filter of the three entry fields: true when the key is to be discarded.
     bool filterEntryKey(QObject* field, QKeyEvent* event);
     // Opens richEditContextMenu for OutMemo at a position in its viewport.
@@ -208,5 +242,5 @@ private:
     QString configPath_;
     bool shownOnce_ = false;
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened
-    std::uint8_t wordWork_[2] = {0, 0};    // work area of GetWordData
+    QPointer<TCounterFrm> counterFrm_;     // the polling window, while it exists
 };

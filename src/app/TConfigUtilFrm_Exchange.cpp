@@ -56,9 +56,9 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
             const std::string out = DecimalText(answer->Out);
             SetCounter(1, in, answer->Code);
             SetCounter(2, out, answer->Code);
-            if (CounterFrm != nullptr) {
-                CounterFrm->SetCounter2(1, in);
-                CounterFrm->SetCounter2(2, out);
+            if (counterFrm_ != nullptr) {
+                counterFrm_->SetCounter2(1, in);
+                counterFrm_->SetCounter2(2, out);
             }
             if (answer->Door == 0x00) {
                 lbStatus01->setText(kDoorClosedText);
@@ -84,9 +84,12 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
             ed_sensitivity->setText(QString::number(SensitivityValue(answer->SensitivityByte)));
             break;
         case AnswerKind::DeviceInfo: {
-            // A zero byte ends what a caption or label shows, closing parenthesis included.
-            setWindowTitle(QStringLiteral("Configuration Utility (") +
-                           FromCp1251(UpToZero(answer->Description + ")")));
+            // A zero byte ends what a caption or label shows, closing parenthesis included. Qt
+            // reads "[*]" in a title as the modified-state mark and "[*][*]" as a literal "[*]".
+            QString caption = QStringLiteral("Configuration Utility (") +
+                              FromCp1251(UpToZero(answer->Description + ")"));
+            caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+            setWindowTitle(caption);
             lb_deviceinfo->setText(QStringLiteral("Описание устройства:  ") +
                                    FromCp1251(UpToZero(answer->Description)));
             lb_deviceinfo->adjustSize();

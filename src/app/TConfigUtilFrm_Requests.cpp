@@ -98,10 +98,10 @@ void TConfigUtilFrm::rb_sensitivity_writeClick() {
 
 void TConfigUtilFrm::Button2Click() {
     EnableTimer(PollingTimer);  // the first request goes out one interval later
-    if (CounterFrm != nullptr) {
-        CounterFrm->show();
-        CounterFrm->raise();
-        CounterFrm->activateWindow();
+    if (counterFrm_ != nullptr) {
+        counterFrm_->show();
+        counterFrm_->raise();
+        counterFrm_->activateWindow();
     }
 }
 
@@ -113,8 +113,8 @@ void TConfigUtilFrm::PollingTimerTimer() {
         // A tick that cannot build or send its request ends polling, so the error box appears
         // once instead of every 300 ms.
         PollingTimer->stop();
-        if (CounterFrm != nullptr) {
-            CounterFrm->CloseForm();
+        if (counterFrm_ != nullptr) {
+            counterFrm_->CloseForm();
         }
         throw;
     }
@@ -126,7 +126,7 @@ void TConfigUtilFrm::PollEnd() {
         // Gives the device time to finish the answer to the last polling request.
         QThread::msleep(100);
     }
-    if (CounterFrm != nullptr) {
-        CounterFrm->CloseForm();
+    if (counterFrm_ != nullptr) {
+        counterFrm_->CloseForm();
     }
 }

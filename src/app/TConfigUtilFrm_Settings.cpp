@@ -76,17 +76,25 @@ void TConfigUtilFrm::SaveParameters() {
     ini.WriteInteger(kMainSection, "ComStopbits", ComPort->StopBits());
 }
 
-// Every error of the opening becomes the connection-error message; the window appears either way.
-void TConfigUtilFrm::FormShow() {
+// The program's own errors of the steps (the port's EComPort, a conversion, a settings error)
+// become the connection-error message, without the error's text, and the port is left closed; a
+// failure of that closing, and anything that is not the program's own error (std::bad_alloc, a
+// programming error), goes on to the caller's guard and its default error box.
+void TConfigUtilFrm::OpenPortOrShowConnectionError(const std::function<void()>& steps) {
     try {
-        ComPort->SetPortOpen(true);
-    } catch (...) {
-        MessageBoxes::Show(
-            this, QMessageBox::Critical, QStringLiteral("Ошибка связи"),
-            QStringLiteral(
-                "Порт I/O недоступен.\r\nПроверьте установленные параметры соединения."));
-        ComPort->SetPortOpen(false);
+        steps();
+        return;
+    } catch (const Exception&) {
     }
+    MessageBoxes::Show(
+        this, QMessageBox::Critical, QStringLiteral("Ошибка связи"),
+        QStringLiteral("Порт I/O недоступен.\r\nПроверьте установленные параметры соединения."));
+    ComPort->SetPortOpen(false);
+}
+
+// The window appears whether the opening succeeds or not.
+void TConfigUtilFrm::FormShow() {
+    OpenPortOrShowConnectionError([this] { ComPort->SetPortOpen(true); });
 }
 
 // A settings file that cannot be written raises out of here: the caller shows the error and keeps

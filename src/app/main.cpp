@@ -1,15 +1,13 @@
 #include <QApplication>
-#include <QIcon>
 
+#include "AppSetup.h"
 #include "AppWindows.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    // The pictures are compiled into the app library.
-    Q_INIT_RESOURCE(configutil);
-    app.setWindowIcon(QIcon(QStringLiteral(":/configutil/icon.png")));
+    SetUpApplication();
 
     TConfigUtilFrm mainForm;             // FormCreate runs inside the constructor
     TCounterFrm counterForm(&mainForm);  // hidden until polling starts

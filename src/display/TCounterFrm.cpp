@@ -46,9 +46,7 @@ TCounterFrm::TCounterFrm(QWidget* owner) : QDialog(owner) {
     setModal(false);
     setFixedSize(378, 299);
 
-    // The window was laid out for "MS Sans Serif"; Liberation Sans has the metrics of Arial.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // The window was laid out for "MS Sans Serif" (SetUpApplication maps it to Liberation Sans).
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);

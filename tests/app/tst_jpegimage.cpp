@@ -3,12 +3,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include "AppSetup.h"
 #include "JpegImage.h"
-
-// The pictures live in the app library; this registers them with the resource system.
-static void InitResources() {
-    Q_INIT_RESOURCE(configutil);
-}
 
 namespace {
 
@@ -34,7 +30,7 @@ class TestJpegImage : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitResources(); }
+    void initTestCase() { SetUpApplication(); }
     void logoDecodes();
     void damagedDataFails_data();
     void damagedDataFails();

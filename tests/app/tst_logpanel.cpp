@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QtTest>
 
+#include "AppSetup.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -79,7 +80,10 @@ class TestLogPanel : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void initTestCase() {
+        SetUpApplication();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
     void init() { fixture_ = std::make_unique<WindowFixture>(); }
     void cleanup() { fixture_.reset(); }
 

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QtTest>
 
+#include "AppSetup.h"
 #include "Controls.h"
 #include "TDigit.h"
 #include "WindowFixture.h"
@@ -56,7 +57,10 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void initTestCase() {
+        SetUpApplication();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
     void init() { fixture_ = std::make_unique<WindowFixture>(); }
     void cleanup() {
         fixture_.reset();

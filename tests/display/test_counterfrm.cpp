@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <array>
 
+#include "AppSetup.h"
 #include "TCounterFrm.h"
 #include "TDigit.h"
 
@@ -45,6 +46,7 @@ class TestCounterFrm : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetUpApplication(); }
     void windowFrameAndLook();
     void labels();
     void digits_data();

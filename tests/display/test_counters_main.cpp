@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "AppSetup.h"
 #include "ErrorDisplay.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
@@ -71,6 +72,7 @@ private:
 };
 
 void TestCountersMain::initTestCase() {
+    SetUpApplication();
     QVERIFY(dir_.isValid());
     MessageBoxes::SetInterceptor([this](const MessageBoxes::Request& r) {
         boxes_ << r.caption + QLatin1String(": ") + r.text;

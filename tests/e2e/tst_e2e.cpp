@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "AppSetup.h"
 #include "AppWindows.h"
 #include "ErrorDisplay.h"
 #include "ProtocolState.h"
@@ -91,6 +92,7 @@ class TestEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetUpApplication(); }
     void readCountersShowsThemOnBothWindows_data() {
         QTest::addColumn<QStringList>("faults");
         QTest::newRow("clean line") << QStringList();

@@ -1,7 +1,9 @@
 // The main window's side of an exchange: sending through the port, the answer time-out and
 // applying the answers the receiver accepts.
+#include <QWindow>
 #include <QtTest>
 
+#include "AppSetup.h"
 #include "Frame.h"
 #include "WindowFixture.h"
 
@@ -21,6 +23,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { SetUpApplication(); }
     void requestWithPortClosedGivesOneNoAnswerMessage() {
         WindowFixture f(QStringLiteral("/nonexistent/configutil-test-device"));
         QVERIFY(!f.window->ComPort->PortOpen());
@@ -167,6 +170,11 @@ private slots:
         QByteArray zero = QByteArray("AB") + '\0' + QByteArray("CD").leftJustified(32, ' ');
         QTest::newRow("zero byte ends the text")
             << zero << QStringLiteral("AB") << QStringLiteral("Configuration Utility (AB");
+        // Qt reads "[*]" in a title as the modified-state mark; the device's text keeps it.
+        const QByteArray mark = QByteArray("AB[*]CD[*][*]").leftJustified(35, ' ');
+        QTest::newRow("modified mark stays literal")
+            << mark << QString::fromLatin1(mark)
+            << QStringLiteral("Configuration Utility (") + QString::fromLatin1(mark) + ")";
     }
     void descriptionIsShownAsPlainText() {
         QFETCH(QByteArray, description);
@@ -175,7 +183,9 @@ private slots:
         QCOMPARE(description.size(), 35);
         WindowFixture f;
         QVERIFY(f.pty.write(Frame(QByteArray::fromHex("1EFF2F00") + description)));
-        QTRY_COMPARE_WITH_TIMEOUT(f.window->windowTitle(), caption, 2000);
+        // The caption as the window system gets it, after Qt has read its "[*]" marks.
+        QVERIFY(f.window->windowHandle() != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->windowHandle()->title(), caption, 2000);
         QCOMPARE(f.window->lb_deviceinfo->text(), QStringLiteral("Описание устройства:  ") + shown);
         QCOMPARE(f.window->lb_deviceinfo->textFormat(), Qt::PlainText);
     }

@@ -2,6 +2,7 @@
 // end of the line, the fields the user sees, and the boxes shown.
 #include <QtTest>
 
+#include "AppSetup.h"
 #include "Frame.h"
 #include "WindowFixture.h"
 
@@ -35,6 +36,7 @@ class TestRequests : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetUpApplication(); }
     void buttonsSendTheirFrames_data() {
         QTest::addColumn<FieldSetup>("setup");
         QTest::addColumn<QString>("button");

@@ -4,8 +4,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
+#include "AppSetup.h"
 #include "DialogDriver.h"
 #include "ErrorDisplay.h"
 #include "IniFile.h"
@@ -26,12 +28,14 @@ class TestN4Click : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetUpApplication(); }
     void init();
     void cleanup();
     void menuRunsDialogThenOpens_data();
     void menuRunsDialogThenOpens();
     void clearAllLeavesDtrAndRtsLow();
     void refusedChoiceClosesThePort();
+    void foreignErrorReachesTheGuard();
 
 private:
     // Runs the handler the way the menu does: inside the guard.
@@ -234,6 +238,16 @@ void TestN4Click::refusedChoiceClosesThePort() {
     termios t{};
     QVERIFY(ptyA_->settings(t));
     QCOMPARE(cfgetospeed(&t), speed_t(B9600));
+}
+
+// Only the program's own errors become the connection-error message: anything else (here a
+// standard exception out of the dialog's set-up) reaches the guard's default error box.
+void TestN4Click::foreignErrorReachesTheGuard() {
+    TSerialFrm::SetShowHook([](TSerialFrm&) { throw std::runtime_error("not a port error"); });
+    clickMenu();
+    QCOMPARE(int(boxes_.size()), 1);
+    QCOMPARE(boxes_[0].caption, ApplicationTitle());
+    QCOMPARE(boxes_[0].text, QStringLiteral("not a port error."));
 }
 
 QTEST_MAIN(TestN4Click)

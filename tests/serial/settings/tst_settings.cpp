@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "AppSetup.h"
 #include "ErrorDisplay.h"
 #include "FileSizeLimit.h"
 #include "IniFile.h"
@@ -37,6 +38,7 @@ class TestSettings : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetUpApplication(); }
     void init();
     void cleanup();
     void readParameters_data();
@@ -45,9 +47,11 @@ private slots:
     void saveKeepsPortNamesAndOtherLines();
     void firstRunSavesTheDeclaredSettings();
     void failedWriteLeavesLaterKeysUnwritten();
+    void folderWithCyrillicName();
     void formShow_data();
     void formShow();
     void closeWithUnwritableFileKeepsTheWindowOpen();
+    void portHandlerErrorIsShown();
 
 private:
     QString configPath() const { return dir_->filePath(QStringLiteral("config.ini")); }
@@ -186,6 +190,33 @@ void TestSettings::failedWriteLeavesLaterKeysUnwritten() {
              QStringList{QStringLiteral("config.ini")});
 }
 
+// A user folder named in Cyrillic (a common user name among the program's users): the file is read
+// and written there, and an unwritable path comes back in the message as it is.
+void TestSettings::folderWithCyrillicName() {
+    const QString folder = dir_->filePath(QStringLiteral("Пользователь Иванов"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("config.ini"));
+    QVERIFY(WriteAll(path, "[MAIN PARAMETERS]\nComBaudRate=6\n"));
+    makeWindow(path);
+    QCOMPARE(frm_->ComPort->BaudRate(), br9600);
+    frm_->ComPort->SetDataBits(dbSeven);
+    frm_->SaveParameters();
+    QCOMPARE(ReadAll(path),
+             QByteArray("[MAIN PARAMETERS]\nComBaudRate=6\nComPort=0\nComBits=2\nComParity=0\n"
+                        "ComStopbits=2\n"));
+
+    QVERIFY(WriteAll(QDir(folder).filePath(QStringLiteral("файл")), "x"));
+    const QString unwritable = QDir(folder).filePath(QStringLiteral("файл/config.ini"));
+    makeWindow(unwritable);
+    try {
+        frm_->SaveParameters();
+        QFAIL("the save succeeded");
+    } catch (const EIniFileException& e) {
+        QCOMPARE(QString::fromStdString(e.Message()),
+                 QStringLiteral("Unable to write to ") + unwritable);
+    }
+}
+
 void TestSettings::formShow_data() {
     QTest::addColumn<QByteArray>("mainEntries");
     QTest::addColumn<bool>("deviceThere");  // COM1 names a pseudo-terminal, else a missing path
@@ -273,6 +304,28 @@ void TestSettings::closeWithUnwritableFileKeepsTheWindowOpen() {
     QVERIFY(!frm_->isVisible());
     QVERIFY(boxes_.empty());
     QVERIFY(ReadAll(good).startsWith("[MAIN PARAMETERS]\nComPort=0\n"));
+}
+
+// An error that escapes a handler of the port's events is not dropped: the window shows it in the
+// default error box, and the port goes on delivering.
+void TestSettings::portHandlerErrorIsShown() {
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    makeWindow(configPath());
+    frm_->ComPort->SetPortNames({pty.slavePath()});
+    frm_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm_.get()));
+    QVERIFY(frm_->ComPort->PortOpen());
+    connect(frm_->ComPort, &TComPort::OnTxEmpty, this,
+            [] { throw EComPort(ComPortText::kWrite, 5); });
+    boxes_.clear();
+    frm_->ComPort->WriteBytes("a");
+    QTRY_COMPARE(int(boxes_.size()), 1);
+    QCOMPARE(boxes_[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes_[0].caption, ApplicationTitle());
+    // ')' sorts before '.', so no full stop is appended.
+    QCOMPARE(boxes_[0].text, QStringLiteral("WriteFile function failed (win error code: 5)"));
+    QVERIFY(frm_->ComPort->PortOpen());
 }
 
 QTEST_MAIN(TestSettings)

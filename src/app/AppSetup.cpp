@@ -1,0 +1,17 @@
+#include "AppSetup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+// Registering the pictures of the app library must happen outside any namespace.
+static void InitResources() {
+    Q_INIT_RESOURCE(configutil);
+}
+
+void SetUpApplication() {
+    InitResources();
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/configutil/icon.png")));
+}
