@@ -35,12 +35,13 @@ public:
     TDigit* DigitOut4 = nullptr;
     TDigit* DigitOut5 = nullptr;
 
-    // OnClose: the window is only hidden; emits Closed so the owner can stop polling.
+    // The close HANDLER (OnClose of the design): runs on every closing, however it comes (close
+    // box, Alt+F4, CloseForm). The window is only hidden; emits Closed so the owner stops polling.
     void FormClose();
 
-    // Closes the window the way the program does when it ends polling: the close handler runs
-    // even when the window is already hidden (QWidget::close() sends no close event to a hidden
-    // window whose native window is gone), then the window is hidden.
+    // The close COMMAND the program gives when it ends polling (PollEnd, a failed polling tick):
+    // runs FormClose even when the window is already hidden (QWidget::close() sends no close
+    // event to a hidden window whose native window is gone), then hides the window.
     void CloseForm();
 
 signals:

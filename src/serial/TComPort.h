@@ -53,8 +53,6 @@ private:
 namespace ComPortText {
 constexpr const char* kOpen = "Unable to open com port";
 constexpr const char* kSetState = "SetCommState function failed";
-constexpr const char* kSetTimeouts = "SetCommTimeouts failed";
-constexpr const char* kSetup = "SetupComm function failed";
 constexpr const char* kWrite = "WriteFile function failed";
 constexpr const char* kRead = "ReadFile function failed";
 constexpr const char* kPurge = "PurgeComm function failed";
