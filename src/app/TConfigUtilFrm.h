@@ -18,13 +18,13 @@
 
 #include "ByteString.h"
 #include "Controls.h"
+#include "CounterRows.h"
 
 class QAction;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QFrame;
-class TDigit;
 class TComPort;
 class TCounterFrm;
 class TConfigUtilFrm;
@@ -89,17 +89,9 @@ public:
     QPushButton* rb_addr_write = nullptr;
     QLabel* Label4 = nullptr;
     QFrame* Shape1 = nullptr;
-    TDigit* DigitIn1 = nullptr;
-    TDigit* DigitIn2 = nullptr;
-    TDigit* DigitIn3 = nullptr;
-    TDigit* DigitIn4 = nullptr;
-    TDigit* DigitIn5 = nullptr;
+    // The ten small digits: DigitIn1..5 beside Label2, DigitOut1..5 beside Label3.
+    const CounterRows& Digits() const { return digits_; }
     QLabel* Label2 = nullptr;
-    TDigit* DigitOut1 = nullptr;
-    TDigit* DigitOut2 = nullptr;
-    TDigit* DigitOut3 = nullptr;
-    TDigit* DigitOut4 = nullptr;
-    TDigit* DigitOut5 = nullptr;
     QLabel* Label3 = nullptr;
     TPanel* Panel2 = nullptr;
     QRadioButton* rb_schetch1 = nullptr;
@@ -199,13 +191,13 @@ private:
     void buildLogPanel();
     void connectHandlers();
     void setDesignTabOrder();
-    TDigit* digit(bool incoming, int position) const;
     // Key filter of the three entry fields: true when the key is to be discarded.
     bool filterEntryKey(QObject* field, QKeyEvent* event);
     // Opens richEditContextMenu for OutMemo at a position in its viewport.
     void popupRichEditContextMenu(const QPoint& viewportPos);
 
     QString configPath_;
+    CounterRows digits_;
     bool shownOnce_ = false;
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened
     std::uint8_t wordWork_[2] = {0, 0};    // work area of GetWordData

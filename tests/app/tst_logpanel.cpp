@@ -80,7 +80,9 @@ class TestLogPanel : public QObject {
 
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void init() { fixture_ = std::make_unique<WindowFixture>(); }
+    void init() {
+        fixture_ = std::make_unique<WindowFixture>(WindowFixture::Setup::MainWindowOnly);
+    }
     void cleanup() { fixture_.reset(); }
 
     void keyPressHandlers_data();

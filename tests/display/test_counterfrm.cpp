@@ -13,11 +13,8 @@
 
 namespace {
 
-std::array<TDigit*, 5> Row(const TCounterFrm& form, bool incoming) {
-    if (incoming) {
-        return {form.DigitIn1, form.DigitIn2, form.DigitIn3, form.DigitIn4, form.DigitIn5};
-    }
-    return {form.DigitOut1, form.DigitOut2, form.DigitOut3, form.DigitOut4, form.DigitOut5};
+const CounterRows::Row& Row(const TCounterFrm& form, bool incoming) {
+    return incoming ? form.Digits().In() : form.Digits().Out();
 }
 
 // The five Values of a row as text; character code 0 shows as '?'.
