@@ -20,6 +20,9 @@ public:
             return;
         }
         device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        if (device.isEmpty()) {
+            return;
+        }
         windows = std::make_unique<WindowFixture>(WindowFixture::Setup::Program, device);
     }
     ~Session() {
