@@ -35,11 +35,8 @@ void BM_PollingWindowDigits(benchmark::State& state) {
     form.SetCounter2(1, "1280");
     form.SetCounter2(2, "65535");
     QImage image(form.size(), QImage::Format_ARGB32_Premultiplied);
-    TDigit* digits[] = {form.DigitIn1,  form.DigitIn2,  form.DigitIn3,  form.DigitIn4,
-                        form.DigitIn5,  form.DigitOut1, form.DigitOut2, form.DigitOut3,
-                        form.DigitOut4, form.DigitOut5};
     for (auto _ : state) {
-        for (TDigit* d : digits) {
+        for (TDigit* d : form.Digits().All()) {
             d->render(&image, d->pos());
         }
         benchmark::ClobberMemory();

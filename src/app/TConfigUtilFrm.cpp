@@ -138,15 +138,16 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, int left, int top, in
     return Place(new QRadioButton(caption, parent), name, left, top, width, 17);
 }
 
-TDigit* MakeDigit(QWidget* parent, const char* name, int left, int top, int width) {
-    auto* digit = Place(new TDigit(parent), name, left, top, width, 30);
+void MakeDigit(QWidget* parent, const QString& name, int left, int top, int width) {
+    auto* digit = new TDigit(parent);
+    digit->setObjectName(name);
+    digit->setGeometry(left, top, width, 30);
     digit->SetShift(2);
     digit->OnPen()->SetColor(kDigitLit);
     digit->OnBrush()->SetColor(kDigitLit);
     digit->OffPen()->SetColor(kWhite);
     digit->OffBrush()->SetColor(kSilver);
     digit->SetValue(' ');
-    return digit;
 }
 
 // Labels, rules, pictures and digits are drawn on their parent, beneath every control that is a
@@ -352,17 +353,14 @@ void TConfigUtilFrm::buildWorkPanel() {
     Shape1 = MakeRule(panel, "Shape1", 8, 96);
 
     const int digitLeft[5] = {16, 33, 50, 67, 84};
-    DigitIn1 = MakeDigit(panel, "DigitIn1", digitLeft[0], 104, 18);
-    DigitIn2 = MakeDigit(panel, "DigitIn2", digitLeft[1], 104, 18);
-    DigitIn3 = MakeDigit(panel, "DigitIn3", digitLeft[2], 104, 18);
-    DigitIn4 = MakeDigit(panel, "DigitIn4", digitLeft[3], 104, 18);
-    DigitIn5 = MakeDigit(panel, "DigitIn5", digitLeft[4], 104, 18);
+    for (int n = 1; n <= CounterRows::kPositions; ++n) {
+        MakeDigit(panel, CounterRows::Name(true, n), digitLeft[n - 1], 104, 18);
+    }
     Label2 = heading("Label2", 112, 115, 124, QStringLiteral("Количество входящих"));
-    DigitOut1 = MakeDigit(panel, "DigitOut1", digitLeft[0], 136, 17);
-    DigitOut2 = MakeDigit(panel, "DigitOut2", digitLeft[1], 136, 18);
-    DigitOut3 = MakeDigit(panel, "DigitOut3", digitLeft[2], 136, 18);
-    DigitOut4 = MakeDigit(panel, "DigitOut4", digitLeft[3], 136, 18);
-    DigitOut5 = MakeDigit(panel, "DigitOut5", digitLeft[4], 136, 18);
+    for (int n = 1; n <= CounterRows::kPositions; ++n) {
+        // DigitOut1 is one pixel narrower in the design.
+        MakeDigit(panel, CounterRows::Name(false, n), digitLeft[n - 1], 136, n == 1 ? 17 : 18);
+    }
     Label3 = heading("Label3", 112, 139, 133, QStringLiteral("Количество выходящих"));
 
     // Each panel groups its own two radio buttons (exclusive among siblings).
@@ -404,10 +402,13 @@ void TConfigUtilFrm::buildWorkPanel() {
     rb_sensitivity_write = MakeButton(panel, "rb_sensitivity_write", 510, 352, 99, 25,
                                       QStringLiteral("Записать новые"));
 
-    LowerDrawnControls({Label1,    Label4,    Shape1,          DigitIn1,       DigitIn2,  DigitIn3,
-                        DigitIn4,  DigitIn5,  Label2,          DigitOut1,      DigitOut2, DigitOut3,
-                        DigitOut4, DigitOut5, Label3,          lbStatus01,     Label10,   Shape2,
-                        lb_jitter, Shape3,    lb_sensitivity1, lb_sensitivity2});
+    digits_ = CounterRows(*panel);
+    const CounterRows::Row& in = digits_.In();
+    const CounterRows::Row& out = digits_.Out();
+    LowerDrawnControls({Label1,    Label4, Shape1,          in[0],          in[1],   in[2],
+                        in[3],     in[4],  Label2,          out[0],         out[1],  out[2],
+                        out[3],    out[4], Label3,          lbStatus01,     Label10, Shape2,
+                        lb_jitter, Shape3, lb_sensitivity1, lb_sensitivity2});
 }
 
 void TConfigUtilFrm::buildVertonPage() {

@@ -20,13 +20,13 @@
 
 #include "ByteString.h"
 #include "Controls.h"
+#include "CounterRows.h"
 
 class QAction;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QFrame;
-class TDigit;
 class TComPort;
 class TCounterFrm;
 class TConfigUtilFrm;
@@ -91,17 +91,9 @@ public:
     QPushButton* rb_addr_write = nullptr;
     QLabel* Label4 = nullptr;
     QFrame* Shape1 = nullptr;
-    TDigit* DigitIn1 = nullptr;
-    TDigit* DigitIn2 = nullptr;
-    TDigit* DigitIn3 = nullptr;
-    TDigit* DigitIn4 = nullptr;
-    TDigit* DigitIn5 = nullptr;
+    // The ten small digits: DigitIn1..5 beside Label2, DigitOut1..5 beside Label3.
+    const CounterRows& Digits() const { return digits_; }
     QLabel* Label2 = nullptr;
-    TDigit* DigitOut1 = nullptr;
-    TDigit* DigitOut2 = nullptr;
-    TDigit* DigitOut3 = nullptr;
-    TDigit* DigitOut4 = nullptr;
-    TDigit* DigitOut5 = nullptr;
     QLabel* Label3 = nullptr;
     TPanel* Panel2 = nullptr;
     QRadioButton* rb_schetch1 = nullptr;
@@ -230,7 +222,6 @@ private:
     void buildLogPanel();
     void connectHandlers();
     void setDesignTabOrder();
-    TDigit* digit(bool incoming, int position) const;
     // Runs steps (which end by opening the port); the program's own error in them becomes the
     // connection-error message with the port closed. Used by FormShow and N4Click.
     void OpenPortOrShowConnectionError(const std::function<void()>& steps);
@@ -240,6 +231,7 @@ private:
     void popupRichEditContextMenu(const QPoint& viewportPos);
 
     QString configPath_;
+    CounterRows digits_;
     bool shownOnce_ = false;
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened
     QPointer<TCounterFrm> counterFrm_;     // the polling window, while it exists

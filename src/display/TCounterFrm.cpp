@@ -6,7 +6,6 @@
 #include <QPalette>
 #include <QShowEvent>
 
-#include "CounterText.h"
 #include "TDigit.h"
 
 namespace {
@@ -58,25 +57,20 @@ TCounterFrm::TCounterFrm(QWidget* owner) : QDialog(owner) {
 
     Label1 =
         MakeHeading(this, "Label1", QStringLiteral("Количество входящих"), QRect(82, 1, 235, 24));
-    DigitIn1 = makeDigit(kDigitLefts[0], kInTop, "DigitIn1");
-    DigitIn2 = makeDigit(kDigitLefts[1], kInTop, "DigitIn2");
-    DigitIn3 = makeDigit(kDigitLefts[2], kInTop, "DigitIn3");
-    DigitIn4 = makeDigit(kDigitLefts[3], kInTop, "DigitIn4");
-    DigitIn5 = makeDigit(kDigitLefts[4], kInTop, "DigitIn5");
+    for (int n = 1; n <= CounterRows::kPositions; ++n) {
+        makeDigit(kDigitLefts[n - 1], kInTop, CounterRows::Name(true, n));
+    }
     Label2 = MakeHeading(this, "Label2", QStringLiteral("Количество выходящих"),
                          QRect(75, 153, 253, 24));
-    DigitOut1 = makeDigit(kDigitLefts[0], kOutTop, "DigitOut1");
-    DigitOut2 = makeDigit(kDigitLefts[1], kOutTop, "DigitOut2");
-    DigitOut3 = makeDigit(kDigitLefts[2], kOutTop, "DigitOut3");
-    DigitOut4 = makeDigit(kDigitLefts[3], kOutTop, "DigitOut4");
-    DigitOut5 = makeDigit(kDigitLefts[4], kOutTop, "DigitOut5");
-    digits_ = {{{DigitIn1, DigitIn2, DigitIn3, DigitIn4, DigitIn5},
-                {DigitOut1, DigitOut2, DigitOut3, DigitOut4, DigitOut5}}};
+    for (int n = 1; n <= CounterRows::kPositions; ++n) {
+        makeDigit(kDigitLefts[n - 1], kOutTop, CounterRows::Name(false, n));
+    }
+    digits_ = CounterRows(*this);
 }
 
-TDigit* TCounterFrm::makeDigit(int left, int top, const char* name) {
+void TCounterFrm::makeDigit(int left, int top, const QString& name) {
     auto* digit = new TDigit(this);
-    digit->setObjectName(QString::fromLatin1(name));
+    digit->setObjectName(name);
     digit->setGeometry(left, top, kDigitWidth, kDigitHeight);
     digit->OnPen()->SetColor(kLit);
     digit->OnBrush()->SetColor(kLit);
@@ -84,15 +78,10 @@ TDigit* TCounterFrm::makeDigit(int left, int top, const char* name) {
     digit->OffBrush()->SetColor(kOffBrush);
     digit->SetValue(' ');
     digit->SetShift(kDigitShift);
-    return digit;
 }
 
 void TCounterFrm::SetCounter2(std::uint8_t row, const std::string& text) {
-    const std::string counter = CounterText(text);
-    const std::array<TDigit*, 5>& digits = digits_[row == 1 ? 0 : 1];
-    for (std::size_t n = 0; n < digits.size(); ++n) {
-        digits[n]->SetValue(counter[n]);
-    }
+    digits_.WriteRow(row, text);
 }
 
 QPoint TCounterFrm::CentredOver(const QRect& ownerFrame, const QSize& frameSize) {

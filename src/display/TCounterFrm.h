@@ -3,11 +3,10 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <array>
 #include <cstdint>
 #include <string>
 
-class TDigit;
+#include "CounterRows.h"
 
 class TCounterFrm : public QDialog {
     Q_OBJECT
@@ -22,18 +21,11 @@ public:
     // Writes a counter text into a row: 1 = incoming, any other value = outgoing.
     void SetCounter2(std::uint8_t row, const std::string& text);
 
+    // The ten large digits: DigitIn1..5 below Label1, DigitOut1..5 below Label2.
+    const CounterRows& Digits() const { return digits_; }
+
     QLabel* Label1 = nullptr;
-    TDigit* DigitIn1 = nullptr;
-    TDigit* DigitIn2 = nullptr;
-    TDigit* DigitIn3 = nullptr;
-    TDigit* DigitIn4 = nullptr;
-    TDigit* DigitIn5 = nullptr;
     QLabel* Label2 = nullptr;
-    TDigit* DigitOut1 = nullptr;
-    TDigit* DigitOut2 = nullptr;
-    TDigit* DigitOut3 = nullptr;
-    TDigit* DigitOut4 = nullptr;
-    TDigit* DigitOut5 = nullptr;
 
     // The close HANDLER (OnClose of the design): runs on every closing, however it comes (close
     // box, Alt+F4, CloseForm). The window is only hidden; emits Closed so the owner stops polling.
@@ -55,8 +47,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TDigit* makeDigit(int left, int top, const char* name);
+    void makeDigit(int left, int top, const QString& name);
 
-    std::array<std::array<TDigit*, 5>, 2> digits_{};  // [0] incoming, [1] outgoing; leftmost first
+    CounterRows digits_;
     bool placed_ = false;
 };

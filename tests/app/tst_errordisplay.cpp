@@ -129,9 +129,9 @@ void TestErrorDisplay::guardedShowsTheError() {
 }
 
 void TestErrorDisplay::handlerErrorReachesTheBoxAndTheProgramGoesOn() {
-    WindowFixture fixture;
+    WindowFixture fixture(WindowFixture::Setup::MainWindowOnly);
     QVERIFY(fixture.showActive());
-    const std::size_t before = fixture.boxes.size();  // the connection message, if any
+    const auto before = fixture.boxes.size();  // the connection message, if any
     // A field that does not convert: the request handler raises, the guard shows it.
     fixture.window->Addr_Edit->setText(QStringLiteral("ZZ"));
     QTest::mouseClick(fixture.window->Button4, Qt::LeftButton);

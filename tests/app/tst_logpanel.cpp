@@ -84,7 +84,9 @@ private slots:
         SetUpApplication();
         QApplication::setQuitOnLastWindowClosed(false);
     }
-    void init() { fixture_ = std::make_unique<WindowFixture>(); }
+    void init() {
+        fixture_ = std::make_unique<WindowFixture>(WindowFixture::Setup::MainWindowOnly);
+    }
     void cleanup() { fixture_.reset(); }
 
     void keyPressHandlers_data();

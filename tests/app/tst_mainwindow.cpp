@@ -61,7 +61,9 @@ private slots:
         SetUpApplication();
         QApplication::setQuitOnLastWindowClosed(false);
     }
-    void init() { fixture_ = std::make_unique<WindowFixture>(); }
+    void init() {
+        fixture_ = std::make_unique<WindowFixture>(WindowFixture::Setup::MainWindowOnly);
+    }
     void cleanup() {
         fixture_.reset();
         TUrlOpener::SetForTests(nullptr);
@@ -400,8 +402,9 @@ void TestMainWindow::digitsHaveDesignValues() {
         QCOMPARE(digit->OffPen()->Color(), QColor(0xFF, 0xFF, 0xFF));
         QCOMPARE(digit->OffBrush()->Color(), QColor(0xC0, 0xC0, 0xC0));
     }
-    QVERIFY(w().DigitIn1 == w().Panel1->findChild<TDigit*>(QStringLiteral("DigitIn1")));
-    QVERIFY(w().DigitOut5 == w().Panel1->findChild<TDigit*>(QStringLiteral("DigitOut5")));
+    QVERIFY(w().Digits().at(true, 1) == w().Panel1->findChild<TDigit*>(QStringLiteral("DigitIn1")));
+    QVERIFY(w().Digits().at(false, 5) ==
+            w().Panel1->findChild<TDigit*>(QStringLiteral("DigitOut5")));
 }
 
 void TestMainWindow::formCreate() {
@@ -412,7 +415,7 @@ void TestMainWindow::formCreate() {
     QCOMPARE(w().Label9->cursor().shape(), Qt::PointingHandCursor);
     // A second window keeps the same application style object.
     QStyle* const style = QApplication::style();
-    WindowFixture second;
+    WindowFixture second(WindowFixture::Setup::MainWindowOnly);
     QVERIFY(QApplication::style() == style);
     QCOMPARE(style->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
 }

@@ -7,18 +7,17 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <array>
+#include <stdexcept>
 
 #include "AppSetup.h"
+#include "CounterRows.h"
 #include "TCounterFrm.h"
 #include "TDigit.h"
 
 namespace {
 
-std::array<TDigit*, 5> Row(const TCounterFrm& form, bool incoming) {
-    if (incoming) {
-        return {form.DigitIn1, form.DigitIn2, form.DigitIn3, form.DigitIn4, form.DigitIn5};
-    }
-    return {form.DigitOut1, form.DigitOut2, form.DigitOut3, form.DigitOut4, form.DigitOut5};
+const CounterRows::Row& Row(const TCounterFrm& form, bool incoming) {
+    return incoming ? form.Digits().In() : form.Digits().Out();
 }
 
 // The five Values of a row as text; character code 0 shows as '?'.
@@ -51,6 +50,8 @@ private slots:
     void labels();
     void digits_data();
     void digits();
+    void rowsAreFoundByNameBelowTheWindow();
+    void rowsNeedAllTenDigits();
     void setCounter2_data();
     void setCounter2();
     void centredOver_data();
@@ -146,6 +147,44 @@ void TestCounterFrm::digits() {
     QCOMPARE(digit->Value(), ' ');
     QCOMPARE(digit->Bars(), TBars(0));
     QCOMPARE(digit->Shift(), 20);
+}
+
+// The rows take the digits by their names, wherever they stand below the window, in row and
+// position order whatever the creation order.
+void TestCounterFrm::rowsAreFoundByNameBelowTheWindow() {
+    QWidget window;
+    auto* panel = new QWidget(&window);
+    for (int n = CounterRows::kPositions; n >= 1; --n) {
+        for (const bool incoming : {false, true}) {
+            (new TDigit(panel))->setObjectName(CounterRows::Name(incoming, n));
+        }
+    }
+    const CounterRows rows(window);
+    for (int n = 1; n <= CounterRows::kPositions; ++n) {
+        QCOMPARE(rows.In()[std::size_t(n - 1)]->objectName(), QStringLiteral("DigitIn%1").arg(n));
+        QCOMPARE(rows.Out()[std::size_t(n - 1)]->objectName(), QStringLiteral("DigitOut%1").arg(n));
+    }
+    QCOMPARE(rows.row(1), rows.In());
+    QCOMPARE(rows.row(0), rows.Out());
+    QCOMPARE(rows.row(2), rows.Out());
+    QCOMPARE(rows.All()[5], rows.Out()[0]);
+}
+
+// A window built without one of its digits is a programming error, named at once.
+void TestCounterFrm::rowsNeedAllTenDigits() {
+    QWidget window;
+    for (int n = 1; n <= CounterRows::kPositions; ++n) {
+        (new TDigit(&window))->setObjectName(CounterRows::Name(true, n));
+        if (n != 3) {
+            (new TDigit(&window))->setObjectName(CounterRows::Name(false, n));
+        }
+    }
+    try {
+        CounterRows rows(window);
+        QFAIL("a missing digit must be refused");
+    } catch (const std::logic_error& e) {
+        QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("no digit DigitOut3"));
+    }
 }
 
 void TestCounterFrm::setCounter2_data() {

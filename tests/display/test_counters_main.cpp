@@ -17,11 +17,8 @@ namespace {
 const QColor kBrightRed(0xFF, 0x2B, 0x2B);  // colour number 2829311
 const QColor kDarkGrey(0x3B, 0x3B, 0x3B);   // colour number 3881787
 
-std::array<TDigit*, 5> Row(const TConfigUtilFrm& w, bool incoming) {
-    if (incoming) {
-        return {w.DigitIn1, w.DigitIn2, w.DigitIn3, w.DigitIn4, w.DigitIn5};
-    }
-    return {w.DigitOut1, w.DigitOut2, w.DigitOut3, w.DigitOut4, w.DigitOut5};
+const CounterRows::Row& Row(const TConfigUtilFrm& w, bool incoming) {
+    return incoming ? w.Digits().In() : w.Digits().Out();
 }
 
 // The five Values of a row as text; character code 0 shows as '?'.
@@ -140,8 +137,8 @@ void TestCountersMain::setCounter() {
     QFETCH(QColor, lit);
 
     TConfigUtilFrm& w = *window_;
-    const QColor offPen = w.DigitIn1->OffPen()->Color();
-    const QColor offBrush = w.DigitIn1->OffBrush()->Color();
+    const QColor offPen = w.Digits().at(true, 1)->OffPen()->Color();
+    const QColor offBrush = w.Digits().at(true, 1)->OffBrush()->Color();
     for (const QString& call : calls) {
         Call(w, call);
     }
@@ -191,15 +188,15 @@ void TestCountersMain::bothWindowsAsTheReceiverCallsThem() {
         poll.SetCounter2(1, "0");
         poll.SetCounter2(2, "65535");
         const QColor lit = code == 1 ? kBrightRed : kDarkGrey;
-        QCOMPARE(w.DigitOut3->OnBrush()->Color(), lit);
-        QCOMPARE(w.DigitIn5->OnPen()->Color(), lit);
+        QCOMPARE(w.Digits().at(false, 3)->OnBrush()->Color(), lit);
+        QCOMPARE(w.Digits().at(true, 5)->OnPen()->Color(), lit);
         QCOMPARE(Shown(Row(w, true)), QStringLiteral("    0"));
         QCOMPARE(Shown(Row(w, false)), QStringLiteral("65535"));
         // The polling window stays red.
-        QCOMPARE(poll.DigitIn5->Value(), '0');
-        QCOMPARE(poll.DigitOut1->Value(), '6');
-        QCOMPARE(poll.DigitOut3->OnBrush()->Color(), QColor(Qt::red));
-        QCOMPARE(poll.DigitIn5->OnPen()->Color(), QColor(Qt::red));
+        QCOMPARE(poll.Digits().at(true, 5)->Value(), '0');
+        QCOMPARE(poll.Digits().at(false, 1)->Value(), '6');
+        QCOMPARE(poll.Digits().at(false, 3)->OnBrush()->Color(), QColor(Qt::red));
+        QCOMPARE(poll.Digits().at(true, 5)->OnPen()->Color(), QColor(Qt::red));
     }
 }
 
@@ -214,10 +211,10 @@ void TestCountersMain::screenshot() {
     // Inside the middle bar (about 9, 14 of an 18 x 30 digit): lit in DigitOut1 ("6"), unlit
     // silver in DigitIn1 (blank), lit in DigitIn2 ("1" has no middle bar: unlit).
     const auto at = [&](TDigit* d) { return QColor(image.pixel(d->mapTo(&w, QPoint(9, 14)))); };
-    QCOMPARE(at(w.DigitOut1), kBrightRed);
-    QCOMPARE(at(w.DigitIn1), QColor(0xC0, 0xC0, 0xC0));
-    QCOMPARE(at(w.DigitIn2), QColor(0xC0, 0xC0, 0xC0));
-    QCOMPARE(at(w.DigitIn3), kBrightRed);
+    QCOMPARE(at(w.Digits().at(false, 1)), kBrightRed);
+    QCOMPARE(at(w.Digits().at(true, 1)), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(at(w.Digits().at(true, 2)), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(at(w.Digits().at(true, 3)), kBrightRed);
 }
 
 QTEST_MAIN(TestCountersMain)

@@ -9,6 +9,7 @@
 
 #include "CounterText.h"
 #include "DigitGeometry.h"
+#include "ParamName.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     brMiddle,
                     {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}}),
-    [](const ::testing::TestParamInfo<PolygonCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- character table ----
 
@@ -269,6 +270,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"embedded_nul_is_a_character", std::string("1\0", 2),
                                std::string("   1\0", 5)},
                       TextCase{"non_digits_pass_through", "ab", "   ab"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Small helpers for the protocol tests: byte strings from numbers and hex text, and back.
 #pragma once
 
-#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -50,13 +49,4 @@ inline std::string ToHex(const ByteString& s) {
 inline ByteString WithCrc(ByteString frame) {
     AppendByte(frame, Crc8(frame, static_cast<int>(frame.size())));
     return frame;
-}
-
-// A test name part made of letters, digits and underscores.
-inline std::string TestName(const std::string& text) {
-    std::string name;
-    for (char ch : text) {
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
 }

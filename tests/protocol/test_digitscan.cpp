@@ -8,6 +8,7 @@
 
 #include "ByteHelpers.h"
 #include "DigitScan.h"
+#include "ParamName.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                                10, k32, std::nullopt},
                       ScanCase{"byte above 0x7F", "1\xC0", 16, k32, std::nullopt},
                       ScanCase{"limit zero", "1", 10, 0, std::nullopt}),
-    [](const ::testing::TestParamInfo<ScanCase>& info) { return TestName(info.param.name); });
+    RowName());
 
 struct DigitCase {
     const char* name;
@@ -85,6 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DigitCase{"a in hex", 'a', 16, 10}, DigitCase{"F in hex", 'F', 16, 15},
                       DigitCase{"g in hex", 'g', 16, -1}, DigitCase{"slash", '/', 10, -1},
                       DigitCase{"colon", ':', 16, -1}),
-    [](const ::testing::TestParamInfo<DigitCase>& info) { return TestName(info.param.name); });
+    RowName());
 
 }  // namespace

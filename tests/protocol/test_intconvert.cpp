@@ -9,6 +9,7 @@
 #include "ByteHelpers.h"
 #include "Errors.h"
 #include "IntConvert.h"
+#include "ParamName.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"hex largest positive", "$7FFFFFFF", INT_MAX},
         ValidCase{"minus hex all ones", "-$FFFFFFFF", 1},
         ValidCase{"hex leading zeros", "$000000000001", 1}, ValidCase{"decimal 300", "300", 300}),
-    [](const ::testing::TestParamInfo<ValidCase>& info) { return TestName(info.param.name); });
+    RowName());
 
 struct InvalidCase {
     const char* name;
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"hex without prefix", "a"}, InvalidCase{"bare x prefix", "x1A"},
         InvalidCase{"decimal point", "1.0"}, InvalidCase{"tab is no blank", "\t5"},
         InvalidCase{"cyrillic byte", "\xB5"}, InvalidCase{"prefix twice", "$0x1"}),
-    [](const ::testing::TestParamInfo<InvalidCase>& info) { return TestName(info.param.name); });
+    RowName());
 
 // A zero byte is a foreign character like any other, not the end of the text.
 TEST(StrToInt, ZeroByteInsideFails) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ByteHelpers.h"
+#include "ParamName.h"
 #include "Receiver.h"
 
 // Readable answers in failure messages (found by argument-dependent lookup on Answer).
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Hex("00 1E FF 2F 00 41 42")},
                   {nullopt},
                   Hex("1E FF 2F 00 41 42")}),
-    [](const ::testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(Receiver, PositionsFollowTheScan) {
     TReceiver rx;

@@ -8,6 +8,7 @@
 
 #include "ByteHelpers.h"
 #include "Errors.h"
+#include "ParamName.h"
 #include "Requests.h"
 
 namespace {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"read_sensitivity", kReadSensitivity, kDesign, "11 FF 23 00 F1", kDesign},
         FrameCase{"write_sensitivity", kWriteSensitivity, kDesign, "11 FF 22 FF 00", kDesign},
         FrameCase{"polling_tick", kPolling, kDesign, "11 FF 01 3E", kDesign}),
-    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 // Address field "05".
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "11 05 22 9B E3", Fields("05", "0", "100")},
         FrameCase{"polling_tick_ignores_reset", kPolling, Fields("05", "0", "0", true),
                   "11 05 01 40", Fields("05", "0", "0", true)}),
-    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 // Corrections and conversions of the value fields and the address.
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"write_address_empty_becomes_FF", kWriteAddress, Fields(""), "11 FF 10 FF BC",
                   Fields("FF")},
         FrameCase{"write_address_0a", kWriteAddress, Fields("0a"), "11 FF 10 0A F7", Fields("0a")}),
-    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 struct FailureCase {
     const char* name;
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "'12 ' is not a valid integer value", Fields("FF", "12 ")},
         FailureCase{"pasted_address_blank", kWriteAddress, Fields(" 5"),
                     "'$ 5' is not a valid integer value", Fields(" 5")}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 // Every frame a builder produces passes the device's CRC test (the CRC of a whole frame is 0).
 TEST(RequestFrames, EveryAddressGivesAFrameWithAValidCrc) {

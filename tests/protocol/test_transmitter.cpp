@@ -84,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         ContinuationCase{1100,
                          {{1, 512}, {513, 1012}, {1013, 1100}, {0, 0}},
                          {true, true, false, false},
-                         {512, 1012, 1100, 1100}}));
+                         {512, 1012, 1100, 1100}}),
+    // Each row is one frame length.
+    [](const ::testing::TestParamInfo<ContinuationCase>& info) {
+        return "Frame" + std::to_string(info.param.length) + "Bytes";
+    });
 
 TEST(Transmitter, TxEmptyBeforeAnyWriteDoesNothing) {
     TTransmitter tx;

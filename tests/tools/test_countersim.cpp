@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ParamName.h"
 #include "SimProcess.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,14 @@ struct SequenceCase {
     std::vector<std::string> args;
     std::vector<Exchange> exchanges;
 };
+
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << c.name << ":";
+    for (const std::string& arg : c.args) {
+        *os << ' ' << arg;
+    }
+    *os << " (" << c.exchanges.size() << " exchanges)";
+}
 
 class CountersimSequence : public ::testing::TestWithParam<SequenceCase> {};
 
@@ -164,9 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {B({0x11, 0x05, 0x23, 0x00, 0x16, 0x11, 0xFF, 0x11, 0x00, 0x4D}),
                           B({0x1E, 0x05, 0x23, 0x9B, 0xBD, 0x1E, 0x05, 0x11, 0x05, 0x0F})},
                      }}),
-    [](const ::testing::TestParamInfo<SequenceCase>& info) {
-        return std::string(info.param.name);
-    });
+    RowName());
 
 TEST(Countersim, DescriptionIsThirtyFiveBytesOfCodePage1251) {
     SimProcess sim({});

@@ -2,11 +2,13 @@
 // the door, the counting mode, partial requests; and countersim's command line.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "CounterDevice.h"
 #include "Frame.h"
+#include "ParamName.h"
 #include "SimOptions.h"
 
 namespace {
@@ -202,20 +204,37 @@ TEST(CountersimCommandLine, ReadsEveryOption) {
     EXPECT_TRUE(o.verbose);
 }
 
-class CountersimBadCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {};
+struct BadCommandLine {
+    const char* name;
+    std::vector<std::string> args;
+};
+void PrintTo(const BadCommandLine& c, std::ostream* os) {
+    *os << c.name << ":";
+    for (const std::string& arg : c.args) {
+        *os << " \"" << arg << '"';
+    }
+}
+
+class CountersimBadCommandLine : public ::testing::TestWithParam<BadCommandLine> {};
 
 TEST_P(CountersimBadCommandLine, IsRefusedWithAReason) {
     SimOptions o;
-    EXPECT_NE(ParseSimOptions(GetParam(), o), "");
+    EXPECT_NE(ParseSimOptions(GetParam().args, o), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CountersimBadCommandLine,
-    ::testing::Values(
-        std::vector<std::string>{"--address", "256"}, std::vector<std::string>{"--address", "-1"},
-        std::vector<std::string>{"--address"}, std::vector<std::string>{"--counters", "5"},
-        std::vector<std::string>{"--counters", "1,65536"},
-        std::vector<std::string>{"--door", "0,0"}, std::vector<std::string>{"--door", "ajar"},
-        std::vector<std::string>{"--split", "0"}, std::vector<std::string>{"--late", "1e3"},
-        std::vector<std::string>{"--max-seconds", "0"}, std::vector<std::string>{"--link", ""},
-        std::vector<std::string>{"--no-motion=yes"}, std::vector<std::string>{"extra"}));
+    ::testing::Values(BadCommandLine{"address 256", {"--address", "256"}},
+                      BadCommandLine{"address negative", {"--address", "-1"}},
+                      BadCommandLine{"address without value", {"--address"}},
+                      BadCommandLine{"one counter", {"--counters", "5"}},
+                      BadCommandLine{"counter too large", {"--counters", "1,65536"}},
+                      BadCommandLine{"door two values", {"--door", "0,0"}},
+                      BadCommandLine{"door ajar", {"--door", "ajar"}},
+                      BadCommandLine{"split zero", {"--split", "0"}},
+                      BadCommandLine{"late not an integer", {"--late", "1e3"}},
+                      BadCommandLine{"max seconds zero", {"--max-seconds", "0"}},
+                      BadCommandLine{"link empty", {"--link", ""}},
+                      BadCommandLine{"flag with value", {"--no-motion=yes"}},
+                      BadCommandLine{"extra argument", {"extra"}}),
+    RowName());

@@ -10,22 +10,11 @@
 class TestExchange : public QObject {
     Q_OBJECT
 
-private:
-    static int NoAnswerBoxes(const WindowFixture& f) {
-        int n = 0;
-        for (const RecordedBox& b : f.boxes) {
-            if (b.caption == kNoAnswerCaption && b.text == kNoAnswerText &&
-                b.icon == QMessageBox::Critical) {
-                ++n;
-            }
-        }
-        return n;
-    }
-
 private slots:
     void initTestCase() { SetUpApplication(); }
     void requestWithPortClosedGivesOneNoAnswerMessage() {
-        WindowFixture f(QStringLiteral("/nonexistent/configutil-test-device"));
+        WindowFixture f(WindowFixture::Setup::Program,
+                        QStringLiteral("/nonexistent/configutil-test-device"));
         QVERIFY(!f.window->ComPort->PortOpen());
         f.boxes.clear();  // the connection-error message of the start
 
@@ -33,17 +22,18 @@ private slots:
         clock.start();
         f.window->Button4->click();
         QVERIFY(f.window->TimerAnswer->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(NoAnswerBoxes(f), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.noAnswerBoxes(), 1, 3000);
         const qint64 elapsed = clock.elapsed();
         QVERIFY2(elapsed >= 290, qPrintable(QString::number(elapsed)));
         QVERIFY(!f.window->TimerAnswer->isActive());
         QTest::qWait(700);
-        QCOMPARE(NoAnswerBoxes(f), 1);
+        QCOMPARE(f.noAnswerBoxes(), 1);
         QCOMPARE(f.boxes.size(), 1);
     }
 
     void secondRequestDoesNotRestartTheTimer() {
-        WindowFixture f(QStringLiteral("/nonexistent/configutil-test-device"));
+        WindowFixture f(WindowFixture::Setup::Program,
+                        QStringLiteral("/nonexistent/configutil-test-device"));
         f.boxes.clear();
         f.window->Button4->click();
         QTest::qWait(200);
@@ -52,9 +42,9 @@ private slots:
         // Not restarted: what is left is what remained of the first 300 ms.
         QVERIFY2(f.window->TimerAnswer->remainingTime() <= 150,
                  qPrintable(QString::number(f.window->TimerAnswer->remainingTime())));
-        QTRY_COMPARE_WITH_TIMEOUT(NoAnswerBoxes(f), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.noAnswerBoxes(), 1, 3000);
         QTest::qWait(600);
-        QCOMPARE(NoAnswerBoxes(f), 1);
+        QCOMPARE(f.noAnswerBoxes(), 1);
     }
 
     void anyValidAnswerStopsTheTimer_data() {
@@ -75,7 +65,7 @@ private slots:
         QVERIFY(f.pty.write(answer));
         QTRY_VERIFY_WITH_TIMEOUT(!f.window->TimerAnswer->isActive(), 2000);
         QTest::qWait(500);
-        QCOMPARE(NoAnswerBoxes(f), 0);
+        QCOMPARE(f.noAnswerBoxes(), 0);
     }
 
     void wrongCrcDoesNotStopTheTimer() {
@@ -84,7 +74,7 @@ private slots:
         f.window->Button4->click();
         QCOMPARE(f.pty.readWithEvents(4), Hex("11FF013E"));
         QVERIFY(f.pty.write(Hex("1EFF01000500100000")));  // CRC byte should be B1
-        QTRY_COMPARE_WITH_TIMEOUT(NoAnswerBoxes(f), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.noAnswerBoxes(), 1, 3000);
         QCOMPARE(WindowFixture::Row(*f.window, true), QStringLiteral("     "));
     }
 
@@ -147,7 +137,7 @@ private slots:
         QCOMPARE(WindowFixture::Row(*f.window, false), QStringLiteral(" 4096"));
         QCOMPARE(WindowFixture::Row(*f.counters, true), QStringLiteral(" 1280"));
         QCOMPARE(WindowFixture::Row(*f.counters, false), QStringLiteral(" 4096"));
-        QCOMPARE(f.window->DigitIn1->OnBrush()->Color(), QColor(0xFF, 0x2B, 0x2B));
+        QCOMPARE(f.window->Digits().at(true, 1)->OnBrush()->Color(), QColor(0xFF, 0x2B, 0x2B));
     }
 
     void descriptionIsShownAsPlainText_data() {

@@ -149,7 +149,7 @@ private slots:
             // Rows give the frame without its CRC where only the payload matters.
             const QByteArray got = f.pty.readWithEvents(frame.size());
             QVERIFY2(got.startsWith(frame), got.toHex(' ').constData());
-            for (const RecordedBox& box : f.boxes) {
+            for (const MessageBoxes::Request& box : f.boxes) {
                 QVERIFY2(box.caption != ApplicationTitle(), qPrintable(box.text));
             }
         }
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(f.pty.write(Hex("1EFF010005001000B1")));  // code 1
         QTRY_COMPARE_WITH_TIMEOUT(WindowFixture::Row(*f.counters, true), QStringLiteral(" 1280"),
                                   2000);
-        QCOMPARE(f.window->DigitOut5->OnPen()->Color(), QColor(0xFF, 0x2B, 0x2B));
+        QCOMPARE(f.window->Digits().at(false, 5)->OnPen()->Color(), QColor(0xFF, 0x2B, 0x2B));
 
         f.window->rb_schetch2->setChecked(true);
         f.pty.drain();
@@ -237,16 +237,17 @@ private slots:
         QVERIFY(f.pty.write(reset));
         QTRY_COMPARE_WITH_TIMEOUT(WindowFixture::Row(*f.window, true), QStringLiteral("    7"),
                                   2000);
-        for (TDigit* d : {f.window->DigitIn1, f.window->DigitOut5}) {
+        for (TDigit* d : {f.window->Digits().at(true, 1), f.window->Digits().at(false, 5)}) {
             QCOMPARE(d->OnPen()->Color(), QColor(0x3B, 0x3B, 0x3B));
             QCOMPARE(d->OnBrush()->Color(), QColor(0x3B, 0x3B, 0x3B));
         }
         QCOMPARE(WindowFixture::Row(*f.counters, true), QStringLiteral("    7"));
-        QCOMPARE(f.counters->DigitIn5->OnPen()->Color(), QColor(Qt::red));
+        QCOMPARE(f.counters->Digits().at(true, 5)->OnPen()->Color(), QColor(Qt::red));
     }
 
     void pollingWithPortClosedNeverShowsTheNoAnswerMessage() {
-        WindowFixture f(QStringLiteral("/nonexistent/configutil-test-device"));
+        WindowFixture f(WindowFixture::Setup::Program,
+                        QStringLiteral("/nonexistent/configutil-test-device"));
         f.boxes.clear();
         f.window->Button2->click();
         QTest::qWait(1200);

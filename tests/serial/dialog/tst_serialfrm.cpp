@@ -51,8 +51,8 @@ private slots:
     void okKeepsValuesWithoutItem();
     void anyEndButOkChangesNothing_data();
     void anyEndButOkChangesNothing();
-    void failingPortStopsTheApplying();
-    void refusedStopBitsStopTheApplying();
+    void errorStopsTheApplying_data();
+    void errorStopsTheApplying();
     void parityReachesOpenLine_data();
     void parityReachesOpenLine();
     void speedChangeKeepsTheLineOpen();
@@ -255,9 +255,38 @@ void TestSerialFrm::anyEndButOkChangesNothing() {
     QVERIFY(!comPort.PortOpen());
 }
 
-// The port is applied first: when reopening on the new device fails, the port keeps the new
-// Port and every later choice (speed, bits, parity, flow control) is left as it was.
-void TestSerialFrm::failingPortStopsTheApplying() {
+// The choices are applied in the dialog's order (port, speed, stop bits, data bits, parity, flow
+// control) and the first error stops the applying:
+// - the port is applied first: when reopening on the new device fails, the port keeps the new
+//   Port and every later choice is left as it was;
+// - an error in the middle: the speed before it is in force on the open line, the refused stop
+//   bits are stored (the setter stores, then the line refuses them), data bits, parity and flow
+//   control after it are not applied, and the port stays open. Linux has no 1.5 stop bits.
+void TestSerialFrm::errorStopsTheApplying_data() {
+    QTest::addColumn<int>("newPort");  // -1: the port list is left alone
+    QTest::addColumn<int>("newStop");
+    QTest::addColumn<QString>("error");  // how the error message starts
+    QTest::addColumn<bool>("openAfter");
+    QTest::addColumn<int>("portAfter");
+    QTest::addColumn<int>("baudAfter");
+    QTest::addColumn<int>("stopAfter");
+    QTest::newRow("reopening on a missing device")
+        << int(COM2) << int(sbOneStopBit) << QStringLiteral("Unable to open com port") << false
+        << int(COM2) << int(br19200) << int(sbTwoStopBits);
+    QTest::newRow("stop bits refused by the line")
+        << -1 << int(sbOne5StopBits) << QStringLiteral("SetCommState function failed") << true
+        << int(COM1) << int(br38400) << int(sbOne5StopBits);
+}
+
+void TestSerialFrm::errorStopsTheApplying() {
+    QFETCH(int, newPort);
+    QFETCH(int, newStop);
+    QFETCH(QString, error);
+    QFETCH(bool, openAfter);
+    QFETCH(int, portAfter);
+    QFETCH(int, baudAfter);
+    QFETCH(int, stopAfter);
+
     PtyPair pty;
     QVERIFY(pty.ok());
     TComPort comPort;
@@ -266,64 +295,33 @@ void TestSerialFrm::failingPortStopsTheApplying() {
     QVERIFY(comPort.PortOpen());
     const TComFlowControl flowBefore = comPort.FlowControl();
 
-    DriveNextDialog(EndBy::Ok, [](TSerialFrm& d) {
-        d.cbPort->setCurrentIndex(COM2);
+    DriveNextDialog(EndBy::Ok, [newPort, newStop](TSerialFrm& d) {
+        if (newPort >= 0) {
+            d.cbPort->setCurrentIndex(newPort);
+        }
         d.cbBaudRate->setCurrentIndex(br38400);
-        d.cbStopBits->setCurrentIndex(sbOneStopBit);
+        d.cbStopBits->setCurrentIndex(newStop);
         d.cbDataBits->setCurrentIndex(dbSeven);
         d.cbParity->setCurrentIndex(prEven);
         d.SpeedButton4->click();
     });
     try {
         RunSettingsDialog(comPort, nullptr);
-        QFAIL("reopening on a missing device must raise");
+        QFAIL("the dialog must raise the port's error");
     } catch (const EComPort& e) {
-        QVERIFY2(QString::fromStdString(e.Message()).startsWith("Unable to open com port"),
-                 e.what());
+        QVERIFY2(QString::fromStdString(e.Message()).startsWith(error), e.what());
     }
-    QVERIFY(!comPort.PortOpen());
-    QCOMPARE(comPort.Port(), COM2);
-    QCOMPARE(comPort.BaudRate(), br19200);
-    QCOMPARE(comPort.StopBits(), sbTwoStopBits);
+    QCOMPARE(comPort.PortOpen(), openAfter);
+    QCOMPARE(int(comPort.Port()), portAfter);
+    QCOMPARE(int(comPort.BaudRate()), baudAfter);
+    QCOMPARE(int(comPort.StopBits()), stopAfter);
     QCOMPARE(comPort.DataBits(), dbEight);
     QCOMPARE(comPort.ParityBits(), prNone);
     QVERIFY(comPort.FlowControl() == flowBefore);
-}
-
-// An error in the middle: the speed before it is in force on the open line, the refused stop
-// bits are stored (the setter stores, then the line refuses them), data bits, parity and flow
-// control after it are not applied, and the port stays open. Linux has no 1.5 stop bits.
-void TestSerialFrm::refusedStopBitsStopTheApplying() {
-    PtyPair pty;
-    QVERIFY(pty.ok());
-    TComPort comPort;
-    comPort.SetPortNames({pty.slavePath()});
-    comPort.SetPortOpen(true);
-    QVERIFY(comPort.PortOpen());
-    const TComFlowControl flowBefore = comPort.FlowControl();
-
-    DriveNextDialog(EndBy::Ok, [](TSerialFrm& d) {
-        d.cbBaudRate->setCurrentIndex(br38400);
-        d.cbStopBits->setCurrentIndex(sbOne5StopBits);
-        d.cbDataBits->setCurrentIndex(dbSeven);
-        d.cbParity->setCurrentIndex(prEven);
-        d.SpeedButton4->click();
-    });
-    try {
-        RunSettingsDialog(comPort, nullptr);
-        QFAIL("1.5 stop bits must be refused here");
-    } catch (const EComPort& e) {
-        QVERIFY2(QString::fromStdString(e.Message()).startsWith("SetCommState function failed"),
-                 e.what());
+    if (openAfter) {  // what was applied before the error is in force on the line
+        QCOMPARE(SlaveSpeed(pty), speed_t(B38400));
+        QVERIFY(comPort.LineRequest().dtrHigh);
     }
-    QVERIFY(comPort.PortOpen());
-    QCOMPARE(comPort.BaudRate(), br38400);
-    QCOMPARE(SlaveSpeed(pty), speed_t(B38400));
-    QCOMPARE(comPort.StopBits(), sbOne5StopBits);
-    QCOMPARE(comPort.DataBits(), dbEight);
-    QCOMPARE(comPort.ParityBits(), prNone);
-    QVERIFY(comPort.FlowControl() == flowBefore);
-    QVERIFY(comPort.LineRequest().dtrHigh);
 }
 
 // Parity is only stored by its own step; the whole line configuration is then applied once, so

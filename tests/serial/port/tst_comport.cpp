@@ -45,6 +45,35 @@ QSerialPort* QtPort(TComPort& port) {
     return port.findChild<QSerialPort*>();
 }
 
+// True when the port's line would take a byte now.
+bool Writable(const QSerialPort& qt) {
+    pollfd p{int(qt.handle()), POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1;
+}
+
+// Opens the port with XON/XOFF both ways and has the device side send XOFF; true once the
+// slave has taken it and holds its output (a write then waits inside Qt).
+bool OpenHeldByXoff(TComPort& port, PtyPair& pty) {
+    TComFlowControl flow = port.FlowControl();
+    flow.XonXoffOut = true;
+    flow.XonXoffIn = true;
+    port.SetFlowControl(flow);
+    port.SetPortOpen(true);
+    const QSerialPort* qt = QtPort(port);
+    if (qt == nullptr || !pty.write(QByteArray(1, kXoff))) {
+        return false;
+    }
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 2000) {
+        if (!Writable(*qt)) {
+            return true;
+        }
+        QThread::msleep(1);
+    }
+    return false;
+}
+
 QString ErrorOf(const std::function<void()>& action) {
     try {
         action();
@@ -437,13 +466,8 @@ void TestComPort::eventsNeverNestInsideWrite() {
     PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
-    TComFlowControl flow = port->FlowControl();
-    flow.XonXoffOut = true;
-    flow.XonXoffIn = true;
-    port->SetFlowControl(flow);
-    port->SetPortOpen(true);
+    QVERIFY(OpenHeldByXoff(*port, pty));
     QSerialPort* qt = QtPort(*port);
-    QVERIFY(qt != nullptr);
 
     bool inWrite = false;
     int readyReadInsideWrite = 0;
@@ -459,16 +483,6 @@ void TestComPort::eventsNeverNestInsideWrite() {
         events << "tx";
     });
 
-    QVERIFY(pty.write(QByteArray(1, kXoff)));
-    QElapsedTimer held;
-    held.start();
-    while (held.elapsed() < 2000) {  // the slave takes the XOFF: output held
-        pollfd p{int(qt->handle()), POLLOUT, 0};
-        if (::poll(&p, 1, 0) == 0) {
-            break;
-        }
-        QThread::msleep(1);
-    }
     std::thread device([&pty] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         pty.write("reply");
@@ -493,24 +507,8 @@ void TestComPort::writeTimesOutWhenLineIsHeld() {
     PtyPair pty;
     QVERIFY(pty.ok());
     auto port = PortOn(pty.slavePath());
-    TComFlowControl flow = port->FlowControl();
-    flow.XonXoffOut = true;
-    flow.XonXoffIn = true;
-    port->SetFlowControl(flow);
-    port->SetPortOpen(true);
-    QSerialPort* qt = QtPort(*port);
-    QVERIFY(qt != nullptr);
-
-    QVERIFY(pty.write(QByteArray(1, kXoff)));
-    QElapsedTimer held;
-    held.start();
-    bool stopped = false;
-    while (!stopped && held.elapsed() < 2000) {
-        pollfd p{int(qt->handle()), POLLOUT, 0};
-        stopped = ::poll(&p, 1, 0) == 0;
-        QThread::msleep(1);
-    }
-    QVERIFY(stopped);
+    QVERIFY(OpenHeldByXoff(*port, pty));
+    const QSerialPort* qt = QtPort(*port);
 
     QElapsedTimer clock;
     clock.start();
@@ -520,11 +518,7 @@ void TestComPort::writeTimesOutWhenLineIsHeld() {
     QVERIFY(port->PortOpen());
 
     QVERIFY(pty.write(QByteArray(1, kXon)));
-    const auto writable = [qt] {
-        pollfd p{int(qt->handle()), POLLOUT, 0};
-        return ::poll(&p, 1, 0) == 1;
-    };
-    QTRY_VERIFY(writable());
+    QTRY_VERIFY(Writable(*qt));
     QCOMPARE(port->WriteBytes("ok"), 2);
     QCOMPARE(pty.read(3, 300), QByteArray("ok"));  // the timed-out byte was not sent later
 }

@@ -13,6 +13,7 @@
 
 #include "FileSizeLimit.h"
 #include "IniFile.h"
+#include "ParamName.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +79,43 @@ struct IntCase {
     bool valid;
     std::int32_t value;
 };
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" -> ";
+    if (c.valid) {
+        *os << c.value;
+    } else {
+        *os << "not an integer";
+    }
+}
+
+// A row is named after its text, with the characters that cannot stand in a test name spelt
+// out: "-0x5" -> "minus0x5", "$1A" -> "dollar1A", "1 2" -> "1_blank_2", "" -> "empty".
+std::string IntCaseName(const ::testing::TestParamInfo<IntCase>& info) {
+    std::string name;
+    for (const char ch : std::string(info.param.text)) {
+        switch (ch) {
+            case '-':
+                name += "minus";
+                break;
+            case '+':
+                name += "plus";
+                break;
+            case '$':
+                name += "dollar";
+                break;
+            case '.':
+                name += "_dot_";
+                break;
+            case ' ':
+                name += "_blank_";
+                break;
+            default:
+                name += ch;
+                break;
+        }
+    }
+    return TestName(name);
+}
 
 class IniStrToIntTest : public ::testing::TestWithParam<IntCase> {};
 
@@ -109,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"99999999999999999999", false, 0}, IntCase{"", false, 0},
                       IntCase{"-", false, 0}, IntCase{"+", false, 0}, IntCase{"abc", false, 0},
                       IntCase{"5a", false, 0}, IntCase{"1 2", false, 0}, IntCase{"1.0", false, 0},
-                      IntCase{"1e3", false, 0}));
+                      IntCase{"1e3", false, 0}),
+    IntCaseName);
 
 // ---- reading ----
 
@@ -120,6 +159,9 @@ struct ReadCase {
     const char* key;
     std::int32_t expected;  // default is -77
 };
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name << ": [" << c.section << "] " << c.key << " -> " << c.expected;
+}
 
 class ReadIntegerTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -161,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[MAIN PARAMETERS]\nComPort=3\n", kMain, "ComPort",
                  3},
         ReadCase{"BeforeAnySection", "ComPort=3\n[MAIN PARAMETERS]\n", kMain, "ComPort", -77}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(IniFileRead, StringValueIsTrimmedAndDefaultWhenMissing) {
     TempDir dir;
@@ -201,6 +243,9 @@ struct EditCase {
     const char* value;
     const char* after;
 };
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name << ": [" << c.section << "] " << c.key << " = " << c.value;
+}
 
 class WithValueTest : public ::testing::TestWithParam<EditCase> {};
 
@@ -241,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "9", "[MAIN PARAMETERS]\nComBits=1\nComPort=9\n[MAIN PARAMETERS]\nComPort=2\n"},
         EditCase{"OtherBytesKept", "[MAIN PARAMETERS]\nComPort=1\n[X]\nk=\xC0\xE1\xE2\tz\n", kMain,
                  "ComPort", "3", "[MAIN PARAMETERS]\nComPort=3\n[X]\nk=\xC0\xE1\xE2\tz\n"}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(IniFileWrite, RefusesNamesAndValuesThatWouldBreakTheFile) {
     EXPECT_THROW(TIniFile::WithValue("", kMain, "Com\nPort", "1"), std::invalid_argument);
