@@ -1,15 +1,17 @@
 # Man pages made from a program's own --help and --version by help2man, with the hand-written
 # sections of dist/man/<program>.h2m (name, files, port names, exit status). One call per program:
 #   configutil_man_page(<executable target>)
-# builds <build>/man/<target>.1 with the program, installs it into share/man/man1, and registers
+# builds <build>/man/<target>.1 with the program, installs it gzip-compressed into share/man/man1
+# (as Debian installs man pages), and registers
 # the test man_<target> that renders it with groff -ww and man -l and fails on any warning.
 find_program(HELP2MAN_EXECUTABLE help2man)
-if(NOT HELP2MAN_EXECUTABLE)
-  message(WARNING "help2man not found: no man pages (scripts/install-deps installs it)")
+find_program(GZIP_EXECUTABLE gzip)
+if(NOT HELP2MAN_EXECUTABLE OR NOT GZIP_EXECUTABLE)
+  message(WARNING "help2man or gzip not found: no man pages (scripts/install-deps installs them)")
 endif()
 
 function(configutil_man_page target)
-  if(NOT HELP2MAN_EXECUTABLE)
+  if(NOT HELP2MAN_EXECUTABLE OR NOT GZIP_EXECUTABLE)
     return()
   endif()
   set(include_file ${PROJECT_SOURCE_DIR}/dist/man/${target}.h2m)
@@ -19,16 +21,17 @@ function(configutil_man_page target)
   set(page ${CMAKE_BINARY_DIR}/man/${target}.1)
   # The program answers --help and --version without a display.
   add_custom_command(
-    OUTPUT ${page}
+    OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
             ${HELP2MAN_EXECUTABLE} --no-info --section=1 --include=${include_file}
             --output=${page} $<TARGET_FILE:${target}>
+    COMMAND ${GZIP_EXECUTABLE} -9 -n -k -f ${page}
     DEPENDS ${target} ${include_file}
     COMMENT "Man page ${target}.1"
     VERBATIM)
-  add_custom_target(${target}_man ALL DEPENDS ${page})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(${target}_man ALL DEPENDS ${page} ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   if(CONFIGUTIL_BUILD_TESTS)
     add_test(NAME man_${target}
              COMMAND ${PROJECT_SOURCE_DIR}/tests/dist/check-man-page ${page})
