@@ -320,11 +320,25 @@ TEST(CountersimOptions, HelpNamesEveryOption) {
     }
     EXPECT_EQ(::pclose(p), 0);
     for (const char* opt :
-         {"--address", "--counters", "--no-motion", "--door", "--jitter", "--sensitivity", "--seed",
-          "--late", "--silent", "--bad-crc", "--noise", "--raw-noise", "--split", "--gap",
-          "--vanish-after", "--max-seconds", "--link", "--verbose", "--help"}) {
+         {"--address",     "--counters",  "--no-motion", "--door",   "--jitter",
+          "--sensitivity", "--seed",      "--late",      "--silent", "--bad-crc",
+          "--noise",       "--raw-noise", "--split",     "--gap",    "--vanish-after",
+          "--max-seconds", "--link",      "--verbose",   "--help",   "--version"}) {
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
     }
+}
+
+// The first line names the program and the project's version (help2man reads it for the man page).
+TEST(CountersimOptions, VersionPrintsNameAndVersion) {
+    FILE* p = ::popen(COUNTERSIM_PATH " --version", "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) {
+        text += buf;
+    }
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_EQ(text, "countersim " CONFIGUTIL_VERSION "\n");
 }
 
 TEST(CountersimOptions, BadCommandLineExitsWithTwo) {
