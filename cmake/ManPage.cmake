@@ -2,8 +2,9 @@
 # sections of dist/man/<program>.h2m (name, files, port names, exit status). One call per program:
 #   configutil_man_page(<executable target>)
 # builds <build>/man/<target>.1 with the program, installs it gzip-compressed into share/man/man1
-# (as Debian installs man pages), and registers
-# the test man_<target> that renders it with groff -ww and man -l and fails on any warning.
+# (as Debian installs man pages), and registers the test man_<target> that renders it with
+# groff -ww and man -l and fails on any warning.
+
 find_program(HELP2MAN_EXECUTABLE help2man)
 find_program(GZIP_EXECUTABLE gzip)
 if(NOT HELP2MAN_EXECUTABLE OR NOT GZIP_EXECUTABLE)
@@ -19,12 +20,14 @@ function(configutil_man_page target)
     message(FATAL_ERROR "configutil_man_page(${target}): ${include_file} is missing")
   endif()
   set(page ${CMAKE_BINARY_DIR}/man/${target}.1)
-  # The program answers --help and --version without a display.
+  # The program answers --help and --version without a display. help2man reads the include file
+  # in its --locale's encoding (UTF-8 here; its default C would turn non-ASCII text into "?").
   add_custom_command(
     OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-            ${HELP2MAN_EXECUTABLE} --no-info --section=1 --include=${include_file}
+            ${HELP2MAN_EXECUTABLE} --no-info --section=1 --locale=C.UTF-8
+            --include=${include_file}
             --output=${page} $<TARGET_FILE:${target}>
     COMMAND ${GZIP_EXECUTABLE} -9 -n -k -f ${page}
     DEPENDS ${target} ${include_file}
