@@ -14,4 +14,6 @@ void SetUpApplication() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/configutil/icon.png")));
+    // The desktop entry's name, so the window groups with its launcher in the desktop's menu.
+    QGuiApplication::setDesktopFileName(QStringLiteral(CONFIGUTIL_APP_ID));
 }

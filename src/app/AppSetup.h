@@ -3,6 +3,7 @@
 #pragma once
 
 // Registers the compiled-in pictures, maps the design's font families ("MS Sans Serif", "Arial")
-// to Liberation Sans (Arial's metrics; the windows are laid out in pixels for them) and sets the
-// application icon. Needs the QApplication; calling it again changes nothing.
+// to Liberation Sans (Arial's metrics; the windows are laid out in pixels for them), sets the
+// application icon and names the desktop entry. Needs the QApplication; calling it again changes
+// nothing.
 void SetUpApplication();

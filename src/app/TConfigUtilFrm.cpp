@@ -556,9 +556,16 @@ void TConfigUtilFrm::connectHandlers() {
 }
 
 QString TConfigUtilFrm::DefaultConfigFilePath() {
-    const QString exeDir = QCoreApplication::applicationDirPath();
+    return ConfigFilePathFor(QCoreApplication::applicationDirPath());
+}
+
+QString TConfigUtilFrm::ConfigFilePathFor(const QString& exeDir) {
     const QFileInfo dirInfo(exeDir);
-    if (dirInfo.isDir() && dirInfo.isWritable()) {
+    // An installation (a prefix's bin with the desktop entry in its share) is not a portable copy,
+    // even when the user may write to its bin folder, as with --prefix ~/.local.
+    const bool installed = QFileInfo::exists(QDir(exeDir).filePath(
+        QStringLiteral("../share/applications/" CONFIGUTIL_APP_ID ".desktop")));
+    if (dirInfo.isDir() && dirInfo.isWritable() && !installed) {
         return QDir(exeDir).filePath(QStringLiteral("config.ini"));
     }
     const QString userDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);

@@ -47,9 +47,11 @@ public:
     explicit TConfigUtilFrm(QWidget* parent = nullptr, const QString& configPath = QString());
     ~TConfigUtilFrm() override;
 
-    // The settings file: config.ini in the executable's folder when that folder is writable,
-    // otherwise in the per-user configuration folder.
+    // The settings file: config.ini in the executable's folder when that folder is writable and
+    // is not an installation's bin folder, otherwise in the per-user configuration folder.
     static QString DefaultConfigFilePath();
+    // The same for a program in exeDir.
+    static QString ConfigFilePathFor(const QString& exeDir);
     QString ConfigFilePath() const { return configPath_; }
 
     // ---- published methods ----

@@ -1,15 +1,29 @@
 #include <QApplication>
+#include <QFile>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "AppSetup.h"
 #include "AppWindows.h"
+#include "CommandLine.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
 
 int main(int argc, char* argv[]) {
+    // --help, --version and a bad command line are answered before the GUI starts, so they work
+    // without a display.
+    const CommandLine commandLine =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (commandLine.action != CommandLine::Action::Run) {
+        return AnswerWithoutWindow(commandLine, std::cout, std::cerr);
+    }
+
     QApplication app(argc, argv);
     SetUpApplication();
 
-    TConfigUtilFrm mainForm;             // FormCreate runs inside the constructor
+    // FormCreate runs inside the constructor; an empty path means the usual place.
+    TConfigUtilFrm mainForm(nullptr, QFile::decodeName(commandLine.configPath.c_str()));
     TCounterFrm counterForm(&mainForm);  // hidden until polling starts
     LinkWindows(&mainForm, &counterForm);
 

@@ -317,21 +317,40 @@ TEST(CountersimOptions, MaxSecondsEndsTheProgram) {
     EXPECT_EQ(sim.waitExit(5000), 0);
 }
 
-TEST(CountersimOptions, HelpNamesEveryOption) {
-    FILE* p = ::popen(COUNTERSIM_PATH " --help", "r");
-    ASSERT_NE(p, nullptr);
+// What countersim prints on standard output with these arguments; status gets the wait status.
+std::string OutputOf(const std::string& args, int& status) {
     std::string text;
+    FILE* p = ::popen((std::string(COUNTERSIM_PATH) + " " + args).c_str(), "r");
+    if (p == nullptr) {
+        status = -1;
+        return text;
+    }
     char buf[512];
     while (std::fgets(buf, sizeof buf, p) != nullptr) {
         text += buf;
     }
-    EXPECT_EQ(::pclose(p), 0);
+    status = ::pclose(p);
+    return text;
+}
+
+TEST(CountersimOptions, HelpNamesEveryOption) {
+    int status = -1;
+    const std::string text = OutputOf("--help", status);
+    EXPECT_EQ(status, 0);
     for (const char* opt :
-         {"--address", "--counters", "--no-motion", "--door", "--jitter", "--sensitivity", "--seed",
-          "--late", "--silent", "--bad-crc", "--noise", "--raw-noise", "--split", "--gap",
-          "--vanish-after", "--max-seconds", "--link", "--verbose", "--help"}) {
+         {"--address",     "--counters",  "--no-motion", "--door",   "--jitter",
+          "--sensitivity", "--seed",      "--late",      "--silent", "--bad-crc",
+          "--noise",       "--raw-noise", "--split",     "--gap",    "--vanish-after",
+          "--max-seconds", "--link",      "--verbose",   "--help",   "--version"}) {
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
     }
+}
+
+// The first line names the program and the project's version (help2man reads it for the man page).
+TEST(CountersimOptions, VersionPrintsNameAndVersion) {
+    int status = -1;
+    EXPECT_EQ(OutputOf("--version", status), "countersim " CONFIGUTIL_VERSION "\n");
+    EXPECT_EQ(status, 0);
 }
 
 TEST(CountersimOptions, BadCommandLineExitsWithTwo) {

@@ -79,6 +79,7 @@ std::string SimUsage() {
            "                       is replaced, any other file is left alone); removed at the end\n"
            "  --verbose            log requests and answers on standard error\n"
            "  --help               this text\n"
+           "  --version            print the version and exit\n"
            "\n"
            "Requests: 11 addr code [payload] crc; answers: 1E addr code payload crc "
            "(CRC-8/MAXIM).\n"
@@ -174,7 +175,7 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
     };
     const std::map<std::string, bool*> flags = {
         {"--no-motion", nullptr},    {"--silent", &out.silent}, {"--bad-crc", &out.badCrc},
-        {"--verbose", &out.verbose}, {"--help", &out.help},
+        {"--verbose", &out.verbose}, {"--help", &out.help},     {"--version", &out.version},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -20,6 +20,7 @@ struct SimOptions {
     int maxSeconds = 0;    // end after this many seconds (0: run until a signal)
     bool verbose = false;  // log requests and answers on stderr
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments after the program name. Returns "" on success, else the error text.

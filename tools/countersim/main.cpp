@@ -326,6 +326,10 @@ int main(int argc, char* argv[]) {
         std::fputs(SimUsage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs("countersim " CONFIGUTIL_VERSION "\n", stdout);
+        return 0;
+    }
 
     if (::pipe(gSignalPipe) != 0) {
         std::perror("countersim: pipe");

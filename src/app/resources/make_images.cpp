@@ -1,6 +1,8 @@
-// Draws the program's two pictures and writes them into the folder given on the command line:
-//   logo.jpg  57 x 54, a light cogwheel on blue (baseline JPEG through libjpeg);
-//   icon.png  32 x 32, a grey cogwheel on a transparent ground (PNG through QImage).
+// Draws the program's pictures from one cogwheel drawing and writes them:
+//   <resources>/logo.jpg  57 x 54, a light cogwheel on blue (baseline JPEG through libjpeg);
+//   <resources>/icon.png  32 x 32, a grey cogwheel on a transparent ground (the window icon);
+//   <icons>/hicolor/NxN/apps/<id>.png for N = 16, 32, 48, 64, 128, 256, the same icon at each size;
+//   <icons>/hicolor/scalable/apps/<id>.svg, the same icon as outlines.
 // Build and run it with the CMake target regenerate_images; the outputs are committed, so a normal
 // build never runs it.
 // jpeglib.h needs FILE and size_t declared before it.
@@ -9,8 +11,12 @@
 
 #include <jpeglib.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -60,14 +66,15 @@ bool InsideGear(const Gear& g, double x, double y) {
     return r <= OutlineRadius(g, std::atan2(dy, dx));
 }
 
-// Share of pixel (px, py) covered by the gear, from 8 x 8 samples.
-double Coverage(const Gear& g, int px, int py) {
+// Share of pixel (px, py) covered by the gear, from 8 x 8 samples; the gear's units are pixels
+// times scale.
+double Coverage(const Gear& g, int px, int py, double scale = 1.0) {
     constexpr int kSamples = 8;
     int inside = 0;
     for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-            const double x = px + (sx + 0.5) / kSamples;
-            const double y = py + (sy + 0.5) / kSamples;
+            const double x = (px + (sx + 0.5) / kSamples) / scale;
+            const double y = (py + (sy + 0.5) / kSamples) / scale;
             inside += InsideGear(g, x, y) ? 1 : 0;
         }
     }
@@ -137,40 +144,124 @@ bool WriteLogo(const std::string& path) {
     return std::fclose(out) == 0;
 }
 
-bool WriteIcon(const std::string& path) {
-    constexpr int kSize = 32;
-    const Gear gear{16.0, 16.0, 15.0, 11.5, 4.5, 8, 0.24, 0.44};
-    const Rgb edge{0x50, 0x50, 0x50};
-    const Rgb face{0xA8, 0xA8, 0xA8};
-    // A darker rim: the share of a pixel that a slightly smaller gear leaves uncovered.
-    const Gear inner{gear.cx,         gear.cy,    gear.outer - 1.2, gear.root - 1.2,
-                     gear.hole + 1.2, gear.teeth, gear.tipShare,    gear.baseShare};
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const double cover = Coverage(gear, x, y);
-            const double core = cover > 0 ? Coverage(inner, x, y) / cover : 0.0;
-            const Rgb c = Mix(edge, face, std::fmin(1.0, core));
+// The icon is drawn on a 32-unit square: a grey gear with a darker rim, the rim being what a
+// slightly smaller gear leaves uncovered.
+constexpr double kIconUnits = 32.0;
+const Gear kIconGear{16.0, 16.0, 15.0, 11.5, 4.5, 8, 0.24, 0.44};
+const Gear kIconInner{kIconGear.cx,         kIconGear.cy,         kIconGear.outer - 1.2,
+                      kIconGear.root - 1.2, kIconGear.hole + 1.2, kIconGear.teeth,
+                      kIconGear.tipShare,   kIconGear.baseShare};
+const Rgb kIconEdge{0x50, 0x50, 0x50};
+const Rgb kIconFace{0xA8, 0xA8, 0xA8};
+
+QImage DrawIcon(int size) {
+    const double scale = size / kIconUnits;
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double cover = Coverage(kIconGear, x, y, scale);
+            const double core = cover > 0 ? Coverage(kIconInner, x, y, scale) / cover : 0.0;
+            const Rgb c = Mix(kIconEdge, kIconFace, std::fmin(1.0, core));
             image.setPixel(x, y, qRgba(Byte(c.r), Byte(c.g), Byte(c.b), Byte(255.0 * cover)));
         }
     }
-    return image.save(QString::fromStdString(path), "PNG");
+    return image;
+}
+
+bool WritePng(const QImage& image, const QString& path) {
+    if (!QDir().mkpath(QFileInfo(path).path()) || !image.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+// The gear's outline as an SVG path: the toothed rim, sampled finely with every corner of a tooth
+// on it, and the axle hole as a circle (cut out by the even-odd rule).
+std::string GearPath(const Gear& g) {
+    std::vector<double> steps;  // positions within one tooth pitch, 0..1
+    for (int i = 0; i < 32; ++i) {
+        steps.push_back(i / 32.0);
+    }
+    for (const double corner : {0.5 - g.baseShare / 2, 0.5 - g.tipShare / 2, 0.5 + g.tipShare / 2,
+                                0.5 + g.baseShare / 2}) {
+        steps.push_back(corner);
+    }
+    std::sort(steps.begin(), steps.end());
+    const double pitch = 2.0 * kPi / g.teeth;
+    std::string d;
+    for (int tooth = 0; tooth < g.teeth; ++tooth) {
+        for (const double t : steps) {
+            const double a = (tooth + t) * pitch;
+            const double r = OutlineRadius(g, a);
+            d += (d.empty() ? "M" : "L") + Number(g.cx + r * std::cos(a)) + "," +
+                 Number(g.cy + r * std::sin(a));
+        }
+    }
+    d += "Z";
+    const std::string h = Number(g.hole);
+    d += "M" + Number(g.cx - g.hole) + "," + Number(g.cy) + "a" + h + "," + h + " 0 1,0 " +
+         Number(2 * g.hole) + ",0a" + h + "," + h + " 0 1,0 " + Number(-2 * g.hole) + ",0Z";
+    return d;
+}
+
+std::string Colour(const Rgb& c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", Byte(c.r), Byte(c.g), Byte(c.b));
+    return buf;
+}
+
+bool WriteIconSvg(const QString& path) {
+    const std::string units = std::to_string(static_cast<int>(kIconUnits));
+    const std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        units + "\" height=\"" + units + "\" viewBox=\"0 0 " + units + " " + units + "\">\n" +
+        "  <path fill=\"" + Colour(kIconEdge) + "\" fill-rule=\"evenodd\" d=\"" +
+        GearPath(kIconGear) + "\"/>\n" + "  <path fill=\"" + Colour(kIconFace) +
+        "\" fill-rule=\"evenodd\" d=\"" + GearPath(kIconInner) + "\"/>\n" + "</svg>\n";
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (out == nullptr) {
+        std::perror(qPrintable(path));
+        return false;
+    }
+    const bool written = std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
+    return std::fclose(out) == 0 && written;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <resources folder> <icons folder> <application id>\n",
+                     argv[0]);
         return 2;
     }
-    const std::string dir = argv[1];
-    if (!WriteLogo(dir + "/logo.jpg")) {
+    const std::string resources = argv[1];
+    const QString icons = QString::fromLocal8Bit(argv[2]);
+    const QString id = QString::fromLocal8Bit(argv[3]);
+    if (!WriteLogo(resources + "/logo.jpg")) {
         return 1;
     }
-    if (!WriteIcon(dir + "/icon.png")) {
-        std::fprintf(stderr, "cannot write %s/icon.png\n", dir.c_str());
+    if (!WritePng(DrawIcon(32), QString::fromLocal8Bit(resources.c_str()) + "/icon.png")) {
         return 1;
     }
-    return 0;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString path =
+            QStringLiteral("%1/hicolor/%2x%2/apps/%3.png").arg(icons).arg(size).arg(id);
+        if (!WritePng(DrawIcon(size), path)) {
+            return 1;
+        }
+    }
+    return WriteIconSvg(QStringLiteral("%1/hicolor/scalable/apps/%2.svg").arg(icons, id)) ? 0 : 1;
 }
