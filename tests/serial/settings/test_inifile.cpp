@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "other.ini"},
                       LinkCase{"IntoAMissingFolder", "nofolder/missing.ini", false, nullptr},
                       LinkCase{"LoopOfLinks", "loop.ini", false, nullptr}),
-    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- failing writes ----
 
