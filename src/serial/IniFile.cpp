@@ -1,16 +1,17 @@
 // Qt-free.
 #include "IniFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "DigitScan.h"
 #include "IniFileIo.h"
+#include "IniText.h"
 
 namespace {
 
@@ -47,155 +48,26 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
-// ---- lines ----
+// ---- edits ----
 
-struct Line {
-    std::string text;  // without its line ending
-    std::string eol;   // "\n", "\r\n" or empty (last line without an ending)
-};
-
-std::vector<Line> SplitLines(const std::string& contents) {
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    while (start < contents.size()) {
-        const std::size_t nl = contents.find('\n', start);
-        if (nl == std::string::npos) {
-            lines.push_back({contents.substr(start), std::string()});
-            break;
-        }
-        Line line;
-        if (nl > start && contents[nl - 1] == '\r') {
-            line.text = contents.substr(start, nl - 1 - start);
-            line.eol = "\r\n";
-        } else {
-            line.text = contents.substr(start, nl - start);
-            line.eol = "\n";
-        }
-        lines.push_back(std::move(line));
-        start = nl + 1;
+IniEdit EditFor(const std::string& contents, const std::string& section, const std::string& key,
+                const std::string& value) {
+    if (!IniNamesUsable(section, key, value)) {
+        throw std::invalid_argument("settings file: unusable section, key or value");
     }
-    return lines;
+    return IniEditFor(contents, section, key, value, IniFileIo::kNativeEol);
 }
 
-std::string JoinLines(const std::vector<Line>& lines) {
-    std::string out;
-    for (const Line& line : lines) {
-        out += line.text;
-        out += line.eol;
-    }
-    return out;
+// Applies the edit where the bytes lie; with room reserved by the reading, nothing is copied
+// elsewhere, so a large file is held once.
+void ApplyEdit(std::string& contents, const IniEdit& edit) {
+    contents.replace(edit.offset, edit.removed, edit.inserted);
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+// Room kept behind a file's contents for the one edit a write makes.
+constexpr std::size_t kEditRoom = 4096;
 
-std::string Trim(const std::string& s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && IsBlank(s[b])) {
-        ++b;
-    }
-    while (e > b && IsBlank(s[e - 1])) {
-        --e;
-    }
-    return s.substr(b, e - b);
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-enum class Kind { Other, Section, Entry };
-
-struct Parsed {
-    Kind kind = Kind::Other;
-    std::string name;            // section or key name, trimmed
-    std::size_t valueStart = 0;  // entries: offset in the line text where the value starts
-};
-
-Parsed ParseLine(const std::string& rawText, bool firstLine) {
-    std::string text = rawText;
-    std::size_t skip = 0;
-    // A UTF-8 byte order mark written by some editors is not part of the first line's content.
-    if (firstLine && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        skip = 3;
-    }
-    std::size_t b = skip;
-    while (b < text.size() && IsBlank(text[b])) {
-        ++b;
-    }
-    Parsed p;
-    if (b == text.size() || text[b] == ';' || text[b] == '#') {
-        return p;
-    }
-    if (text[b] == '[') {
-        const std::size_t close = text.find(']', b + 1);
-        const std::size_t end = close == std::string::npos ? text.size() : close;
-        p.kind = Kind::Section;
-        p.name = Trim(text.substr(b + 1, end - b - 1));
-        return p;
-    }
-    const std::size_t eq = text.find('=', b);
-    if (eq == std::string::npos) {
-        return p;
-    }
-    p.kind = Kind::Entry;
-    p.name = Trim(text.substr(b, eq - b));
-    std::size_t v = eq + 1;
-    while (v < text.size() && IsBlank(text[v])) {
-        ++v;
-    }
-    p.valueStart = v;
-    return p;
-}
-
-// Index of the first header line of `section`, or npos.
-std::size_t FindSection(const std::vector<Line>& lines, const std::string& section) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Parsed p = ParseLine(lines[i].text, i == 0);
-        if (p.kind == Kind::Section && SameName(p.name, section)) {
-            return i;
-        }
-    }
-    return std::string::npos;
-}
-
-// One past the last line of the section whose header is at `header`.
-std::size_t SectionEnd(const std::vector<Line>& lines, std::size_t header) {
-    std::size_t i = header + 1;
-    while (i < lines.size() && ParseLine(lines[i].text, false).kind != Kind::Section) {
-        ++i;
-    }
-    return i;
-}
-
-std::size_t FindKey(const std::vector<Line>& lines, std::size_t header, std::size_t end,
-                    const std::string& key) {
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const Parsed p = ParseLine(lines[i].text, false);
-        if (p.kind == Kind::Entry && SameName(p.name, key)) {
-            return i;
-        }
-    }
-    return std::string::npos;
-}
-
-bool HasLineBreak(const std::string& s) {
-    return s.find_first_of("\r\n") != std::string::npos;
-}
+// ---- paths ----
 
 // The path as UTF-8 text for messages (u8string() gives std::u8string from C++20 on).
 std::string Utf8Of(const std::filesystem::path& path) {
@@ -226,81 +98,42 @@ TIniFile::TIniFile(std::filesystem::path path)
 
 std::optional<std::string> TIniFile::ValueIn(const std::string& contents,
                                              const std::string& section, const std::string& key) {
-    const std::vector<Line> lines = SplitLines(contents);
-    const std::size_t header = FindSection(lines, section);
-    if (header == std::string::npos) {
-        return std::nullopt;
-    }
-    const std::size_t at = FindKey(lines, header, SectionEnd(lines, header), key);
-    if (at == std::string::npos) {
-        return std::nullopt;
-    }
-    const Parsed p = ParseLine(lines[at].text, at == 0);
-    return Trim(lines[at].text.substr(p.valueStart));
+    const std::optional<std::string_view> value = IniValueIn(contents, section, key);
+    return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
 }
 
 std::string TIniFile::WithValue(const std::string& contents, const std::string& section,
                                 const std::string& key, const std::string& value) {
-    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
-        HasLineBreak(value) || section.find(']') != std::string::npos ||
-        key.find('=') != std::string::npos) {
-        throw std::invalid_argument("settings file: unusable section, key or value");
-    }
-    std::vector<Line> lines = SplitLines(contents);
-    std::string eol = IniFileIo::kNativeEol;
-    for (const Line& line : lines) {
-        if (!line.eol.empty()) {
-            eol = line.eol;
-            break;
-        }
-    }
-    const std::string entry = key + "=" + value;
-
-    const std::size_t header = FindSection(lines, section);
-    if (header == std::string::npos) {
-        if (!lines.empty()) {
-            if (lines.back().eol.empty()) {
-                lines.back().eol = eol;
-            }
-            if (!Trim(lines.back().text).empty()) {
-                lines.push_back({std::string(), eol});
-            }
-        }
-        lines.push_back({"[" + section + "]", eol});
-        lines.push_back({entry, eol});
-        return JoinLines(lines);
-    }
-
-    const std::size_t end = SectionEnd(lines, header);
-    const std::size_t at = FindKey(lines, header, end, key);
-    if (at != std::string::npos) {
-        const Parsed p = ParseLine(lines[at].text, at == 0);
-        lines[at].text = lines[at].text.substr(0, p.valueStart) + value;
-        return JoinLines(lines);
-    }
-
-    // A new key goes after the section's last entry (or its header), before the blank lines and
-    // comments that usually lead to the next section.
-    std::size_t last = header;
-    for (std::size_t i = header + 1; i < end; ++i) {
-        if (ParseLine(lines[i].text, false).kind == Kind::Entry) {
-            last = i;
-        }
-    }
-    if (lines[last].eol.empty()) {
-        lines[last].eol = eol;
-    }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), Line{entry, eol});
-    return JoinLines(lines);
+    std::string updated = contents;
+    ApplyEdit(updated, EditFor(updated, section, key, value));
+    return updated;
 }
 
 std::optional<std::string> TIniFile::ReadValue(const std::string& section,
                                                const std::string& key) const {
-    std::string contents;
-    if (IniFileIo::ReadWholeFile(path_, contents) != IniFileIo::ReadStatus::Ok) {
+    // The file is read once for all the reads of this object; a write reads it anew.
+    if (!loaded_) {
+        std::string contents;
+        if (IniFileIo::ReadWholeFile(path_, contents) == IniFileIo::ReadStatus::Ok) {
+            contents_ = std::move(contents);
+        }
+        loaded_ = true;
+    }
+    if (!contents_) {
         return std::nullopt;
     }
-    return ValueIn(contents, section, key);
+    // Each section is looked for once; the keys are then looked up from its header.
+    auto found = std::find_if(sections_.begin(), sections_.end(),
+                              [&section](const auto& s) { return s.first == section; });
+    if (found == sections_.end()) {
+        sections_.emplace_back(section, IniSectionAt(*contents_, section));
+        found = sections_.end() - 1;
+    }
+    if (!found->second) {
+        return std::nullopt;
+    }
+    const std::optional<std::string_view> value = IniValueAt(*contents_, *found->second, key);
+    return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
@@ -321,13 +154,17 @@ std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
+    // The file is read anew (it may have changed since it was read) and held once.
+    loaded_ = false;
+    contents_.reset();
+    sections_.clear();
     std::string contents;
     // A file that exists but cannot be read is not replaced: its contents would be lost.
-    if (IniFileIo::ReadWholeFile(path_, contents) == IniFileIo::ReadStatus::Unreadable) {
+    if (IniFileIo::ReadWholeFile(path_, contents, kEditRoom) == IniFileIo::ReadStatus::Unreadable) {
         failWrite();
     }
-    const std::string updated = WithValue(contents, section, key, value);
-    if (!IniFileIo::ReplaceFile(path_, updated)) {
+    ApplyEdit(contents, EditFor(contents, section, key, value));
+    if (!IniFileIo::ReplaceFile(path_, contents)) {
         failWrite();
     }
 }

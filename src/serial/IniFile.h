@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Errors.h"
 
@@ -41,7 +43,8 @@ public:
     // The file's absolute path in UTF-8, as used in error messages.
     const std::string& FileName() const { return fileName_; }
 
-    // The value of a key; nullopt when the file, the section or the key is missing.
+    // The value of a key; nullopt when the file, the section or the key is missing. The file is
+    // read at the first read and kept for the next ones while this object lives.
     std::optional<std::string> ReadValue(const std::string& section, const std::string& key) const;
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
@@ -50,8 +53,8 @@ public:
                              std::int32_t defaultValue) const;
 
     // Writes one key (one write of the file). Raises EIniFileException when the file cannot be
-    // written. Names must not be empty or hold line breaks, a key no '=' and a section no ']';
-    // a value must not hold line breaks (std::invalid_argument).
+    // written. Names and the value must read back as themselves (IniNamesUsable), else
+    // std::invalid_argument.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
 
@@ -67,4 +70,9 @@ private:
 
     std::filesystem::path path_;
     std::string fileName_;
+    // The file's contents for reading, loaded at the first read (nullopt: missing or unreadable).
+    mutable bool loaded_ = false;
+    mutable std::optional<std::string> contents_;
+    // Where each section asked for so far has its header in contents_ (nullopt: none).
+    mutable std::vector<std::pair<std::string, std::optional<std::size_t>>> sections_;
 };

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <optional>
 
 #include "IniFileIo.h"
 
@@ -16,16 +16,30 @@ const char* const kNativeEol = "\n";
 
 namespace {
 
-// The file a write really goes to: a symbolic link is followed, so the link stays a link.
-std::string WriteTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            return resolved;
+// The file a write really goes to: symbolic links are followed one by one, also to a target that
+// does not exist yet, so a link stays a link. nullopt for a loop or a chain too long to follow.
+std::optional<std::string> WriteTarget(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return current;
         }
+        std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+            return std::nullopt;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        if (target.empty() || target[0] != '/') {
+            // A relative link points from the folder that holds it.
+            const std::size_t slash = current.rfind('/');
+            target = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) +
+                     target;
+        }
+        current = std::move(target);
     }
-    return path;
+    return std::nullopt;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -45,13 +59,17 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
-ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out) {
+ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t room) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
     }
-    char buf[4096];
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        out.reserve(static_cast<std::size_t>(st.st_size) + room);
+    }
+    char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
@@ -69,7 +87,11 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out) {
 }
 
 bool ReplaceFile(const std::filesystem::path& path, const std::string& contents) {
-    const std::string target = WriteTarget(path.native());
+    const std::optional<std::string> link = WriteTarget(path.native());
+    if (!link) {
+        return false;
+    }
+    const std::string& target = *link;
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -77,7 +99,9 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& contents)
     struct stat old {};
     const bool hadFile = ::stat(target.c_str(), &old) == 0;
     // A file the user made read-only stays unwritten, although the folder would allow a rename.
-    if (hadFile && ::access(target.c_str(), W_OK) != 0) {
+    // access() lets root write anything, so the file's own bits decide too: a file its owner may
+    // not write is read-only for everybody.
+    if (hadFile && (::access(target.c_str(), W_OK) != 0 || (old.st_mode & S_IWUSR) == 0)) {
         return false;
     }
 

@@ -1,7 +1,7 @@
 // Qt-free. Settings file access on Windows: standard streams on wide paths, so a folder name in
 // any language works.
+#include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "IniFileIo.h"
@@ -10,7 +10,7 @@ namespace IniFileIo {
 
 const char* const kNativeEol = "\r\n";
 
-ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out) {
+ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t room) {
     out.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -20,12 +20,18 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out) {
     if (!in) {
         return ReadStatus::Unreadable;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec) {
+        out.reserve(static_cast<std::size_t>(size) + room);
+    }
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        out.append(buf, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
+        out.clear();
         return ReadStatus::Unreadable;
     }
-    out = ss.str();
     return ReadStatus::Ok;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,7 @@ public:
         for (const auto& e : fs::directory_iterator(path_)) {
             names.push_back(e.path().filename().string());
         }
+        std::sort(names.begin(), names.end());
         return names;
     }
     const fs::path& path() const { return path_; }
@@ -68,6 +70,16 @@ void WriteFive(TIniFile& ini, int port, int baud, int bits, int parity, int stop
     ini.WriteInteger(kMain, "ComBits", bits);
     ini.WriteInteger(kMain, "ComParity", parity);
     ini.WriteInteger(kMain, "ComStopbits", stop);
+}
+
+// Writing a key must fail with "Unable to write to <shown path>".
+void ExpectUnableToWrite(TIniFile& ini, const std::string& shownPath) {
+    try {
+        ini.WriteInteger(kMain, "ComPort", 4);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + shownPath);
+    }
 }
 
 }  // namespace
@@ -284,6 +296,14 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"OnlyTheFirstSectionIsEdited",
                  "[MAIN PARAMETERS]\nComBits=1\n[MAIN PARAMETERS]\nComPort=2\n", kMain, "ComPort",
                  "9", "[MAIN PARAMETERS]\nComBits=1\nComPort=9\n[MAIN PARAMETERS]\nComPort=2\n"},
+        // A lone CR ending the last line is part of that line's value ("3\r", not a number);
+        // followed by a plain LF it would turn into a CRLF ending and the value into "3".
+        EditCase{"LoneCrOnTheLastEntryStaysText", "[MAIN PARAMETERS]\nComBits=3\r", kMain,
+                 "ComPort", "0", "[MAIN PARAMETERS]\nComBits=3\r\r\nComPort=0\n"},
+        EditCase{"LoneCrOnTheLastEntryStaysTextCrlf", "[MAIN PARAMETERS]\r\nComBits=3\r", kMain,
+                 "ComPort", "0", "[MAIN PARAMETERS]\r\nComBits=3\r\r\nComPort=0\r\n"},
+        EditCase{"LoneCrBeforeANewSection", "[X]\nk=1\r", kMain, "ComPort", "0",
+                 "[X]\nk=1\r\r\n\n[MAIN PARAMETERS]\nComPort=0\n"},
         EditCase{"OtherBytesKept", "[MAIN PARAMETERS]\nComPort=1\n[X]\nk=\xC0\xE1\xE2\tz\n", kMain,
                  "ComPort", "3", "[MAIN PARAMETERS]\nComPort=3\n[X]\nk=\xC0\xE1\xE2\tz\n"}),
     RowName());
@@ -312,6 +332,20 @@ TEST(IniFileWrite, SaveKeepsEveryOtherByteOfAUsersFile) {
     EXPECT_EQ(ini.ReadString("PORT NAMES", "COM1", ""), "/dev/ttyUSB0");
 }
 
+// What another key means survives a save that adds a key after it.
+TEST(IniFileWrite, AddedKeyLeavesTheValueBeforeItAsItWasRead) {
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    WriteFile(path, "[MAIN PARAMETERS]\nComBits=3\r");
+    EXPECT_EQ(TIniFile(path).ReadString(kMain, "ComBits", "none"), "3\r");
+    TIniFile ini(path);
+    ini.WriteInteger(kMain, "ComPort", 0);
+    const TIniFile after(path);
+    EXPECT_EQ(after.ReadString(kMain, "ComBits", "none"), "3\r");
+    EXPECT_EQ(after.ReadInteger(kMain, "ComBits", -77), -77);
+    EXPECT_EQ(after.ReadInteger(kMain, "ComPort", -77), 0);
+}
+
 TEST(IniFileWrite, KeepsThePermissionsOfTheFile) {
     TempDir dir;
     const std::string path = dir.file("config.ini");
@@ -337,32 +371,82 @@ TEST(IniFileWrite, WritesThroughASymbolicLink) {
     EXPECT_EQ(ReadFile(real), "[MAIN PARAMETERS]\nComPort=4\n");
 }
 
+// A link whose target does not exist is written through too: the target is created when its
+// folder exists, else the write fails; the link itself is never replaced.
+struct LinkCase {
+    const char* name;
+    const char* target;   // what config.ini points at, relative to its folder
+    bool absolute;        // the link holds the target's absolute path
+    const char* created;  // the file the write creates, relative to the folder; nullptr: fails
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name << ": config.ini -> " << c.target << (c.absolute ? " (absolute)" : "");
+}
+
+class DanglingLinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(DanglingLinkTest, WritesThroughOrFailsAndKeepsTheLink) {
+    const LinkCase& c = GetParam();
+    TempDir dir;
+    fs::create_directory(dir.path() / "sub");
+    fs::create_symlink("../other.ini", dir.path() / "sub" / "inner.ini");  // relative to sub/
+    fs::create_symlink("config.ini", dir.file("loop.ini"));
+    const std::string link = dir.file("config.ini");
+    const fs::path target = c.absolute ? dir.path() / c.target : fs::path(c.target);
+    fs::create_symlink(target, link);
+    const std::vector<std::string> before = dir.entries();
+
+    TIniFile ini(link);
+    if (c.created != nullptr) {
+        ini.WriteInteger(kMain, "ComPort", 4);
+        EXPECT_EQ(ReadFile(dir.file(c.created)), "[MAIN PARAMETERS]\nComPort=4\n");
+        EXPECT_EQ(TIniFile(link).ReadInteger(kMain, "ComPort", -77), 4);
+    } else {
+        ExpectUnableToWrite(ini, link);
+        EXPECT_EQ(dir.entries(), before);  // nothing created, no temporary left
+    }
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DanglingLinkTest,
+    ::testing::Values(LinkCase{"BesideIt", "missing.ini", false, "missing.ini"},
+                      LinkCase{"Absolute", "missing.ini", true, "missing.ini"},
+                      LinkCase{"IntoAnExistingFolder", "sub/missing.ini", false, "sub/missing.ini"},
+                      LinkCase{"ToALinkRelativeToItsOwnFolder", "sub/inner.ini", false,
+                               "other.ini"},
+                      LinkCase{"IntoAMissingFolder", "nofolder/missing.ini", false, nullptr},
+                      LinkCase{"LoopOfLinks", "loop.ini", false, nullptr}),
+    RowName());
+
 // ---- failing writes ----
+
+// A file nobody may write stays unwritten, also for root (for whom access() always allows it).
+TEST(IniFileWriteFails, ReadOnlyFileStaysUnwrittenForEveryUser) {
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    WriteFile(path, "[MAIN PARAMETERS]\nComPort=1\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    TIniFile ini(path);
+    ExpectUnableToWrite(ini, path);
+    EXPECT_EQ(ReadFile(path), "[MAIN PARAMETERS]\nComPort=1\n");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});
+}
 
 TEST(IniFileWriteFails, ParentIsARegularFile) {
     TempDir dir;
     WriteFile(dir.file("notadir"), "x");
     const std::string path = dir.file("notadir") + "/config.ini";
     TIniFile ini(path);
-    try {
-        ini.WriteInteger(kMain, "ComPort", 0);
-        FAIL() << "the write succeeded";
-    } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.Message(), "Unable to write to " + path);
-    }
+    ExpectUnableToWrite(ini, path);
     EXPECT_EQ(ReadFile(dir.file("notadir")), "x");
 }
 
 TEST(IniFileWriteFails, RelativePathIsReportedInFull) {
     TIniFile ini("no-such-folder-here/config.ini");
-    try {
-        ini.WriteInteger(kMain, "ComPort", 0);
-        FAIL() << "the write succeeded";
-    } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.Message(),
-                  "Unable to write to " +
-                      (fs::current_path() / "no-such-folder-here/config.ini").string());
-    }
+    ExpectUnableToWrite(ini, (fs::current_path() / "no-such-folder-here/config.ini").string());
 }
 
 // A write that breaks off midway (the file size limit stops root too) leaves the old file whole
