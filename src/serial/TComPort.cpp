@@ -160,16 +160,9 @@ void TComPort::SetFlowControl(const TComFlowControl& value) {
 }
 
 void TComPort::SetPortNames(const std::array<QString, kDevicePortCount>& names) {
+    const QString before = DeviceName(port_);
     portNames_ = names;
-}
-
-void TComPort::SetPortName(TPortType slot, const QString& name) {
-    if (slot >= kDevicePortCount || portNames_[slot] == name) {
-        return;
-    }
-    const QString before = DeviceName(slot);
-    portNames_[slot] = name;
-    if (slot == port_ && PortOpen() && DeviceName(slot) != before) {
+    if (PortOpen() && DeviceName(port_) != before) {
         releaseDevice();
         openPort();
     }

@@ -104,11 +104,10 @@ public:
     int ReadBytes(ByteString& data, int count);
 
     // Device paths for COM1..COM8 from the "PORT NAMES" section; an empty entry means the default.
+    // When the open port's slot now names another device, the port is reopened on it at once (a
+    // failing reopen raises and leaves the port closed).
     void SetPortNames(const std::array<QString, kDevicePortCount>& names);
     const std::array<QString, kDevicePortCount>& PortNames() const { return portNames_; }
-    // One slot's entry. When it is the open port's slot and names another device, the port is
-    // reopened on it at once (a failing reopen raises and leaves the port closed).
-    void SetPortName(TPortType slot, const QString& name);
     // The canonical path of the open device; empty while closed.
     QString OpenDevicePath() const { return devicePath_; }
     // The device a port ordinal opens; empty when the ordinal names no device.
