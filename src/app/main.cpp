@@ -28,22 +28,11 @@ int main(int argc, char* argv[]) {
     TCounterFrm counterForm(&mainForm);  // hidden until polling starts
     LinkWindows(&mainForm, &counterForm);
 
-    // SIGTERM, SIGINT and SIGHUP end the program as "Выход" does, without a box: the settings are
-    // saved (or the failure is told on standard error), the port and its lock are released.
     TerminationSignals endings;
-    bool ending = false;
-    QObject::connect(&endings, &TerminationSignals::Received, &mainForm, [&mainForm, &ending] {
-        if (!ending) {
-            ending = true;
-            QCoreApplication::exit(mainForm.EndBySignal());
-        }
-    });
-    // Qt's X11 platform ends the process with exit() when the X server goes away.
-    TerminationSignals::SetAtExit([&mainForm] { mainForm.ReleasePortAtExit(); });
+    EndOnSignals(endings, &mainForm);
 
     mainForm.show();  // FormShow opens the port
     const int rc = app.exec();
-    TerminationSignals::SetAtExit(nullptr);
     UnlinkWindows();
     return rc;
 }
