@@ -48,6 +48,10 @@ std::string DeviceNameProblem(const std::string& name) {
 }
 
 PortProblem DiagnoseOpenFailure(const std::string& path, int osError, bool lineSettings) {
+    if (path.empty()) {
+        return {PortState::NoDevice,
+                "этот порт не связан с устройством: выберите COM 1 … COM 8 в «Параметры связи»"};
+    }
     if (const std::string bad = DeviceNameProblem(path); !bad.empty()) {
         return {PortState::BadName, bad};
     }

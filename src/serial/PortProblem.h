@@ -29,6 +29,6 @@ const char* StateText(PortState state);
 std::string DeviceNameProblem(const std::string& name);
 
 // The problem behind a failed opening of path with the OS error number osError (the port layer's
-// EComPort number). Looks at the device, its lock file and the processes holding it to say who
-// holds a busy device.
+// EComPort number); an empty path is a port beyond COM8. Looks at the device, its lock file and the
+// processes holding it to say who holds a busy device.
 PortProblem DiagnoseOpenFailure(const std::string& path, int osError, bool lineSettings);
