@@ -26,7 +26,7 @@ constexpr int kFontPixels = 11;
 constexpr int kPresetFontPixels = 10;  // the preset buttons are the small ones
 constexpr int kClientWidth = 395;
 // The designed 327 pixels and the device row beneath "Common Settings".
-constexpr int kDeviceRowHeight = 56;
+constexpr int kDeviceRowHeight = 66;
 constexpr int kClientHeight = 327 + kDeviceRowHeight;
 
 // Draws a list's items with the text of another role in the opened list, so the closed list keeps
@@ -191,7 +191,7 @@ TSerialFrm::TSerialFrm(QWidget* parent) : QDialog(parent) {
     lbDeviceInfo->setTextFormat(Qt::PlainText);  // device texts are shown as they are
     lbDeviceInfo->setWordWrap(true);
     lbDeviceInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbDeviceInfo->setGeometry(88, 141, 291, 30);
+    lbDeviceInfo->setGeometry(88, 142, 291, 40);  // three lines
 
     // ---- Flow Control ----
     gbFlow = new QGroupBox(QStringLiteral("Flow Control"), this);
@@ -398,6 +398,7 @@ QString TSerialFrm::DeviceInfoText() const {
     }
     PresentPort found;
     if (present_.Find(entry, &found)) {
+        found.byIdPath.clear();  // the chooser shows it already: say what it points to
         return PresentPorts::Describe(found);
     }
     return entry;
