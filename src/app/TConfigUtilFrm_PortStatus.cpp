@@ -26,6 +26,10 @@ void TConfigUtilFrm::buildPortStatus() {
     lbPortStatus->setContentsMargins(0, 0, 6, 0);
     lbPortStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbPortStatus->setMaximumHeight(MainMenu1->sizeHint().height());
+    // The corner is what the window's fixed width leaves beside the menu; the label keeps that
+    // width, so a new text never needs the bar laid out again.
+    const int menuWidth = MainMenu1->fontMetrics().horizontalAdvance(N3->title()) + 40;
+    lbPortStatus->setFixedWidth(centralWidget()->width() - menuWidth);
     MainMenu1->setCornerWidget(lbPortStatus, Qt::TopRightCorner);
 
     captionTimer_ = new QTimer(this);
@@ -36,8 +40,11 @@ void TConfigUtilFrm::buildPortStatus() {
 }
 
 void TConfigUtilFrm::showPortStatus() {
-    lbPortStatus->setText(portStatus->Text());
-    QString tip = ComPort->DeviceName(ComPort->Port());
+    // A long device name is shortened in its middle; the tool tip has the whole text.
+    const QString text = portStatus->Text();
+    const int room = lbPortStatus->contentsRect().width();
+    lbPortStatus->setText(lbPortStatus->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    QString tip = text + QStringLiteral("\n") + ComPort->DeviceName(ComPort->Port());
     if (!portStatus->Reason().isEmpty()) {
         tip += QStringLiteral("\n") + portStatus->Reason();
     }

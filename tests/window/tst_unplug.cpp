@@ -3,6 +3,7 @@
 // and the polling window's caption counts the seconds without an answer.
 #include <QMenuBar>
 #include <QtTest>
+#include <array>
 
 #include "PortStatus.h"
 #include "WindowFixture.h"
@@ -16,15 +17,36 @@ private slots:
     void statusFollowsOpenAndLoss();
     void requestOnLostPortSaysWhyInTheStatus();
     void pollingCaptionCountsWithoutAnswer();
+    void statusSitsInTheMenuBarCorner();
 };
 
 namespace {
 
-// Polling on the fixture's window, address 05; returns after the first request left.
-bool StartPolling(WindowFixture& f) {
-    f.window->Addr_Edit->setText(QStringLiteral("05"));
-    f.window->Button2Click();
-    return f.pty.readWithEvents(4, 2000).size() >= 4;
+// The window's COM1 is a link to a pseudo-terminal, as a /dev/serial/by-id link is to an adapter;
+// unplugging removes both, so the link path cannot come back while a test looks (a
+// pseudo-terminal's number may be handed to another program at once).
+struct Linked {
+    PtyPair pty{PtyPair::Slave::Untouched};
+    QTemporaryDir dir;
+    QString link = makeLink();
+    WindowFixture f{link};
+
+    QString makeLink() {
+        const QString path = dir.filePath(QStringLiteral("usb-Maker_RS485-if00-port0"));
+        QFile::link(pty.slavePath(), path);
+        return path;
+    }
+    void unplug() {
+        QFile::remove(link);
+        pty.closeMaster();
+    }
+};
+
+// Polling on the window, address 05; returns after the first request left.
+bool StartPolling(Linked& l) {
+    l.f.window->Addr_Edit->setText(QStringLiteral("05"));
+    l.f.window->Button2Click();
+    return l.pty.readWithEvents(4, 2000).size() >= 4;
 }
 
 }  // namespace
@@ -32,9 +54,10 @@ bool StartPolling(WindowFixture& f) {
 // The loss becomes known (the port layer heard of the vanished device) and a tick runs before
 // the port is released: the tick must not write, so no write error can reach a box.
 void TestUnplug::lossKnownBeforeTheTickSendsNothing() {
-    WindowFixture f;
+    Linked l;
+    WindowFixture& f = l.f;
     QVERIFY(f.window->ComPort->PortOpen());
-    QVERIFY(StartPolling(f));
+    QVERIFY(StartPolling(l));
     int lost = 0;
     connect(f.window->ComPort, &TComPort::DeviceLost, this, [&lost] { ++lost; });
     int ticks = 0;
@@ -47,7 +70,7 @@ void TestUnplug::lossKnownBeforeTheTickSendsNothing() {
     };
     f.window->ComPort->SetTestHooks(hooks);
 
-    f.pty.closeMaster();
+    l.unplug();
     QTRY_COMPARE(lost, 1);
     QCOMPARE(ticks, 1);
     QVERIFY(!openAtTick);
@@ -61,12 +84,13 @@ void TestUnplug::lossKnownBeforeTheTickSendsNothing() {
 // The device vanishes between the tick's open check and its write: the failing write is the
 // unplug, handled once, with no write-error box and polling going on.
 void TestUnplug::deviceVanishingDuringTheWriteIsTheUnplug() {
-    WindowFixture f;
+    Linked l;
+    WindowFixture& f = l.f;
     QVERIFY(f.window->ComPort->PortOpen());
     int lost = 0;
     connect(f.window->ComPort, &TComPort::DeviceLost, this, [&lost] { ++lost; });
     TComPort::TestHooks hooks;
-    hooks.beforeWrite = [&f] { f.pty.closeMaster(); };
+    hooks.beforeWrite = [&l] { l.unplug(); };
     f.window->ComPort->SetTestHooks(hooks);
     f.window->Addr_Edit->setText(QStringLiteral("05"));
     f.window->PollingTimer->start();
@@ -83,17 +107,18 @@ void TestUnplug::deviceVanishingDuringTheWriteIsTheUnplug() {
 }
 
 void TestUnplug::statusFollowsOpenAndLoss() {
-    WindowFixture f;
+    Linked l;
+    WindowFixture& f = l.f;
     const QLabel* label = f.window->lbPortStatus;
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(),
-             QStringLiteral("COM1 · %1 · 19200 8N2 · открыт").arg(f.pty.slavePath()));
+             QStringLiteral("COM1 · %1 · 19200 8N2 · открыт").arg(l.pty.slavePath()));
     QVERIFY(f.window->portStatus->Reason().isEmpty());
 
     QList<PortEvent> events;
     connect(f.window->portStatus, &PortStatus::Event, this,
             [&events](PortEvent kind, const QString&) { events.append(kind); });
-    f.pty.closeMaster();
+    l.unplug();
     QTRY_COMPARE(f.window->portStatus->State(), PortState::NoDevice);
     QVERIFY2(label->text().endsWith(QStringLiteral("· нет устройства (отключено)")),
              qPrintable(label->text()));
@@ -105,8 +130,9 @@ void TestUnplug::statusFollowsOpenAndLoss() {
 // A request button on a lost port: the designed no-answer box comes as always, and the status
 // says the request was not sent.
 void TestUnplug::requestOnLostPortSaysWhyInTheStatus() {
-    WindowFixture f;
-    f.pty.closeMaster();
+    Linked l;
+    WindowFixture& f = l.f;
+    l.unplug();
     QTRY_COMPARE(f.window->portStatus->State(), PortState::NoDevice);
     f.window->Addr_Edit->setText(QStringLiteral("05"));
     f.window->Button4Click();
@@ -118,14 +144,55 @@ void TestUnplug::requestOnLostPortSaysWhyInTheStatus() {
 }
 
 void TestUnplug::pollingCaptionCountsWithoutAnswer() {
-    WindowFixture f;
-    QVERIFY(StartPolling(f));
+    Linked l;
+    WindowFixture& f = l.f;
+    QVERIFY(StartPolling(l));
     const QString caption = f.counters->windowTitle();
-    f.pty.closeMaster();
+    l.unplug();
     QTRY_VERIFY_WITH_TIMEOUT(f.counters->windowTitle().contains(QStringLiteral("нет ответа 1 с")),
                              4000);
     QVERIFY(f.counters->windowTitle().startsWith(caption + QStringLiteral(" — нет ответа ")));
     QVERIFY(f.boxes.isEmpty());
+}
+
+// The status takes the menu bar's free corner: the bar keeps the height a bar with only the
+// designed menu has, the client area stays where it was, and nothing of the text is cut off.
+// Screenshots of the window with the port open and with the device lost.
+void TestUnplug::statusSitsInTheMenuBarCorner() {
+    Linked l;
+    WindowFixture& f = l.f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QMenuBar plain;
+    plain.setNativeMenuBar(false);
+    plain.setFont(f.window->MainMenu1->font());
+    plain.addMenu(QStringLiteral("Параметры связи"));
+    QCOMPARE(f.window->MainMenu1->height(), plain.sizeHint().height());
+    QCOMPARE(f.window->centralWidget()->y(), plain.sizeHint().height());
+    const QLabel* label = f.window->lbPortStatus;
+    QVERIFY(label->isVisible());
+    QVERIFY(label->height() <= f.window->MainMenu1->height());
+    QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    QVERIFY(!label->text().contains(QChar(0x2026)));  // not shortened
+
+    const QString dir = QStringLiteral(SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(f.window->grab().save(dir + QStringLiteral("/mainwindow_port_open.png")));
+    l.unplug();
+    QTRY_COMPARE(f.window->portStatus->State(), PortState::NoDevice);
+    QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+
+    QVERIFY(f.window->grab().save(dir + QStringLiteral("/mainwindow_port_lost.png")));
+
+    // A long name the corner cannot hold is shortened in its middle, whole in the tool tip.
+    std::array<QString, kDevicePortCount> names;
+    names[0] = QStringLiteral(
+        "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0-"
+        "with-a-much-longer-name-than-any-adapter-has");
+    f.window->ComPort->SetPortNames(names);
+    f.window->portStatus->Refresh();
+    QVERIFY(label->text().contains(QChar(0x2026)));
+    QVERIFY(label->toolTip().contains(names[0]));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
 }
 
 QTEST_MAIN(TestUnplug)
