@@ -22,6 +22,7 @@ PortStatus::PortStatus(TComPort& port, QObject* parent)
     connect(&port_, &TComPort::Opened, this, &PortStatus::onOpened);
     connect(&port_, &TComPort::Closed, this, &PortStatus::onClosed);
     connect(&port_, &TComPort::OpenFailed, this, &PortStatus::onOpenFailed);
+    connect(&port_, &TComPort::SettingsRefused, this, &PortStatus::onSettingsRefused);
     connect(&port_, &TComPort::DeviceLost, this, &PortStatus::onDeviceLost);
     if (port_.PortOpen()) {
         state_ = PortState::Open;
@@ -83,6 +84,7 @@ void PortStatus::report(PortEvent kind, const QString& text) {
 }
 
 void PortStatus::onOpened() {
+    refused_ = false;
     const bool replugged = waiting_;
     waiting_ = false;
     replugTimer_->stop();
@@ -100,7 +102,13 @@ void PortStatus::onOpened() {
 void PortStatus::onClosed() {
     waiting_ = false;
     replugTimer_->stop();
-    setState(PortState::Closed, QString());
+    if (refused_) {
+        // Closed because the line refused a setting: the reason stays what the user sees.
+        refused_ = false;
+        setState(PortState::Refused, reason_);
+    } else {
+        setState(PortState::Closed, QString());
+    }
     report(PortEvent::Closed, QStringLiteral("порт закрыт: ") + slotText());
 }
 
@@ -124,6 +132,12 @@ void PortStatus::onOpenFailed(const QString& path, int osError, bool lineSetting
         std::fprintf(stderr, "configutil: %s\n", text.toLocal8Bit().constData());
     }
     report(PortEvent::OpenFailed, text);
+}
+
+void PortStatus::onSettingsRefused(int osError) {
+    const QString path = port_.OpenDevicePath();
+    onOpenFailed(path, osError, true);
+    refused_ = true;
 }
 
 void PortStatus::onDeviceLost() {

@@ -17,7 +17,8 @@ class TComPort;
 enum class PortEvent {
     Opened,      // an opening succeeded
     Closed,      // the port was closed on purpose
-    OpenFailed,  // an opening failed; the text has the path, the OS error and the reason
+    OpenFailed,  // an opening failed, or the open line refused a setting; the text has the
+                 // path, the OS error and the reason
     Lost,        // the open device vanished (unplug)
     Replugged,   // the lost device came back and the port reopened by itself
     NotSent,     // a request found the port closed and sent nothing
@@ -59,6 +60,7 @@ private:
     void onOpened();
     void onClosed();
     void onOpenFailed(const QString& path, int osError, bool lineSettings);
+    void onSettingsRefused(int osError);
     void onDeviceLost();
     void tryReplug();
     void setState(PortState state, const QString& reason);
@@ -73,6 +75,7 @@ private:
     bool waiting_ = false;     // lost, looking for the device to come back
     bool replugging_ = false;  // the replug timer's own opening attempt is running
     bool notSent_ = false;
+    bool refused_ = false;  // the open line refused a setting; the close that follows keeps it
     bool toStderr_ = true;
     QElapsedTimer lostAt_;
 };

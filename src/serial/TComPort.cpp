@@ -115,7 +115,7 @@ void TComPort::SetBaudRate(TBaudRate value) {
     }
     baudRate_ = value;
     if (PortOpen()) {
-        applyLineConfiguration();
+        applyToOpenLine();
     }
 }
 
@@ -125,7 +125,7 @@ void TComPort::SetDataBits(TDataBits value) {
     }
     dataBits_ = value;
     if (PortOpen()) {
-        applyLineConfiguration();
+        applyToOpenLine();
     }
 }
 
@@ -135,7 +135,7 @@ void TComPort::SetStopBits(TStopBits value) {
     }
     stopBits_ = value;
     if (PortOpen()) {
-        applyLineConfiguration();
+        applyToOpenLine();
     }
 }
 
@@ -145,7 +145,7 @@ void TComPort::SetParityBits(TParityBits value) {
     }
     parityBits_ = value;
     if (PortOpen()) {
-        applyLineConfiguration();
+        applyToOpenLine();
     }
 }
 
@@ -155,7 +155,7 @@ void TComPort::SetFlowControl(const TComFlowControl& value) {
     }
     flow_ = value;
     if (PortOpen()) {
-        applyLineConfiguration();
+        applyToOpenLine();
     }
 }
 
@@ -416,6 +416,15 @@ int TComPort::pushLineConfig(const LineConfig& config) {
         }
     }
     return 0;
+}
+
+void TComPort::applyToOpenLine() {
+    try {
+        applyLineConfiguration();
+    } catch (const EComPort& error) {
+        emit SettingsRefused(error.OsError());
+        throw;
+    }
 }
 
 void TComPort::applyLineConfiguration() {

@@ -145,6 +145,8 @@ signals:
     // An opening failed: the device path tried, the OS error number, and whether the device
     // opened but refused the line settings.
     void OpenFailed(const QString& path, int osError, bool lineSettings);
+    // The open line refused a new setting (it keeps the ones it had).
+    void SettingsRefused(int osError);
 
 private:
     // The line settings in Qt Serial Port's terms, after every check.
@@ -166,6 +168,8 @@ private:
     // Gives config to the open line; on failure returns the OS error number, else 0.
     int pushLineConfig(const LineConfig& config);
     void applyLineConfiguration();
+    // The same for a setter on an open port: a refusal is also signalled.
+    void applyToOpenLine();
     void scheduleDelivery();
     void deliverEvents();
     template <typename F>

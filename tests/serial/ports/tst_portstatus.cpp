@@ -115,6 +115,7 @@ private slots:
     void openAndClose();
     void failureReasons_data();
     void failureReasons();
+    void refusedSettingOutlivesTheClose();
     void busyNamesTheHolder();
     void noAccessGivesTheGroupRemedy();
     void staleLockThatCannotBeRemoved();
@@ -195,6 +196,24 @@ void TestPortStatus::failureReasons() {
     QCOMPARE(b.events[0].first, PortEvent::OpenFailed);
     QVERIFY2(b.events[0].second.contains(osText) && b.events[0].second.contains(reason),
              qPrintable(b.events[0].second));
+}
+
+// The open line refuses a setting (1.5 stop bits; termios has none): the status says so, and the
+// closing that follows (as the menu item does after its error box) keeps the reason.
+void TestPortStatus::refusedSettingOutlivesTheClose() {
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    Bench b(pty.slavePath());
+    QVERIFY(b.open());
+    QVERIFY_THROWS_EXCEPTION(EComPort, b.port.SetStopBits(sbOne5StopBits));
+    QCOMPARE(b.status.State(), PortState::Refused);
+    b.port.SetPortOpen(false);
+    QCOMPARE(b.status.State(), PortState::Refused);
+    QVERIFY2(b.status.Reason().contains(QStringLiteral("не принимает эти параметры линии")),
+             qPrintable(b.status.Reason()));
+    QVERIFY(b.status.Text().endsWith(QStringLiteral("· параметры не приняты")));
+    QVERIFY(!b.open());  // 1.5 stop bits are still asked for
+    QCOMPARE(b.status.State(), PortState::Refused);
 }
 
 // A second holder: the device is held through its lock file by this process's first port.
