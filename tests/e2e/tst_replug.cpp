@@ -17,7 +17,7 @@
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
-#include "TDigit.h"
+#include "WindowFixture.h"
 
 namespace {
 
@@ -49,12 +49,7 @@ public:
 };
 
 QString Row(const TCounterFrm& form) {
-    QString text;
-    for (const TDigit* d :
-         {form.DigitIn1, form.DigitIn2, form.DigitIn3, form.DigitIn4, form.DigitIn5}) {
-        text += QChar::fromLatin1(d->Value());
-    }
-    return text;
+    return WindowFixture::Row(form, true);
 }
 
 // CPU time this process has used, in milliseconds.

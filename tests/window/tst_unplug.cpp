@@ -29,7 +29,7 @@ struct Linked {
     PtyPair pty{PtyPair::Slave::Untouched};
     QTemporaryDir dir;
     QString link = makeLink();
-    WindowFixture f{link};
+    WindowFixture f{WindowFixture::Setup::Program, link};
 
     QString makeLink() {
         const QString path = dir.filePath(QStringLiteral("usb-Maker_RS485-if00-port0"));
