@@ -50,6 +50,16 @@ struct Devices {
     bool ok() const { return usb.ok() && acm.ok() && dir.isValid(); }
 };
 
+// A dialog filled from a port whose COM1 names com1.
+struct FilledDialog {
+    TComPort port;
+    TSerialFrm d;
+    explicit FilledDialog(const QString& com1) {
+        port.SetPortNames({com1});
+        d.Fill(port, port.FlowControl());
+    }
+};
+
 int ItemOf(const QComboBox* combo, const QString& text) {
     for (int i = 0; i < combo->count(); ++i) {
         if (combo->itemText(i) == text) {
@@ -105,10 +115,8 @@ private slots:
 void TestDeviceChooser::listAndSlotMapping() {
     Devices devices;
     QVERIFY(devices.ok());
-    TComPort port;
-    port.SetPortNames({devices.usbLink});
-    TSerialFrm d;
-    d.Fill(port, port.FlowControl());
+    FilledDialog filled(devices.usbLink);
+    TSerialFrm& d = filled.d;
 
     // Every present device, by its stable name, described in the opened list.
     QCOMPARE(d.cbDevice->count(), 2);
@@ -273,10 +281,8 @@ void TestDeviceChooser::reasonFitsNextToTheDevice() {
 void TestDeviceChooser::screenshot() {
     Devices devices;
     QVERIFY(devices.ok());
-    TComPort port;
-    port.SetPortNames({devices.usbLink});
-    TSerialFrm d;
-    d.Fill(port, port.FlowControl());
+    FilledDialog filled(devices.usbLink);
+    TSerialFrm& d = filled.d;
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     const QString dir = QStringLiteral(SCREENSHOT_DIR);
