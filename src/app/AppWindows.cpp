@@ -1,9 +1,12 @@
 #include "AppWindows.h"
 
+#include <QCoreApplication>
 #include <QTimer>
+#include <memory>
 
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
+#include "TerminationSignals.h"
 
 void LinkWindows(TConfigUtilFrm* mainForm, TCounterFrm* counterForm) {
     ConfigUtilFrm = mainForm;
@@ -17,7 +20,19 @@ void LinkWindows(TConfigUtilFrm* mainForm, TCounterFrm* counterForm) {
     }
 }
 
+void EndOnSignals(TerminationSignals& endings, TConfigUtilFrm* mainForm) {
+    auto ending = std::make_shared<bool>(false);  // a second signal while ending changes nothing
+    QObject::connect(&endings, &TerminationSignals::Received, mainForm, [mainForm, ending] {
+        if (!*ending) {
+            *ending = true;
+            QCoreApplication::exit(mainForm->EndBySignal());
+        }
+    });
+    TerminationSignals::SetAtExit([mainForm] { mainForm->ReleasePortAtExit(); });
+}
+
 void UnlinkWindows() {
+    TerminationSignals::SetAtExit(nullptr);
     ConfigUtilFrm = nullptr;
     CounterFrm = nullptr;
 }

@@ -4,7 +4,14 @@
 
 class TConfigUtilFrm;
 class TCounterFrm;
+class TerminationSignals;
 
 void LinkWindows(TConfigUtilFrm* mainForm, TCounterFrm* counterForm);
 // Clears the program-wide references (end of a run or of a test).
 void UnlinkWindows();
+
+// SIGTERM, SIGINT and SIGHUP end the run as "Выход" does, without a box: the first one saves the
+// settings (a failure is told on standard error), releases the port and leaves every event loop
+// with EndBySignal's exit code. An exit() from inside Qt (the X server went away) still releases
+// the port, until UnlinkWindows.
+void EndOnSignals(TerminationSignals& endings, TConfigUtilFrm* mainForm);

@@ -238,6 +238,7 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
 
     setDesignTabOrder();
     connectHandlers();
+    buildPortStatus();
 
     // Single fixed border: no resizing, title bar with the system menu, minimise and close only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -3,6 +3,7 @@
 // protocol, digit and settings logic they use lives in the Qt-free core.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -28,6 +29,7 @@ class QMenu;
 class QMenuBar;
 class QFrame;
 class TComPort;
+class PortStatus;
 class TCounterFrm;
 class TConfigUtilFrm;
 
@@ -146,6 +148,19 @@ public:
     // The polling window this window fills and shows (LinkWindows sets it; none in some tests).
     void SetCounterForm(TCounterFrm* counterForm);
 
+    // ---- beside the designed window ----
+    // The port's state in the menu bar's right corner (slot, device, line, state; the reason and
+    // remedy in its tool tip).
+    PortStatus* portStatus = nullptr;
+    QLabel* lbPortStatus = nullptr;
+
+    // Ends the program for SIGTERM, SIGINT or SIGHUP, which cannot be refused: saves the settings
+    // (a failure goes to standard error with the path and the reason), releases the port and
+    // returns the exit code: 0 when saved, 1 when not.
+    int EndBySignal();
+    // Releases the port without a word (the process is ending under us, e.g. the X server went).
+    void ReleasePortAtExit();
+
     // ---- event handlers (names from the window's design) ----
     // Creation: hint delay, link colour, settings file into the port.
     void FormCreate();
@@ -231,9 +246,16 @@ private:
     bool filterEntryKey(QObject* field, QKeyEvent* event);
     // Opens richEditContextMenu for OutMemo at a position in its viewport.
     void popupRichEditContextMenu(const QPoint& viewportPos);
+    void buildPortStatus();
+    void showPortStatus();
+    // While the device is lost, the polling window's caption says since when no answer came.
+    void updatePollingCaption();
 
     QString configPath_;
     CounterRows digits_;
+    QTimer* captionTimer_ = nullptr;  // ticks the polling caption while the device is lost
+    QString pollingCaption_;          // the polling window's own caption
+    QElapsedTimer lastAnswer_;        // since the last accepted answer
     bool shownOnce_ = false;
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened
     QPointer<TCounterFrm> counterFrm_;     // the polling window, while it exists

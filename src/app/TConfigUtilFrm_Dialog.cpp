@@ -1,4 +1,5 @@
 // The communication settings menu item of the main window.
+#include "PortStatus.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TSerialFrm.h"
@@ -8,7 +9,8 @@
 // of either step becomes the connection-error message and leaves the port closed.
 void TConfigUtilFrm::N4Click() {
     OpenPortOrShowConnectionError([this] {
-        RunSettingsDialog(*ComPort, this);
+        RunSettingsDialog(*ComPort, this, portStatus->Reason());
         ComPort->SetPortOpen(true);
     });
+    portStatus->Refresh();  // the line settings may have changed on an open port
 }

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include "ErrorDisplay.h"
+#include "PortStatus.h"
 #include "ProtocolState.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
@@ -23,7 +24,9 @@ QString FromCp1251(const ByteString& bytes) {
 
 void TConfigUtilFrm::WriteToPort() {
     if (!ComPort->PortOpen()) {
-        return;  // nothing sent, nothing said: the answer timer reports the silence
+        // Nothing sent and no box: the answer timer reports the silence, the status says why.
+        portStatus->NoteNotSent();
+        return;
     }
     Transmitter().Start([this](const ByteString& bytes) { ComPort->WriteBytes(bytes); });
 }
@@ -49,6 +52,7 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
         return;
     }
     TimerAnswer->stop();
+    lastAnswer_.start();
 
     switch (answer->Kind()) {
         case AnswerKind::Counters: {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "ErrorDisplay.h"
@@ -66,7 +67,9 @@ void TConfigUtilFrm::ReadParameters() {
 }
 
 // One write of the file per key, in this order; a failing write raises EIniFileException and the
-// keys after it stay unwritten. The section "PORT NAMES" and everything else stay as they are.
+// keys after it stay unwritten. Then the "PORT NAMES" entries that differ from the file's, each
+// written in place like any other key (an entry cleared in the dialog is written empty, which
+// means the default); entries as in the file are not touched, so neither is the rest of the file.
 void TConfigUtilFrm::SaveParameters() {
     TIniFile ini = OpenSettings(ConfigFilePath());
     ini.WriteInteger(kMainSection, "ComPort", ComPort->Port());
@@ -74,6 +77,16 @@ void TConfigUtilFrm::SaveParameters() {
     ini.WriteInteger(kMainSection, "ComBits", ComPort->DataBits());
     ini.WriteInteger(kMainSection, "ComParity", ComPort->ParityBits());
     ini.WriteInteger(kMainSection, "ComStopbits", ComPort->StopBits());
+
+    const std::array<QString, kDevicePortCount>& names = ComPort->PortNames();
+    for (int i = 0; i < kDevicePortCount; ++i) {
+        const std::string key = "COM" + std::to_string(i + 1);
+        const std::string value = QFile::encodeName(names[static_cast<size_t>(i)]).toStdString();
+        const std::optional<std::string> stored = ini.ReadValue(kPortNamesSection, key);
+        if (stored.value_or(std::string()) != value) {
+            ini.WriteString(kPortNamesSection, key, value);
+        }
+    }
 }
 
 // The program's own errors of the steps (the port's EComPort, a conversion, a settings error)

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
+#include "TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
     // --help, --version and a bad command line are answered before the GUI starts, so they work
@@ -26,6 +27,9 @@ int main(int argc, char* argv[]) {
     TConfigUtilFrm mainForm(nullptr, QFile::decodeName(commandLine.configPath.c_str()));
     TCounterFrm counterForm(&mainForm);  // hidden until polling starts
     LinkWindows(&mainForm, &counterForm);
+
+    TerminationSignals endings;
+    EndOnSignals(endings, &mainForm);
 
     mainForm.show();  // FormShow opens the port
     const int rc = app.exec();

@@ -115,7 +115,7 @@ void TComPort::SetBaudRate(TBaudRate value) {
     }
     baudRate_ = value;
     if (PortOpen()) {
-        applyLineConfiguration();
+        applyToOpenLine();
     }
 }
 
@@ -125,7 +125,7 @@ void TComPort::SetDataBits(TDataBits value) {
     }
     dataBits_ = value;
     if (PortOpen()) {
-        applyLineConfiguration();
+        applyToOpenLine();
     }
 }
 
@@ -135,7 +135,7 @@ void TComPort::SetStopBits(TStopBits value) {
     }
     stopBits_ = value;
     if (PortOpen()) {
-        applyLineConfiguration();
+        applyToOpenLine();
     }
 }
 
@@ -145,7 +145,7 @@ void TComPort::SetParityBits(TParityBits value) {
     }
     parityBits_ = value;
     if (PortOpen()) {
-        applyLineConfiguration();
+        applyToOpenLine();
     }
 }
 
@@ -155,12 +155,17 @@ void TComPort::SetFlowControl(const TComFlowControl& value) {
     }
     flow_ = value;
     if (PortOpen()) {
-        applyLineConfiguration();
+        applyToOpenLine();
     }
 }
 
 void TComPort::SetPortNames(const std::array<QString, kDevicePortCount>& names) {
+    const QString before = DeviceName(port_);
     portNames_ = names;
+    if (PortOpen() && DeviceName(port_) != before) {
+        releaseDevice();
+        openPort();
+    }
 }
 
 QString TComPort::DeviceName(TPortType port) const {
@@ -183,10 +188,15 @@ QString TComPort::DefaultDeviceName(TPortType port) {
 // ---- opening and closing ----
 
 bool TComPort::PortOpen() const {
-    return serial_->isOpen();
+    return serial_->isOpen() && !lossQueued_;
 }
 
 void TComPort::SetPortOpen(bool open) {
+    if (lossQueued_) {
+        // The loss is known but not yet handled: handle it now, so it is reported once and the
+        // device is released before anything else happens to the port.
+        handleDeviceLost(session_);
+    }
     if (open == PortOpen()) {
         return;
     }
@@ -194,15 +204,30 @@ void TComPort::SetPortOpen(bool open) {
         openPort();
     } else {
         releaseDevice();
+        emit Closed();
     }
 }
 
 void TComPort::openPort() {
     const QString name = DeviceName(port_);
+    const auto fail = [this](const QString& path, const EComPort& error, bool lineSettings) {
+        emit OpenFailed(path, error.OsError(), lineSettings);
+        return error;
+    };
     if (name.isEmpty()) {
-        throw EComPort(ComPortText::kOpen, kErrNoDevice);
+        throw fail(name, EComPort(ComPortText::kOpen, kErrNoDevice), false);
     }
-    const QString path = ComPortPlatform::OpenPath(name);
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            throw fail(name, EComPort(ComPortText::kOpen, kErrNoDevice), false);
+        }
+    }
+    QString path;
+    try {
+        path = ComPortPlatform::OpenPath(name);
+    } catch (const EComPort& error) {
+        throw fail(name, error, false);
+    }
 
     // Qt gives the line its stored settings while opening; start from ones every line takes, so
     // that our own settings are applied (and refused) by the step after the opening.
@@ -218,7 +243,7 @@ void TComPort::openPort() {
     serial_->clearError();
     if (!serial_->open(QIODevice::ReadWrite)) {
         const int osError = OpenErrorOf(path, serial_->error());
-        throw EComPort(ComPortText::kOpen, osError);
+        throw fail(name, EComPort(ComPortText::kOpen, osError), false);
     }
 
     devicePath_ = path;
@@ -238,10 +263,14 @@ void TComPort::openPort() {
         if (!serial_->clear(QSerialPort::AllDirections)) {
             throw EComPort(ComPortText::kPurge, OsErrorOf(serial_->error()));
         }
+    } catch (const EComPort& error) {
+        releaseDevice();
+        throw fail(name, error, true);
     } catch (...) {
         releaseDevice();
         throw;
     }
+    emit Opened();
 }
 
 // Closing cannot fail in a way worth keeping a device for: a discard that fails (the device is
@@ -389,6 +418,15 @@ int TComPort::pushLineConfig(const LineConfig& config) {
     return 0;
 }
 
+void TComPort::applyToOpenLine() {
+    try {
+        applyLineConfiguration();
+    } catch (const EComPort& error) {
+        emit SettingsRefused(error.OsError());
+        throw;
+    }
+}
+
 void TComPort::applyLineConfiguration() {
     const LineConfig config = buildLineConfig();
     lineRequest_.dtrHigh = config.dtrHigh;
@@ -419,6 +457,9 @@ int TComPort::WriteBytes(const ByteString& data) {
     if (!PortOpen()) {
         throw EComPort(ComPortText::kWrite, kErrNotOpen);
     }
+    if (testHooks_.beforeWrite) {
+        testHooks_.beforeWrite();
+    }
     const qint64 size = static_cast<qint64>(data.size());
     // Qt may run readyRead and bytesWritten inside the waits below; they only note the events
     // while this flag is up, and the events are delivered from the event loop after the write.
@@ -427,11 +468,19 @@ int TComPort::WriteBytes(const ByteString& data) {
         inWrite_ = false;
         scheduleDelivery();
     });
-    serial_->clearError();
-    if (serial_->write(data.data(), size) != size) {
-        const int error = OsErrorOf(serial_->error());
+    // A write that fails because the device vanished is the unplug: the loss is handled once
+    // (DeviceLost) and the request ends as on a closed port, with nothing written.
+    const auto writeFailed = [this](QSerialPort::SerialPortError error) {
+        if (lossQueued_ || deviceVanished()) {
+            noteLoss();
+            return 0;
+        }
         serial_->clear(QSerialPort::Output);
-        throw EComPort(ComPortText::kWrite, error);
+        throw EComPort(ComPortText::kWrite, OsErrorOf(error));
+    };
+    serial_->clearError();
+    if (lossQueued_ || serial_->write(data.data(), size) != size) {
+        return writeFailed(serial_->error());
     }
     const QDeadlineTimer deadline(kWriteTotalConstantMs + kWriteTotalMultiplierMs * size);
     while (serial_->bytesToWrite() > 0 && !deadline.hasExpired()) {
@@ -444,9 +493,8 @@ int TComPort::WriteBytes(const ByteString& data) {
         if (error == QSerialPort::TimeoutError) {
             break;
         }
-        if (error != QSerialPort::NoError) {
-            serial_->clear(QSerialPort::Output);
-            throw EComPort(ComPortText::kWrite, OsErrorOf(error));
+        if (error != QSerialPort::NoError || lossQueued_) {
+            return writeFailed(error);
         }
         // Qt gave up a wait without an error (a read that found nothing): wait again.
         QThread::msleep(1);
@@ -505,26 +553,37 @@ void TComPort::onBytesWritten() {
 // line that still looks healthy (node present, no hang-up) is let pass; a second one before any
 // transfer is not.
 void TComPort::onErrorOccurred(int error) {
-    if (!PortOpen() || lossQueued_) {
+    if (!PortOpen()) {
         return;
     }
     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
         error != QSerialPort::WriteError) {
         return;
     }
-    const bool lost =
-        ++lineErrors_ >= 2 || !DevicePathExists(devicePath_) || DeviceHungUp(*serial_);
-    if (!lost) {
+    if (++lineErrors_ >= 2 || deviceVanished()) {
+        noteLoss();
+    }
+}
+
+bool TComPort::deviceVanished() const {
+    return serial_->isOpen() && (!DevicePathExists(devicePath_) || DeviceHungUp(*serial_));
+}
+
+void TComPort::noteLoss() {
+    if (lossQueued_ || !serial_->isOpen()) {
         return;
     }
     lossQueued_ = true;
     const unsigned session = session_;
     QMetaObject::invokeMethod(
         this, [this, session] { handleDeviceLost(session); }, Qt::QueuedConnection);
+    if (testHooks_.lossNoted) {
+        testHooks_.lossNoted();
+    }
 }
 
 void TComPort::handleDeviceLost(unsigned session) {
-    if (session != session_ || !PortOpen()) {
+    if (session != session_ || !lossQueued_ || !serial_->isOpen()) {
         return;
     }
     releaseDevice();

@@ -22,7 +22,9 @@
 //    something is reported again by a later event; a handler that reads nothing hears of the bytes
 //    again with the next arrival;
 //  - a vanished device (unplug, hang-up, closed pseudo-terminal master) closes the port once and
-//    emits DeviceLost(); nothing retries on its own;
+//    emits DeviceLost(). From the moment the loss is known the port reads as closed (no write is
+//    attempted); a write that fails because the device vanished is that loss, not a write error;
+//    nothing retries on its own (PortStatus reopens a lost device);
 //  - every failure raises EComPort "<fixed text> (win error code: N)" with the OS error number.
 #pragma once
 
@@ -102,7 +104,12 @@ public:
     int ReadBytes(ByteString& data, int count);
 
     // Device paths for COM1..COM8 from the "PORT NAMES" section; an empty entry means the default.
+    // When the open port's slot now names another device, the port is reopened on it at once (a
+    // failing reopen raises and leaves the port closed).
     void SetPortNames(const std::array<QString, kDevicePortCount>& names);
+    const std::array<QString, kDevicePortCount>& PortNames() const { return portNames_; }
+    // The canonical path of the open device; empty while closed.
+    QString OpenDevicePath() const { return devicePath_; }
     // The device a port ordinal opens; empty when the ordinal names no device.
     QString DeviceName(TPortType port) const;
     // "COMn" on Windows, /dev/ttyS(n-1) elsewhere; empty for ordinals 8 and above.
@@ -116,12 +123,30 @@ public:
     using HandlerErrorHook = std::function<void(std::exception_ptr)>;
     void SetHandlerErrorHook(HandlerErrorHook hook) { handlerErrorHook_ = std::move(hook); }
 
+    // Test seams for the unplug races: lossNoted runs the moment a loss becomes known (before the
+    // port is released from the event loop); beforeWrite runs in WriteBytes between the open check
+    // and the write.
+    struct TestHooks {
+        std::function<void()> lossNoted;
+        std::function<void()> beforeWrite;
+    };
+    void SetTestHooks(TestHooks hooks) { testHooks_ = std::move(hooks); }
+
 signals:
     void OnRxChar(int count);
     void OnTxEmpty();
     // The open device vanished (unplugged, or the other end of a pseudo-terminal closed): the port
     // has been closed. Emitted once per loss, from the event loop.
     void DeviceLost();
+    // An opening succeeded (also a reopen for a new Port or slot entry).
+    void Opened();
+    // SetPortOpen(false) closed the port.
+    void Closed();
+    // An opening failed: the device path tried, the OS error number, and whether the device
+    // opened but refused the line settings.
+    void OpenFailed(const QString& path, int osError, bool lineSettings);
+    // The open line refused a new setting (it keeps the ones it had).
+    void SettingsRefused(int osError);
 
 private:
     // The line settings in Qt Serial Port's terms, after every check.
@@ -143,6 +168,8 @@ private:
     // Gives config to the open line; on failure returns the OS error number, else 0.
     int pushLineConfig(const LineConfig& config);
     void applyLineConfiguration();
+    // The same for a setter on an open port: a refusal is also signalled.
+    void applyToOpenLine();
     void scheduleDelivery();
     void deliverEvents();
     template <typename F>
@@ -151,6 +178,11 @@ private:
     void onBytesWritten();
     void onErrorOccurred(int error);
     void handleDeviceLost(unsigned session);
+    // The device is gone: the port reads as closed from now on and is released from the event
+    // loop (once per loss).
+    void noteLoss();
+    // Whether the open device is gone (node missing or hung up).
+    bool deviceVanished() const;
 
     TPortType port_ = COM1;
     TBaudRate baudRate_ = br19200;
@@ -167,6 +199,7 @@ private:
     std::optional<LineConfig> applied_;  // what the open line was last given successfully
     TLineRequest lineRequest_;
     HandlerErrorHook handlerErrorHook_;
+    TestHooks testHooks_;
     bool inWrite_ = false;
     bool rxPending_ = false;
     bool txEmptyPending_ = false;

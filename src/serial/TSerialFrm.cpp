@@ -1,15 +1,22 @@
 #include "TSerialFrm.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <algorithm>
 
+#include "PortProblem.h"
 #include "TComPort.h"
 
 namespace {
@@ -18,7 +25,42 @@ namespace {
 constexpr int kFontPixels = 11;
 constexpr int kPresetFontPixels = 10;  // the preset buttons are the small ones
 constexpr int kClientWidth = 395;
-constexpr int kClientHeight = 327;
+// The designed 327 pixels and the device row beneath "Common Settings".
+constexpr int kDeviceRowHeight = 66;
+constexpr int kClientHeight = 327 + kDeviceRowHeight;
+
+// Draws a list's items with the text of another role in the opened list, so the closed list keeps
+// its own item text ("COM 1") while the opened one says more ("COM 1 — /dev/ttyUSB0").
+class RoleTextDelegate : public QStyledItemDelegate {
+public:
+    RoleTextDelegate(int role, QObject* parent) : QStyledItemDelegate(parent), role_(role) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString text = index.data(role_).toString();
+        if (!text.isEmpty()) {
+            option->text = text;
+        }
+    }
+
+private:
+    int role_;
+};
+
+// The opened list is as wide as its longest line.
+void FitPopup(QComboBox* combo, int role) {
+    int widest = combo->width();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemData(i, role).toString();
+        widest = std::max(widest, combo->fontMetrics().horizontalAdvance(text) + 32);
+    }
+    combo->view()->setMinimumWidth(widest);
+}
+
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     auto* label = new QLabel(text, parent);
@@ -134,10 +176,27 @@ TSerialFrm::TSerialFrm(QWidget* parent) : QDialog(parent) {
                          QStringLiteral("Mark"), QStringLiteral("Space")},
                         QRect(266, 50, 101, 21), lbParity);
 
+    // ---- the device of the selected slot (beside the designed controls) ----
+    cbPort->setItemDelegate(new RoleTextDelegate(kSlotDeviceRole, cbPort));
+    lbDevice = makeLabel(this, "lbDevice", QStringLiteral("Device"), QRect(20, 118, 60, 21));
+    cbDevice = new QComboBox(this);
+    cbDevice->setObjectName(QStringLiteral("cbDevice"));
+    cbDevice->setEditable(true);
+    cbDevice->setInsertPolicy(QComboBox::NoInsert);
+    cbDevice->setGeometry(88, 118, 291, 21);
+    cbDevice->setItemDelegate(new RoleTextDelegate(kDeviceDescriptionRole, cbDevice));
+    lbDevice->setBuddy(cbDevice);
+    lbDeviceInfo = new QLabel(this);
+    lbDeviceInfo->setObjectName(QStringLiteral("lbDeviceInfo"));
+    lbDeviceInfo->setTextFormat(Qt::PlainText);  // device texts are shown as they are
+    lbDeviceInfo->setWordWrap(true);
+    lbDeviceInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbDeviceInfo->setGeometry(88, 142, 291, 40);  // three lines
+
     // ---- Flow Control ----
     gbFlow = new QGroupBox(QStringLiteral("Flow Control"), this);
     gbFlow->setObjectName(QStringLiteral("gbFlow"));
-    gbFlow->setGeometry(8, 116, 379, 168);
+    gbFlow->setGeometry(8, 116 + kDeviceRowHeight, 379, 168);
 
     rgRts = new QGroupBox(QStringLiteral("Rts input flow control"), gbFlow);
     rgRts->setObjectName(QStringLiteral("rgRts"));
@@ -178,11 +237,21 @@ TSerialFrm::TSerialFrm(QWidget* parent) : QDialog(parent) {
                              QRect(192, 140, 180, 17));
 
     // ---- OK / Cancel ----
-    btOK = makeButton(this, "btOK", QStringLiteral("OK"), QRect(228, 294, 75, 25));
+    btOK =
+        makeButton(this, "btOK", QStringLiteral("OK"), QRect(228, 294 + kDeviceRowHeight, 75, 25));
     btOK->setDefault(true);
-    btCancel = makeButton(this, "btCancel", QStringLiteral("Cancel"), QRect(312, 294, 75, 25));
+    btCancel = makeButton(this, "btCancel", QStringLiteral("Cancel"),
+                          QRect(312, 294 + kDeviceRowHeight, 75, 25));
 
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btOK, &QPushButton::clicked, this, &TSerialFrm::accept);
+    connect(cbPort, &QComboBox::currentIndexChanged, this, &TSerialFrm::onSlotChanged);
+    connect(cbDevice, &QComboBox::editTextChanged, this, &TSerialFrm::onDeviceEdited);
+    // A device plugged in or pulled out while the dialog is open shows at once.
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setInterval(1000);
+    connect(refreshTimer_, &QTimer::timeout, this, &TSerialFrm::RefreshDevices);
+    refreshTimer_->start();
+    RefreshDevices();
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpeedButton1, &QPushButton::clicked, this, &TSerialFrm::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TSerialFrm::SpeedButton2Click);
@@ -210,7 +279,11 @@ void TSerialFrm::SetRadioIndex(QButtonGroup* group, int index) {
 }
 
 void TSerialFrm::Fill(const TComPort& port, const TComFlowControl& flow) {
+    names_ = port.PortNames();
+    original_ = names_;
+    showSlotDevices();
     setListIndex(cbPort, port.Port());
+    onSlotChanged(cbPort->currentIndex());
     setListIndex(cbBaudRate, port.BaudRate());
     setListIndex(cbStopBits, port.StopBits());
     setListIndex(cbDataBits, port.DataBits());
@@ -221,6 +294,130 @@ void TSerialFrm::Fill(const TComPort& port, const TComFlowControl& flow) {
     chkXonXoffIn->setChecked(flow.XonXoffIn);
     SetRadioIndex(rtsButtons, flow.ControlRTS);
     SetRadioIndex(dtrButtons, flow.ControlDTR);
+}
+
+void TSerialFrm::ShowPortReason(int slot, const QString& reason) {
+    reasonSlot_ = slot;
+    reason_ = reason;
+    lbDeviceInfo->setText(DeviceInfoText());
+}
+
+void TSerialFrm::RefreshDevices() {
+    const QList<PresentPort> devices = present_.List();
+    bool same = devices.size() == devices_.size();
+    for (qsizetype i = 0; same && i < devices.size(); ++i) {
+        same = devices[i].path == devices_[i].path && devices[i].byIdPath == devices_[i].byIdPath;
+    }
+    if (!same || cbDevice->count() == 0) {
+        devices_ = devices;
+        // Rebuilding the list must not change what the user typed.
+        const QString typed = cbDevice->currentText();
+        filling_ = true;
+        cbDevice->clear();
+        for (const PresentPort& device : devices_) {
+            cbDevice->addItem(device.StablePath());
+            cbDevice->setItemData(cbDevice->count() - 1, PresentPorts::Describe(device),
+                                  kDeviceDescriptionRole);
+            cbDevice->setItemData(cbDevice->count() - 1, PresentPorts::Describe(device),
+                                  Qt::ToolTipRole);
+        }
+        FitPopup(cbDevice, kDeviceDescriptionRole);
+        cbDevice->setEditText(typed);
+        filling_ = false;
+    }
+    lbDeviceInfo->setText(DeviceInfoText());
+}
+
+void TSerialFrm::showSlotDevices() {
+    for (int slot = 0; slot < cbPort->count(); ++slot) {
+        const QString device = PresentPorts::SlotDevice(names_, slot);
+        cbPort->setItemData(slot, QStringLiteral("COM %1 — %2").arg(slot + 1).arg(device),
+                            kSlotDeviceRole);
+    }
+    FitPopup(cbPort, kSlotDeviceRole);
+}
+
+void TSerialFrm::onSlotChanged(int slot) {
+    filling_ = true;
+    cbDevice->setEnabled(slot >= 0 && slot < kDevicePortCount);
+    cbDevice->setEditText(
+        slot >= 0 && slot < kDevicePortCount ? PresentPorts::SlotDevice(names_, slot) : QString());
+    filling_ = false;
+    lbDeviceInfo->setText(DeviceInfoText());
+}
+
+// An entry equal to the slot's default is stored as no entry, so the file only holds choices.
+void TSerialFrm::onDeviceEdited(const QString& text) {
+    const int slot = cbPort->currentIndex();
+    if (filling_ || slot < 0 || slot >= kDevicePortCount) {
+        return;
+    }
+    const std::array<QString, kDevicePortCount> none{};
+    names_[static_cast<size_t>(slot)] =
+        text == PresentPorts::SlotDevice(none, slot) ? QString() : text;
+    showSlotDevices();
+    lbDeviceInfo->setText(DeviceInfoText());
+}
+
+QString TSerialFrm::entryProblem(const QString& entry) const {
+    const std::string name = entry.toStdString();
+    if (const std::string bad = DeviceNameProblem(name); !bad.empty()) {
+        return Utf8(bad);
+    }
+    const QFileInfo info(entry);
+    if (info.isSymLink() && !info.exists()) {
+        return QStringLiteral("ссылка никуда не указывает: устройство не подключено");
+    }
+    PresentPort found;
+    if (present_.Find(entry, &found)) {
+        return QString();
+    }
+    if (!info.exists()) {
+        return QStringLiteral("устройство не найдено");
+    }
+#ifndef Q_OS_WIN
+    if (info.isDir() || info.isFile()) {
+        return QStringLiteral("это не последовательный порт: не символьное устройство");
+    }
+#endif
+    return QString();
+}
+
+QString TSerialFrm::DeviceInfoText() const {
+    const int slot = cbPort->currentIndex();
+    if (slot < 0 || slot >= kDevicePortCount) {
+        return QString();
+    }
+    const QString entry = PresentPorts::SlotDevice(names_, slot);
+    const bool changed = names_[static_cast<size_t>(slot)] != original_[static_cast<size_t>(slot)];
+    if (!changed && slot == reasonSlot_ && !reason_.isEmpty()) {
+        return reason_;
+    }
+    if (const QString problem = entryProblem(entry); !problem.isEmpty()) {
+        return problem;
+    }
+    PresentPort found;
+    if (present_.Find(entry, &found)) {
+        found.byIdPath.clear();  // the chooser shows it already: say what it points to
+        return PresentPorts::Describe(found);
+    }
+    return entry;
+}
+
+void TSerialFrm::accept() {
+    for (int slot = 0; slot < kDevicePortCount; ++slot) {
+        const auto i = static_cast<size_t>(slot);
+        if (names_[i] == original_[i] || names_[i].isEmpty()) {
+            continue;
+        }
+        if (const QString problem = entryProblem(names_[i]); !problem.isEmpty()) {
+            // Shown next to the device, with its slot selected; the dialog stays open.
+            setListIndex(cbPort, slot);
+            lbDeviceInfo->setText(QStringLiteral("COM %1: %2").arg(slot + 1).arg(problem));
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 void TSerialFrm::StoreFlowControl(TComFlowControl& flow) const {
@@ -274,10 +471,11 @@ const TSerialFrm::ShowHook& TSerialFrm::CurrentShowHook() {
     return showHook();
 }
 
-bool RunSettingsDialog(TComPort& port, QWidget* parent) {
+bool RunSettingsDialog(TComPort& port, QWidget* parent, const QString& reason) {
     TSerialFrm dialog(parent);
     TComFlowControl flow = port.FlowControl();  // the dialog's own copy
     dialog.Fill(port, flow);
+    dialog.ShowPortReason(port.Port(), reason);
     // A copy, so a hook may replace or remove itself while it runs.
     if (const TSerialFrm::ShowHook hook = TSerialFrm::CurrentShowHook()) {
         hook(dialog);
@@ -286,6 +484,8 @@ bool RunSettingsDialog(TComPort& port, QWidget* parent) {
         return false;
     }
     // Each setter applies to an open port at once; an error stops here with the earlier ones kept.
+    // The slots' devices go with the Port: a new device for the open slot reopens the port.
+    port.SetPortNames(dialog.PortNames());
     port.SetPort(chosen(dialog.cbPort, port.Port()));
     port.SetBaudRate(chosen(dialog.cbBaudRate, port.BaudRate()));
     port.SetStopBits(chosen(dialog.cbStopBits, port.StopBits()));

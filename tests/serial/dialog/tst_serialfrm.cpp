@@ -478,7 +478,8 @@ void TestSerialFrm::flowControlOnTheLine() {
 // Every text fits its control and no two controls of one container overlap.
 void TestSerialFrm::layoutFits() {
     TSerialFrm d;
-    QCOMPARE(d.size(), QSize(395, 327));
+    // The designed 395 x 327 and the 66-pixel device row beneath "Common Settings".
+    QCOMPARE(d.size(), QSize(395, 327 + 66));
     QCOMPARE(d.minimumSize(), d.maximumSize());
     QCOMPARE(d.windowTitle(), QStringLiteral("Communication Settings"));
 

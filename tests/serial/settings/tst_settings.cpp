@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,8 @@ private slots:
     void readParameters();
     void readPortNames();
     void saveKeepsPortNamesAndOtherLines();
+    void savePortNamesInPlace_data();
+    void savePortNamesInPlace();
     void firstRunSavesTheDeclaredSettings();
     void failedWriteLeavesLaterKeysUnwritten();
     void folderWithCyrillicName();
@@ -159,6 +162,60 @@ void TestSettings::saveKeepsPortNamesAndOtherLines() {
              QByteArray("; my adapter\r\n[PORT NAMES]\r\nCOM1=/dev/ttyUSB0\r\n\r\n"
                         "[MAIN PARAMETERS]\r\nComStopbits=1\r\nComPort=255\r\nComBaudRate=8\r\n"
                         "ComBits=2\r\nComParity=2\r\n\r\n[Other]\r\nx=1\r\n"));
+}
+
+// A slot's device chosen in the dialog (through the port) is written into "PORT NAMES" by the
+// same in-place rules as every key; the main section already holds what the save writes.
+void TestSettings::savePortNamesInPlace_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray crlfMain(
+        "[MAIN PARAMETERS]\r\nComPort=0\r\nComBaudRate=8\r\nComBits=3\r\nComParity=0\r\n"
+        "ComStopbits=2\r\n");
+    const QByteArray lfMain(
+        "[MAIN PARAMETERS]\nComPort=0\nComBaudRate=8\nComBits=3\nComParity=0\nComStopbits=2\n");
+    const QString byId = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0");
+
+    QTest::newRow("section missing: created at the end")
+        << crlfMain << 1 << QStringLiteral("/dev/ttyUSB0")
+        << crlfMain + "\r\n[PORT NAMES]\r\nCOM2=/dev/ttyUSB0\r\n";
+    QTest::newRow("present key replaced where it stands")
+        << "[PORT NAMES]\r\nCOM1=/dev/ttyS0\r\nCOM2=/dev/old\r\nCOM3=/dev/ttyS2\r\n" + crlfMain << 1
+        << byId
+        << "[PORT NAMES]\r\nCOM1=/dev/ttyS0\r\nCOM2=" + byId.toUtf8() + "\r\nCOM3=/dev/ttyS2\r\n" +
+               crlfMain;
+    QTest::newRow("missing key after the section's last entry")
+        << "[PORT NAMES]\r\nCOM1=/dev/ttyACM0\r\n\r\n" + crlfMain << 3
+        << QStringLiteral("/dev/ttyUSB1")
+        << "[PORT NAMES]\r\nCOM1=/dev/ttyACM0\r\nCOM4=/dev/ttyUSB1\r\n\r\n" + crlfMain;
+    QTest::newRow("cleared entry written empty (the default)")
+        << "[PORT NAMES]\nCOM1=/dev/ttyUSB0\n" + lfMain << 0 << QString()
+        << "[PORT NAMES]\nCOM1=\n" + lfMain;
+    QTest::newRow("unchanged entry: the file stays byte for byte")
+        << "; adapter\r\n[Port Names]\r\n  com1 =  /dev/ttyUSB0  \r\n" + crlfMain << 0
+        << QStringLiteral("/dev/ttyUSB0")
+        << "; adapter\r\n[Port Names]\r\n  com1 =  /dev/ttyUSB0  \r\n" + crlfMain;
+    QTest::newRow("LF file keeps LF")
+        << lfMain + "[PORT NAMES]\nCOM8=/dev/ttyS7\n"
+        << 7 << QStringLiteral("/dev/ttyACM1") << lfMain + "[PORT NAMES]\nCOM8=/dev/ttyACM1\n";
+}
+
+void TestSettings::savePortNamesInPlace() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, slot);
+    QFETCH(QString, device);
+    QFETCH(QByteArray, after);
+    QVERIFY(WriteAll(configPath(), before));
+    makeWindow(configPath());
+    std::array<QString, kDevicePortCount> names = frm_->ComPort->PortNames();
+    names[static_cast<size_t>(slot)] = device;
+    frm_->ComPort->SetPortNames(names);
+    frm_->SaveParameters();
+    QCOMPARE(ReadAll(configPath()), after);
+    makeWindow(configPath());  // and it reads back
+    QCOMPARE(frm_->ComPort->PortNames()[static_cast<size_t>(slot)], device);
 }
 
 void TestSettings::firstRunSavesTheDeclaredSettings() {

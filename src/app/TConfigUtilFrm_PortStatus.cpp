@@ -1,0 +1,102 @@
+// The port's status in the menu bar, the polling caption while the device is lost, and the
+// endings the program cannot refuse (signals, a lost X server).
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "IniFile.h"
+#include "PortStatus.h"
+#include "TComPort.h"
+#include "TConfigUtilFrm.h"
+#include "TCounterFrm.h"
+
+void TConfigUtilFrm::buildPortStatus() {
+    portStatus = new PortStatus(*ComPort, this);
+    portStatus->setObjectName(QStringLiteral("portStatus"));
+
+    // In the corner the menu bar already has: the label is no taller than the menu's own items,
+    // so the bar keeps its height and no designed control moves.
+    lbPortStatus = new QLabel(MainMenu1);
+    lbPortStatus->setObjectName(QStringLiteral("lbPortStatus"));
+    lbPortStatus->setTextFormat(Qt::PlainText);  // device names are shown as they are
+    lbPortStatus->setContentsMargins(0, 0, 6, 0);
+    lbPortStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbPortStatus->setMaximumHeight(MainMenu1->sizeHint().height());
+    // The corner is what the window's fixed width leaves beside the menu; the label keeps that
+    // width, so a new text never needs the bar laid out again.
+    const int menuWidth = MainMenu1->fontMetrics().horizontalAdvance(N3->title()) + 40;
+    lbPortStatus->setFixedWidth(centralWidget()->width() - menuWidth);
+    MainMenu1->setCornerWidget(lbPortStatus, Qt::TopRightCorner);
+
+    captionTimer_ = new QTimer(this);
+    captionTimer_->setInterval(1000);
+    connect(captionTimer_, &QTimer::timeout, this, &TConfigUtilFrm::updatePollingCaption);
+    connect(portStatus, &PortStatus::Changed, this, &TConfigUtilFrm::showPortStatus);
+    showPortStatus();
+}
+
+void TConfigUtilFrm::showPortStatus() {
+    // A long device name is shortened in its middle; the tool tip has the whole text.
+    const QString text = portStatus->Text();
+    const int room = lbPortStatus->contentsRect().width();
+    lbPortStatus->setText(lbPortStatus->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    QString tip = text + QStringLiteral("\n") + ComPort->DeviceName(ComPort->Port());
+    if (!portStatus->Reason().isEmpty()) {
+        tip += QStringLiteral("\n") + portStatus->Reason();
+    }
+    lbPortStatus->setToolTip(tip);
+    if (portStatus->WaitingForDevice()) {
+        if (!captionTimer_->isActive()) {
+            captionTimer_->start();
+        }
+    } else {
+        captionTimer_->stop();
+    }
+    updatePollingCaption();
+}
+
+void TConfigUtilFrm::updatePollingCaption() {
+    if (counterFrm_ == nullptr) {
+        return;
+    }
+    if (pollingCaption_.isEmpty()) {
+        pollingCaption_ = counterFrm_->windowTitle();
+    }
+    if (!portStatus->WaitingForDevice()) {
+        counterFrm_->setWindowTitle(pollingCaption_);
+        return;
+    }
+    // Counted from the last answer when one came, else from the loss.
+    const qint64 ms = lastAnswer_.isValid() ? lastAnswer_.elapsed() : portStatus->MsSinceLoss();
+    counterFrm_->setWindowTitle(
+        QStringLiteral("%1 — нет ответа %2 с").arg(pollingCaption_).arg(ms / 1000));
+}
+
+int TConfigUtilFrm::EndBySignal() {
+    PollingTimer->stop();
+    TimerAnswer->stop();
+    int code = 0;
+    try {
+        SaveParameters();
+    } catch (const Exception& e) {
+        const int error = errno;
+        std::fprintf(stderr, "configutil: settings not saved to %s: %s%s%s\n",
+                     ConfigFilePath().toLocal8Bit().constData(), e.Message().c_str(),
+                     error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+        code = 1;
+    }
+    ReleasePortAtExit();
+    return code;
+}
+
+void TConfigUtilFrm::ReleasePortAtExit() {
+    try {
+        ComPort->SetPortOpen(false);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "configutil: %s\n", e.Message().c_str());
+    }
+}
