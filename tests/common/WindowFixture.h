@@ -11,6 +11,7 @@
 #include <QVector>
 #include <memory>
 
+#include "AppSetup.h"
 #include "AppWindows.h"
 #include "ErrorDisplay.h"
 #include "ProtocolState.h"
@@ -35,6 +36,7 @@ public:
     };
 
     explicit WindowFixture(Setup setup = Setup::Program, const QString& com1 = QString()) {
+        SetUpApplication();  // fonts and pictures as in main(), so screenshots show the program
         MessageBoxes::SetInterceptor(
             [this](const MessageBoxes::Request& request) { boxes.push_back(request); });
         ResetProtocolState();
