@@ -1,0 +1,79 @@
+// counterctl: the passenger counter from the command line (see --help). QtCore and Qt Serial Port
+// only, so it runs without a display.
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CliOptions.h"
+#include "CliText.h"
+#include "CommandRunner.h"
+#include "DeviceLink.h"
+#include "ExitCodes.h"
+#include "InterruptNotifier.h"
+#include "TComPort.h"
+
+namespace {
+
+int UsageError(const std::string& message, Command command) {
+    std::fprintf(stderr, "counterctl: %s\n%s\n", message.c_str(), UsageHint(command).c_str());
+    return kExitUsage;
+}
+
+// What a failed opening says: the device, the step and the operating system's reason.
+std::string OpenFailure(const ResolvedPort& port, const EComPort& e) {
+    const std::string what = e.Message().rfind(ComPortText::kOpen, 0) == 0
+                                 ? "cannot open "
+                                 : "cannot set the line settings of ";
+    return what + port.label.toStdString() + ": " + std::strerror(e.OsError());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const ParsedCommandLine parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const CliOptions& options = parsed.options;
+    if (!parsed.error.empty()) {
+        return UsageError(parsed.error, options.command);
+    }
+    if (options.version) {
+        std::fputs(VersionText(CONFIGUTIL_VERSION).c_str(), stdout);
+        return kExitOk;
+    }
+    if (options.help || options.command == Command::Help) {
+        std::fputs(options.helpFor == Command::None ? ProgramHelp().c_str()
+                                                    : CommandHelp(options.helpFor).c_str(),
+                   stdout);
+        return kExitOk;
+    }
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("counterctl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CONFIGUTIL_VERSION));
+
+    std::string error;
+    const std::optional<ResolvedPort> port = ResolvePort(options, error);
+    if (!port) {
+        std::fprintf(stderr, "counterctl: %s\n", error.c_str());
+        return options.config && error.rfind("cannot read the settings file", 0) == 0 ? kExitUsage
+                                                                                      : kExitPort;
+    }
+    if (options.command == Command::Ports) {
+        std::fprintf(stderr, "counterctl: ports: not built yet\n");  // TODO(i14): PresentPorts
+        return kExitUsage;
+    }
+
+    DeviceLink link;
+    InterruptNotifier interrupts;
+    QObject::connect(&interrupts, &InterruptNotifier::Interrupted, &link, &DeviceLink::Interrupt);
+    try {
+        link.Open(port->settings);
+    } catch (const EComPort& e) {
+        std::fprintf(stderr, "counterctl: %s\n", OpenFailure(*port, e).c_str());
+        return kExitPort;
+    }
+    CommandRunner runner(options, link, stdout, stderr);
+    return runner.Run(*port);
+}
