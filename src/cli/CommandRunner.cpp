@@ -504,9 +504,15 @@ int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
             fail("no answer from " + asked + " on " + portLabel_.toStdString() + " within " +
                  std::to_string(timeout) + " ms" + attempts);
             return kExitNoAnswer;
-        case ExchangeOutcome::Status::Mismatch:
-            fail(portLabel_.toStdString() + ": " + r.reason + " (asked " + asked + ")" + attempts);
+        case ExchangeOutcome::Status::Mismatch: {
+            // Several devices answering the broadcast address at once garble the line.
+            const std::string hint = ByteAt(request, 1) == BroadcastAddress && r.others.empty()
+                                         ? "; if several devices share the line, give --address"
+                                         : std::string();
+            fail(portLabel_.toStdString() + ": " + r.reason + " (asked " + asked + ")" + attempts +
+                 hint);
             return kExitMismatch;
+        }
         case ExchangeOutcome::Status::PortLost:
             fail(portLabel_.toStdString() +
                  ": the device is gone (unplugged, or the line hung up)");
