@@ -7,42 +7,47 @@ namespace {
 
 struct CommandText {
     Command command;
-    const char* usage;  // after "counterctl [OPTION]... "
-    const char* text;   // what it does and its own options, indented by two blanks
+    const char* usage;    // after "counterctl [OPTION]... "
+    const char* summary;  // one line for the program's help
+    const char* text;     // what it does and its own options, indented by two blanks
 };
 
 const CommandText kCommandTexts[] = {
-    {Command::Info, "info",
+    {Command::Info, "info", "read the device description",
      "Reads the device description (35 characters, code page 1251, shown as UTF-8 without\n"
      "the trailing blanks) and the address of the device that answered.\n"},
-    {Command::Address, "address",
+    {Command::Address, "address", "read the device address",
      "Reads the device address. As in the window the request goes to the broadcast address\n"
      "FF unless --address is given, so only one device may be on the line.\n"},
     {Command::SetAddress, "set-address NEW [--verify] [--broadcast]",
+     "give the device a new address",
      "Gives the device the new address NEW (00..FF). The request goes to --address; sent to\n"
      "the broadcast address FF, as the window sends it, every device on an RS-485 bus would\n"
      "take the new address, so that needs --broadcast, as does NEW = FF.\n"
      "  --verify               read the address back from NEW afterwards\n"
      "  --broadcast            allow the broadcast address as target or as NEW\n"},
-    {Command::Counters, "counters [--reset]",
+    {Command::Counters, "counters [--reset]", "read the two counters and the door status",
      "Reads the two passenger counters (in, out, 0..65535) and the door status.\n"
      "  --reset                the device sets both counters to 0 after answering\n"},
-    {Command::Debounce, "debounce",
+    {Command::Debounce, "debounce", "read the debounce delay and the counting mode",
      "Reads the debounce delay (0..255) and the counting mode (door: count while the door is\n"
      "open; always: count always).\n"},
     {Command::SetDebounce, "set-debounce DELAY [--mode door|always] [--verify]",
+     "write the debounce delay and the counting mode",
      "Writes the debounce delay DELAY (0..255) and the counting mode. Without --mode the\n"
      "device's current mode is read first and kept.\n"
      "  --mode door|always     count while the door is open, or always\n"
      "  --verify               read the values back afterwards\n"},
-    {Command::Sensitivity, "sensitivity", "Reads the sensor sensitivity (0..255).\n"},
-    {Command::SetSensitivity, "set-sensitivity VALUE [--verify]",
+    {Command::Sensitivity, "sensitivity", "read the sensor sensitivity",
+     "Reads the sensor sensitivity (0..255).\n"},
+    {Command::SetSensitivity, "set-sensitivity VALUE [--verify]", "write the sensor sensitivity",
      "Writes the sensor sensitivity VALUE (0..255).\n"
      "  --verify               read the value back afterwards\n"},
-    {Command::Ports, "ports",
+    {Command::Ports, "ports", "list the serial devices present and their COM slots",
      "Lists the serial devices present: path, /dev/serial/by-id name, description,\n"
      "manufacturer, serial number, and which COMn slot of config.ini opens it. Opens no port.\n"},
     {Command::Watch, "watch [--interval MS] [--count N] [--csv|--json]",
+     "poll the counters, one line per poll, until Ctrl+C",
      "Polls the counters as the window's polling mode does, one line per poll with a UTC\n"
      "timestamp, until Ctrl+C (a clean stop, exit 0) or N lines. A poll without an answer\n"
      "prints its reason on standard error and polling goes on; the exit status is then that of\n"
@@ -51,6 +56,7 @@ const CommandText kCommandTexts[] = {
      "  --count N              stop after N polls\n"
      "  --csv                  comma-separated values with a header line\n"},
     {Command::Scan, "scan [--from HEX] [--to HEX] [--timeout MS]",
+     "list the devices that answer on the bus",
      "Asks every address from --from to --to (default 00..FE) for its description and lists\n"
      "the devices that answered. Each silent address costs one time-out, so the default\n"
      "time-out follows the line speed: the wire time of the 4-byte request and the 40-byte\n"
@@ -61,6 +67,7 @@ const CommandText kCommandTexts[] = {
     {Command::Apply,
      "apply [--set-address NEW] [--debounce DELAY] [--mode door|always]\n"
      "                   [--sensitivity VALUE] [--verify] [--broadcast]",
+     "several writes in one call, each read back with --verify",
      "Several writes in one call, in this order: debounce and mode, sensitivity, address\n"
      "(last, so the others still reach the old address). With --verify each is read back\n"
      "before the next. Stops at the first failure and names the step that failed.\n"
@@ -93,19 +100,12 @@ std::string ProgramHelp() {
         "\n"
         "Commands:\n";
     for (const CommandText& t : kCommandTexts) {
-        std::string first = t.text;
-        first = first.substr(0, first.find('.') + 1);
-        for (char& c : first) {
-            if (c == '\n') {
-                c = ' ';
-            }
-        }
         std::string name = CommandName(t.command);
-        name.resize(std::max<std::size_t>(name.size() + 1, 17), ' ');
-        s += "  " + name + first + "\n";
+        name.resize(std::max<std::size_t>(name.size() + 2, 23), ' ');
+        s += "  " + name + t.summary + "\n";
     }
     s +=
-        "  help [COMMAND]   This text, or the help of one command (also COMMAND --help).\n"
+        "  help [COMMAND]         this text, or the help of one command (also COMMAND --help)\n"
         "\n"
         "Options:\n"
         "  --port PATH|COMn       the serial device: a path such as /dev/ttyUSB0, or COM1..COM8\n"
@@ -129,6 +129,8 @@ std::string ProgramHelp() {
         "                         that folder is writable, else ~/.config/configutil/config.ini\n"
         "  -h, --help             this help; with a command, the command's help\n"
         "  -V, --version          the version\n"
+        "\n"
+        "Each command has its own help: counterctl COMMAND --help.\n"
         "\n"
         "Output is one fact per line, aligned, on standard output; errors go to standard error\n"
         "with the device path and the operating system's reason. Values on the command line\n"
