@@ -57,16 +57,27 @@ std::string Utc() {
 
 }  // namespace
 
-std::optional<ResolvedPort> ResolvePort(const CliOptions& options, std::string& error) {
-    ResolvedPort r;
-    r.configPath = options.config ? QString::fromStdString(*options.config) : DefaultSettingsPath();
-    if (options.config && !QFileInfo(r.configPath).isFile()) {
+std::optional<LoadedSettings> LoadSettings(const CliOptions& options, std::string& error) {
+    LoadedSettings loaded;
+    loaded.path = options.config ? QString::fromStdString(*options.config) : DefaultSettingsPath();
+    if (options.config && !QFileInfo(loaded.path).isFile()) {
         error = "cannot read the settings file " + *options.config + ": " +
-                (QFileInfo::exists(r.configPath) ? "not a regular file" : std::strerror(ENOENT));
+                (QFileInfo::exists(loaded.path) ? "not a regular file" : std::strerror(ENOENT));
         return std::nullopt;
     }
-    const TIniFile ini(QFile::encodeName(r.configPath).toStdString());
-    ReadPortSettings(ini, r.settings);
+    const TIniFile ini(QFile::encodeName(loaded.path).toStdString());
+    ReadPortSettings(ini, loaded.settings);
+    return loaded;
+}
+
+std::optional<ResolvedPort> ResolvePort(const CliOptions& options, std::string& error) {
+    const std::optional<LoadedSettings> loaded = LoadSettings(options, error);
+    if (!loaded) {
+        return std::nullopt;
+    }
+    ResolvedPort r;
+    r.configPath = loaded->path;
+    r.settings = loaded->settings;
 
     bool throughSlot = true;
     if (options.port) {

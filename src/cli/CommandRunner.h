@@ -15,6 +15,14 @@
 
 class DeviceLink;
 
+// config.ini as both programs read it: the --config file, or the window's own.
+struct LoadedSettings {
+    QString path;
+    TPortSettings settings;
+};
+// An error text when --config names a file that cannot be read.
+std::optional<LoadedSettings> LoadSettings(const CliOptions& options, std::string& error);
+
 // The port and line settings a command uses, and how to name the port in messages.
 struct ResolvedPort {
     TPortSettings settings;

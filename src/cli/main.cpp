@@ -12,6 +12,7 @@
 #include "DeviceLink.h"
 #include "ExitCodes.h"
 #include "InterruptNotifier.h"
+#include "PortsCommand.h"
 #include "TComPort.h"
 
 namespace {
@@ -54,15 +55,17 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(CONFIGUTIL_VERSION));
 
     std::string error;
+    if (!LoadSettings(options, error)) {
+        std::fprintf(stderr, "counterctl: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    if (options.command == Command::Ports) {
+        return ListPorts(options, stdout, stderr);
+    }
     const std::optional<ResolvedPort> port = ResolvePort(options, error);
     if (!port) {
         std::fprintf(stderr, "counterctl: %s\n", error.c_str());
-        return options.config && error.rfind("cannot read the settings file", 0) == 0 ? kExitUsage
-                                                                                      : kExitPort;
-    }
-    if (options.command == Command::Ports) {
-        std::fprintf(stderr, "counterctl: ports: not built yet\n");  // TODO(i14): PresentPorts
-        return kExitUsage;
+        return kExitPort;
     }
 
     DeviceLink link;

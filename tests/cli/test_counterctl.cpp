@@ -338,6 +338,13 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "",
                 "^counterctl: cannot read the settings file /nonexistent/c.ini: No such file"},
+        CliCase{"ports_on_this_machine",
+                {},
+                {"ports"},
+                0,
+                "^((path: +/dev/\\S+\\nby-id: +\\S+\\ndescription: .*\\nmanufacturer: .*\\n"
+                "serial: .*\\nslot: +(-|COM[1-8])\\n)(\\n|$))*$",
+                "^(|counterctl: no serial devices found\\n)$"},
         CliCase{"help", {}, {"--help"}, 0, "^Usage: counterctl \\[OPTION\\]\\.\\.\\. COMMAND", ""},
         CliCase{"command_help",
                 {},
