@@ -123,7 +123,7 @@ std::string DataBitsOption(const std::string& text, std::optional<TDataBits>& ou
     long long bits = 0;
     std::string error = WholeNumber("data bits", text, 5, 8, bits);
     if (error.empty()) {
-        out = static_cast<TDataBits>(bits - 5);
+        out = static_cast<TDataBits>(bits - 5);  // 5 data bits is the first member
     }
     return error;
 }
@@ -152,30 +152,39 @@ std::string StopBitsValue(const std::string& text, std::optional<TStopBits>& out
     return std::string();
 }
 
-template <typename T>
-std::function<std::string(const std::string&)> Number(const std::string& what, long long lo,
-                                                      long long hi, T& target) {
-    return [what, lo, hi, &target](const std::string& text) {
+using Handler = std::function<std::string(const std::string&)>;
+
+// A whole number in [lo, hi] stored through `store`.
+template <typename Store>
+Handler Whole(const std::string& what, long long lo, long long hi, Store store) {
+    return [what, lo, hi, store](const std::string& text) {
         long long value = 0;
         std::string error = WholeNumber(what, text, lo, hi, value);
         if (error.empty()) {
-            target = static_cast<T>(value);
+            store(value);
         }
         return error;
     };
 }
 
 template <typename T>
-std::function<std::string(const std::string&)> OptionalNumber(const std::string& what, long long lo,
-                                                              long long hi,
-                                                              std::optional<T>& target) {
-    return [what, lo, hi, &target](const std::string& text) {
-        long long value = 0;
-        std::string error = WholeNumber(what, text, lo, hi, value);
-        if (error.empty()) {
-            target = static_cast<T>(value);
+Handler Number(const std::string& what, long long lo, long long hi, T& target) {
+    return Whole(what, lo, hi, [&target](long long v) { target = static_cast<T>(v); });
+}
+
+template <typename T>
+Handler Number(const std::string& what, long long lo, long long hi, std::optional<T>& target) {
+    return Whole(what, lo, hi, [&target](long long v) { target = static_cast<T>(v); });
+}
+
+// A text that must not be empty.
+Handler Text(const std::string& emptyMessage, std::optional<std::string>& target) {
+    return [emptyMessage, &target](const std::string& text) {
+        if (text.empty()) {
+            return emptyMessage;
         }
-        return error;
+        target = text;
+        return std::string();
     };
 }
 
@@ -264,31 +273,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine result;
     CliOptions& o = result.options;
     bool csv = false;
-    using Handler = std::function<std::string(const std::string&)>;
     const std::map<std::string, Handler> withValue = {
-        {"--port",
-         [&o](const std::string& v) -> std::string {
-             if (v.empty()) {
-                 return "the port is empty (give a device path or COM1..COM8)";
-             }
-             o.port = v;
-             return std::string();
-         }},
+        {"--port", Text("the port is empty (give a device path or COM1..COM8)", o.port)},
         {"--baud", [&o](const std::string& v) { return BaudValue(v, o.baudRate); }},
         {"--data-bits", [&o](const std::string& v) { return DataBitsOption(v, o.dataBits); }},
         {"--parity", [&o](const std::string& v) { return ParityValue(v, o.parity); }},
         {"--stop-bits", [&o](const std::string& v) { return StopBitsValue(v, o.stopBits); }},
         {"--address", [&o](const std::string& v) { return AddressValue("address", v, o.address); }},
-        {"--timeout", OptionalNumber("time-out (ms)", 1, 60000, o.timeoutMs)},
+        {"--timeout", Number("time-out (ms)", 1, 60000, o.timeoutMs)},
         {"--retries", Number("retries", 0, 10, o.retries)},
-        {"--config",
-         [&o](const std::string& v) -> std::string {
-             if (v.empty()) {
-                 return "the settings file name is empty";
-             }
-             o.config = v;
-             return std::string();
-         }},
+        {"--config", Text("the settings file name is empty", o.config)},
         {"--mode", [&o](const std::string& v) { return ModeValue(v, o.mode); }},
         {"--interval", Number("interval (ms)", 10, 3600000, o.intervalMs)},
         {"--count", Number("count", 1, 1000000000, o.count)},
@@ -303,8 +297,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
              }
              return error;
          }},
-        {"--debounce", OptionalNumber("debounce delay", 0, 255, o.applyDebounce)},
-        {"--sensitivity", OptionalNumber("sensitivity", 0, 255, o.applySensitivity)},
+        {"--debounce", Number("debounce delay", 0, 255, o.applyDebounce)},
+        {"--sensitivity", Number("sensitivity", 0, 255, o.applySensitivity)},
     };
     const std::map<std::string, bool*> flags = {
         {"--json", &o.json},   {"--help", &o.help},     {"--version", &o.version},

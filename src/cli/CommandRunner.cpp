@@ -206,13 +206,7 @@ int CommandRunner::setAddress(std::uint8_t newAddress, bool report) {
         }
     }
     applied_.Text("address", AddressText(newAddress));
-    if (report) {
-        if (o_.verify) {
-            applied_.Flag("verified", true);
-        }
-        print(applied_);
-    }
-    return kExitOk;
+    return written(report);
 }
 
 int CommandRunner::counters() {
@@ -286,13 +280,7 @@ int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint
         applied_.Text("address", AddressText(a.Sender));
     }
     applied_.Number("delay", *delay).Text("mode", ModeText(*mode));
-    if (report) {
-        if (o_.verify) {
-            applied_.Flag("verified", true);
-        }
-        print(applied_);
-    }
-    return kExitOk;
+    return written(report);
 }
 
 int CommandRunner::sensitivity() {
@@ -335,13 +323,7 @@ int CommandRunner::setSensitivity(int value, bool report) {
         applied_.Text("address", AddressText(a.Sender));
     }
     applied_.Number("sensitivity", value);
-    if (report) {
-        if (o_.verify) {
-            applied_.Flag("verified", true);
-        }
-        print(applied_);
-    }
-    return kExitOk;
+    return written(report);
 }
 
 // ---- several requests ----
@@ -371,11 +353,7 @@ int CommandRunner::apply() {
         }
     }
     stepPrefix_.clear();
-    if (o_.verify) {
-        applied_.Flag("verified", true);
-    }
-    print(applied_);
-    return kExitOk;
+    return written(true);
 }
 
 int CommandRunner::watch() {
@@ -498,6 +476,16 @@ int CommandRunner::scan() {
 }
 
 // ---- helpers ----
+
+int CommandRunner::written(bool report) {
+    if (report) {
+        if (o_.verify) {
+            applied_.Flag("verified", true);
+        }
+        print(applied_);
+    }
+    return kExitOk;
+}
 
 int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
     if (timeout < 0) {

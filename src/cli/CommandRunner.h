@@ -59,6 +59,9 @@ private:
     // exit code, on success stores the answer and returns 0.
     int ask(const ByteString& request, Answer& answer, int timeoutMs = -1);
     int timeoutMs() const;
+    // The end of a successful write: prints what the device now has when `report` (the last
+    // write of the command).
+    int written(bool report);
     // The fields of the window's request builders for the asked address.
     RequestFields fieldsFor(std::uint8_t address) const;
 
