@@ -155,7 +155,7 @@ int CommandRunner::Run(const ResolvedPort& port) {
         }
     } catch (const EComPort& e) {
         fail(portLabel_.toStdString() +
-             ": cannot write to the port: " + std::strerror(e.OsError()));
+             ": cannot write to the port (the device may be gone): " + std::strerror(e.OsError()));
         return kExitPort;
     }
     return kExitUsage;
