@@ -2,10 +2,18 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <utility>
 
 #include "TComPort.h"
 
 DeviceLink::DeviceLink(QObject* parent) : QObject(parent), port_(new TComPort(this)) {
+    // An error escaping a handler of ours ends the wait and is raised again by the exchange.
+    port_->SetHandlerErrorHook([this](std::exception_ptr error) {
+        handlerError_ = error;
+        if (waiting_ != nullptr) {
+            waiting_->quit();
+        }
+    });
     connect(port_, &TComPort::DeviceLost, this, [this] {
         lost_ = true;
         if (waiting_ != nullptr) {
@@ -91,6 +99,9 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
     });
     port_->WriteBytes(request);
     wait(loop, timeoutMs);
+    if (handlerError_) {
+        std::rethrow_exception(std::exchange(handlerError_, nullptr));
+    }
 
     if (matched) {
         outcome.status = ExchangeOutcome::Status::Answered;

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ public:
     QString DevicePath() const;
 
     // Sends the request and waits up to timeoutMs for the answer ExpectedAnswer(request) names;
-    // sends it again up to `retries` times when none came. A failing write raises EComPort.
+    // sends it again up to `retries` times when none came. A failing write raises EComPort; an
+    // error raised while receiving is raised here.
     ExchangeOutcome Exchange(const ByteString& request, int timeoutMs, int retries);
 
     // Waits ms milliseconds; false when interrupted or the device was lost meanwhile.
@@ -61,4 +63,5 @@ private:
     QEventLoop* waiting_ = nullptr;
     bool interrupted_ = false;
     bool lost_ = false;
+    std::exception_ptr handlerError_;
 };

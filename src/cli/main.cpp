@@ -78,5 +78,10 @@ int main(int argc, char* argv[]) {
         return kExitPort;
     }
     CommandRunner runner(options, link, stdout, stderr);
-    return runner.Run(*port);
+    try {
+        return runner.Run(*port);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "counterctl: %s: %s\n", port->label.toStdString().c_str(), e.what());
+        return kExitPort;
+    }
 }

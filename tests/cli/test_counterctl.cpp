@@ -380,6 +380,17 @@ TEST(Counterctl, CtrlCStopsWatchCleanly) {
     EXPECT_EQ(RunCli(Command({"--port", sim.path(), "address"}, "")).exitCode, 0);
 }
 
+// Ctrl+C during any other command's wait ends it at once with 130.
+TEST(Counterctl, CtrlCEndsAWaitWith130) {
+    SimProcess sim(With(kDevice, {"--silent"}));
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun run =
+        RunCli(Command({"--port", sim.path(), "--timeout", "10000", "info"}, ""), 20000, 300);
+    EXPECT_EQ(run.exitCode, 130) << run.err;
+    EXPECT_EQ(run.err, "counterctl: interrupted\n");
+    EXPECT_LT(run.ms, 5000);
+}
+
 // A device the user may not open (mode 000, or a root-owned pseudo-terminal for a user without
 // rights): exit code 2 with the operating system's reason.
 TEST(Counterctl, PermissionDeniedIsPortFailure) {
