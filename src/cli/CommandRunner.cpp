@@ -65,7 +65,7 @@ std::optional<LoadedSettings> LoadSettings(const CliOptions& options, std::strin
                 (QFileInfo::exists(loaded.path) ? "not a regular file" : std::strerror(ENOENT));
         return std::nullopt;
     }
-    const TIniFile ini(QFile::encodeName(loaded.path).toStdString());
+    const TIniFile ini(QFileInfo(loaded.path).filesystemFilePath());
     ReadPortSettings(ini, loaded.settings);
     return loaded;
 }
