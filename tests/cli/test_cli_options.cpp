@@ -9,6 +9,7 @@
 
 #include "CliOptions.h"
 #include "CliText.h"
+#include "ParamName.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-h"},
                  [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
         GoodCase{"version", {"-V"}, [](const CliOptions& o) { EXPECT_TRUE(o.version); }}),
-    [](const ::testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 struct BadCase {
     const char* name;
@@ -253,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"scan", "--from", "20", "--to", "10"},
                 "the scan range is empty: --from is above --to"},
         BadCase{"help_for_unknown_command", {"help", "reboot"}, "unknown command 'reboot'"}),
-    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 // Every command has a help text that names it in its usage line; the program's help lists them
 // and the exit codes.

@@ -7,6 +7,7 @@
 #include "AnswerCheck.h"
 #include "Frame.h"
 #include "LineTiming.h"
+#include "ParamName.h"
 #include "Requests.h"
 #include "ResultRecord.h"
 
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "b\x7F\"",
                  "a\\x9Bb\\x7F\n"},
         TextCase{"comma_in_csv", "a,b", "a,b", "\"a,b\"", "\"a,b\"\n"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- answer checks ----
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "ParamName.h"
 #include "SimProcess.h"
 
 namespace fs = std::filesystem;
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                 3,
                 "",
                 "^scan: 0 of 10 addresses answered"}),
-    [](const ::testing::TestParamInfo<CliCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     ExitCodes, CounterctlTable,
@@ -353,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "^Usage: counterctl \\[OPTION\\]\\.\\.\\. scan \\[--from HEX\\]",
                 ""},
         CliCase{"version", {}, {"--version"}, 0, "^counterctl \\(configutil\\) \\d+\\.\\d+", ""}),
-    [](const ::testing::TestParamInfo<CliCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 // The device vanishes while watch polls: the loss is reported at once with exit code 2 (found by
 // the port's hang-up watch, or by the next write, whichever comes first).

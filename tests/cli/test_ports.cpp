@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "ParamName.h"
 #include "PortsCommand.h"
 #include "PresentPorts.h"
 
@@ -103,6 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
                           "{\"path\":\"{dir}/dev/ttyUSB0\",\"by-id\":\"{dir}/by-id/"
                           "usb-FTDI_FT232R_A1B2-if00-port0\",\"description\":\"FT232R USB UART\","
                           "\"manufacturer\":\"FTDI\",\"serial\":\"A1B2\",\"slot\":\"COM2\"}\n"}),
-    [](const ::testing::TestParamInfo<PortsCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace
