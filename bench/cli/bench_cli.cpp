@@ -3,8 +3,9 @@
 //   bench_cli start DEVICE COUNTERCTL [COUNT]   process start to result of `counterctl counters`
 //       against a minimal termios client process doing the same exchange, and the bare termios
 //       round trip inside one process;
-//   bench_cli scan DEVICE COUNTERCTL TIMEOUT_MS BAUD ANSWERS   a full scan against
-//       252 x time-out + the wire time of ANSWERS 40-byte answers (8N2 at BAUD);
+//   bench_cli scan DEVICE COUNTERCTL TIMEOUT_MS BAUD ANSWERS   a full scan at BAUD 8N2 with its
+//       default time-out (TIMEOUT_MS) against (255 - ANSWERS) x time-out + the wire time of
+//       ANSWERS 40-byte answers;
 //   bench_cli client DEVICE                      the minimal client itself (one exchange).
 #include <fcntl.h>
 #include <poll.h>
@@ -152,8 +153,11 @@ int Start(const char* self, const char* device, const char* counterctl, int coun
 }
 
 int Scan(const char* device, const char* counterctl, int timeoutMs, int baud, int answers) {
+    // The line settings are given so that the scan runs with its default time-out for them,
+    // which timeoutMs states.
     const double took =
-        TimeProcess({counterctl, "--port", device, "scan", "--timeout", std::to_string(timeoutMs)});
+        TimeProcess({counterctl, "--port", device, "--baud", std::to_string(baud), "--data-bits",
+                     "8", "--parity", "none", "--stop-bits", "2", "scan"});
     if (took < 0) {
         std::fprintf(stderr, "scan failed\n");
         return 1;

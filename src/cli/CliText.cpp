@@ -61,7 +61,7 @@ const CommandText kCommandTexts[] = {
      "the devices that answered. Each silent address costs one time-out, so the default\n"
      "time-out follows the line speed: the wire time of the 4-byte request and the 40-byte\n"
      "answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan\n"
-     "takes about 12 s; 70 ms at 9600 bit/s). Raise --timeout for a slow device. Exit status 3\n"
+     "takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. Exit status 3\n"
      "when no device answered.\n"
      "  --from HEX, --to HEX   the addresses to ask, 00..FE\n"},
     {Command::Apply,
