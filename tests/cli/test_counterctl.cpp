@@ -268,6 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "^counterctl: no answer from the broadcast address FF on /dev/pts/\\d+ within 100 "
                 "ms \\(2 attempts\\)\\n$"},
+        CliCase{
+            "watch_silent_device_goes_on",
+            With(kDevice, {"--silent"}),
+            {"--port", "{port}", "--timeout", "50", "watch", "--count", "2", "--interval", "60"},
+            3,
+            "",
+            "^(counterctl: [-0-9T:.]+Z no answer from the broadcast address FF within 50 "
+            "ms\\n){2}$"},
         CliCase{"wrong_crc",
                 With(kDevice, {"--bad-crc"}),
                 {"--port", "{port}", "sensitivity"},
