@@ -60,12 +60,15 @@ std::string Utc() {
 std::optional<LoadedSettings> LoadSettings(const CliOptions& options, std::string& error) {
     LoadedSettings loaded;
     loaded.path = options.config ? QString::fromStdString(*options.config) : DefaultSettingsPath();
-    if (options.config && !QFileInfo(loaded.path).isFile()) {
+    const QFileInfo file(loaded.path);
+    if (options.config && (!file.isFile() || !file.isReadable())) {
         error = "cannot read the settings file " + *options.config + ": " +
-                (QFileInfo::exists(loaded.path) ? "not a regular file" : std::strerror(ENOENT));
+                (!file.exists()   ? std::strerror(ENOENT)
+                 : !file.isFile() ? "not a regular file"
+                                  : std::strerror(EACCES));
         return std::nullopt;
     }
-    const TIniFile ini(QFileInfo(loaded.path).filesystemFilePath());
+    const TIniFile ini(file.filesystemFilePath());
     ReadPortSettings(ini, loaded.settings);
     return loaded;
 }

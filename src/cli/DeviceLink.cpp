@@ -1,6 +1,7 @@
 #include "DeviceLink.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <utility>
 
@@ -27,7 +28,7 @@ DeviceLink::~DeviceLink() = default;
 void DeviceLink::Open(const TPortSettings& settings) {
     std::array<QString, kDevicePortCount> names;
     for (int i = 0; i < kDevicePortCount; ++i) {
-        names[i] = QString::fromStdString(settings.PortNames[i]);
+        names[i] = QFile::decodeName(QByteArray::fromStdString(settings.PortNames[i]));
     }
     port_->SetPortNames(names);
     port_->SetPort(settings.Port);
