@@ -1,6 +1,7 @@
 // counterctl: the passenger counter from the command line (see --help). QtCore and Qt Serial Port
 // only, so it runs without a display.
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "DeviceLink.h"
 #include "ExitCodes.h"
 #include "InterruptNotifier.h"
+#include "PortProblem.h"
 #include "PortsCommand.h"
 #include "TComPort.h"
 
@@ -22,12 +24,15 @@ int UsageError(const std::string& message, Command command) {
     return kExitUsage;
 }
 
-// What a failed opening says: the device, the step and the operating system's reason.
-std::string OpenFailure(const ResolvedPort& port, const EComPort& e) {
-    const std::string what = e.Message().rfind(ComPortText::kOpen, 0) == 0
-                                 ? "cannot open "
-                                 : "cannot set the line settings of ";
-    return what + port.label.toStdString() + ": " + std::strerror(e.OsError());
+// What a failed opening says: the device, the step, the operating system's reason, and the
+// window's own diagnosis with its remedy (who holds a busy device, the group that gives access).
+std::string OpenFailure(const ResolvedPort& port, const QString& device, const EComPort& e) {
+    const bool opening = e.Message().rfind(ComPortText::kOpen, 0) == 0;
+    const std::string what = opening ? "cannot open " : "cannot set the line settings of ";
+    const PortProblem problem =
+        DiagnoseOpenFailure(QFile::encodeName(device).toStdString(), e.OsError(), !opening);
+    return what + port.label.toStdString() + ": " + std::strerror(e.OsError()) +
+           (problem.reason.empty() ? std::string() : " (" + problem.reason + ")");
 }
 
 }  // namespace
@@ -74,7 +79,7 @@ int main(int argc, char* argv[]) {
     try {
         link.Open(port->settings);
     } catch (const EComPort& e) {
-        std::fprintf(stderr, "counterctl: %s\n", OpenFailure(*port, e).c_str());
+        std::fprintf(stderr, "counterctl: %s\n", OpenFailure(*port, link.DevicePath(), e).c_str());
         return kExitPort;
     }
     CommandRunner runner(options, link, stdout, stderr);

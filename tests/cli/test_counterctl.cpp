@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "",
                 "^counterctl: cannot open /nonexistent/counterctl-test-port: No such file or "
-                "directory\\n$"},
+                "directory \\(устройство не найдено\\)\\n$"},
         CliCase{"com_slot_without_device",
                 {},
                 {"--port", "COM9", "info"},
@@ -421,7 +421,9 @@ TEST(Counterctl, PermissionDeniedIsPortFailure) {
     const CliRun run = RunCli(command);
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_TRUE(std::regex_search(
-        run.err, std::regex("^counterctl: cannot open /dev/pts/\\d+: Permission denied\\n$")))
+        run.err,
+        std::regex("^counterctl: cannot open /dev/pts/\\d+: Permission denied \\(нет доступа: "
+                   "добавьте пользователя в группу \\w+")))
         << run.err;
 }
 
@@ -441,7 +443,8 @@ TEST(Counterctl, ComSlotsComeFromTheSettingsFile) {
     const CliRun other = RunCli({COUNTERCTL_PATH, "--config", config, "--port", "com4", "info"});
     EXPECT_EQ(other.exitCode, 2);
     EXPECT_EQ(other.err,
-              "counterctl: cannot open COM4 (/nonexistent/tty): No such file or directory\n");
+              "counterctl: cannot open COM4 (/nonexistent/tty): No such file or directory "
+              "(устройство не найдено)\n");
     const CliRun unnamed = RunCli({COUNTERCTL_PATH, "--config", config, "--port", "COM8", "info"});
     EXPECT_EQ(unnamed.exitCode, 2);
     EXPECT_TRUE(std::regex_search(unnamed.err, std::regex("cannot open COM8 \\(/dev/ttyS7\\)")))
