@@ -9,8 +9,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
     "A desktop utility that reads the description, bus address, counters and door status of a\n"
     "passenger-counting sensor on RS-232 or RS-485, sets its address, debounce delay, counting\n"
-    "mode and sensitivity, and shows the counters live. With countersim, a simulated device on\n"
-    "a pseudo-terminal for training and demonstrations.")
+    "mode and sensitivity, and shows the counters live. With counterctl, the same from the\n"
+    "command line for scripts and bus scans, and countersim, a simulated device on a\n"
+    "pseudo-terminal for training and demonstrations.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -14,7 +14,6 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QProxyStyle>
-#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QUrl>
 #include <initializer_list>
@@ -25,6 +24,7 @@
 #include "ErrorDisplay.h"
 #include "Frame.h"
 #include "JpegImage.h"
+#include "SettingsLocation.h"
 #include "TComPort.h"
 #include "TCounterFrm.h"
 #include "TDigit.h"
@@ -561,17 +561,10 @@ QString TConfigUtilFrm::DefaultConfigFilePath() {
 }
 
 QString TConfigUtilFrm::ConfigFilePathFor(const QString& exeDir) {
-    const QFileInfo dirInfo(exeDir);
-    // An installation (a prefix's bin with the desktop entry in its share) is not a portable copy,
-    // even when the user may write to its bin folder, as with --prefix ~/.local.
-    const bool installed = QFileInfo::exists(QDir(exeDir).filePath(
-        QStringLiteral("../share/applications/" CONFIGUTIL_APP_ID ".desktop")));
-    if (dirInfo.isDir() && dirInfo.isWritable() && !installed) {
-        return QDir(exeDir).filePath(QStringLiteral("config.ini"));
-    }
-    const QString userDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(userDir);
-    return QDir(userDir).filePath(QStringLiteral("config.ini"));
+    const QString path = SettingsPathFor(exeDir);
+    // The window writes the file at its close: the per-user folder must exist by then.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
 }
 
 void TConfigUtilFrm::SetCounterForm(TCounterFrm* counterForm) {

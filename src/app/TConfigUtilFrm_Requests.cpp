@@ -73,7 +73,7 @@ void TConfigUtilFrm::rb_addr_readClick() {
 }
 
 void TConfigUtilFrm::rb_addr_writeClick() {
-    SendRequest(*this, WriteAddressRequest);
+    SendRequest(*this, [](RequestFields& f) { return WriteAddressRequest(f); });
 }
 
 void TConfigUtilFrm::Button4Click() {

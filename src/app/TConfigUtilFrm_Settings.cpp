@@ -8,14 +8,15 @@
 
 #include "ErrorDisplay.h"
 #include "IniFile.h"
+#include "PortSettings.h"
 #include "PortTypes.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 
 namespace {
 
-const char* const kMainSection = "MAIN PARAMETERS";
-const char* const kPortNamesSection = "PORT NAMES";
+const char* const kMainSection = kMainParameters;
+const char* const kPortNamesSection = kPortNames;
 
 // The file's name in the operating system's own terms (wide on Windows, UTF-8 bytes on Unix), so a
 // folder named in any language is read and written alike.
@@ -23,45 +24,30 @@ TIniFile OpenSettings(const QString& path) {
     return TIniFile(QFileInfo(path).filesystemFilePath());
 }
 
-// An integer setting cut to its low 8 bits (-1 gives 255, 264 gives 8).
-std::uint8_t ReadOrdinal(const TIniFile& ini, const char* key, std::uint8_t current) {
-    return static_cast<std::uint8_t>(ini.ReadInteger(kMainSection, key, current) & 0xFF);
-}
-
 }  // namespace
 
-// Reading never fails: a missing or unreadable file, section or key leaves the port's values.
-// A line setting outside its enumeration keeps the port's current value, so it never picks a line
-// setting; every port ordinal is kept (8 and above simply name no device).
+// Reading never fails: a missing or unreadable file, section or key leaves the port's values
+// (the rules are those of ReadPortSettings, shared with counterctl).
 void TConfigUtilFrm::ReadParameters() {
     const TIniFile ini = OpenSettings(ConfigFilePath());
+    TPortSettings settings;
+    settings.Port = ComPort->Port();
+    settings.BaudRate = ComPort->BaudRate();
+    settings.DataBits = ComPort->DataBits();
+    settings.ParityBits = ComPort->ParityBits();
+    settings.StopBits = ComPort->StopBits();
+    ReadPortSettings(ini, settings);
 
-    ComPort->SetPort(static_cast<TPortType>(ReadOrdinal(ini, "ComPort", ComPort->Port())));
-
-    const auto baud = static_cast<TBaudRate>(ReadOrdinal(ini, "ComBaudRate", ComPort->BaudRate()));
-    if (IsValid(baud)) {
-        ComPort->SetBaudRate(baud);
-    }
-    const auto bits = static_cast<TDataBits>(ReadOrdinal(ini, "ComBits", ComPort->DataBits()));
-    if (IsValid(bits)) {
-        ComPort->SetDataBits(bits);
-    }
-    const auto parity =
-        static_cast<TParityBits>(ReadOrdinal(ini, "ComParity", ComPort->ParityBits()));
-    if (IsValid(parity)) {
-        ComPort->SetParityBits(parity);
-    }
-    const auto stop = static_cast<TStopBits>(ReadOrdinal(ini, "ComStopbits", ComPort->StopBits()));
-    if (IsValid(stop)) {
-        ComPort->SetStopBits(stop);
-    }
+    ComPort->SetPort(settings.Port);
+    ComPort->SetBaudRate(settings.BaudRate);
+    ComPort->SetDataBits(settings.DataBits);
+    ComPort->SetParityBits(settings.ParityBits);
+    ComPort->SetStopBits(settings.StopBits);
 
     // Which device each of COM1..COM8 opens.
     std::array<QString, kDevicePortCount> names;
     for (int i = 0; i < kDevicePortCount; ++i) {
-        const std::string key = "COM" + std::to_string(i + 1);
-        names[i] = QFile::decodeName(
-            QByteArray::fromStdString(ini.ReadString(kPortNamesSection, key, std::string())));
+        names[i] = QFile::decodeName(QByteArray::fromStdString(settings.PortNames[i]));
     }
     ComPort->SetPortNames(names);
 }

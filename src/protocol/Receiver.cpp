@@ -71,6 +71,7 @@ Answer DecodeResponse(const ByteString& frame) {
 
 std::optional<Answer> TReceiver::Read_Incoming_Packets() {
     inPos_ = 1;
+    lastDrop_ = DropReason::None;
     if (inData_.empty()) {
         return std::nullopt;
     }
@@ -82,6 +83,7 @@ std::optional<Answer> TReceiver::Read_Incoming_Packets() {
 
     if (inData_.size() > kMaxInData) {
         inData_.clear();
+        lastDrop_ = DropReason::TooLong;
     }
     if (inData_.size() < 4) {
         return std::nullopt;  // wait for more
@@ -91,6 +93,7 @@ std::optional<Answer> TReceiver::Read_Incoming_Packets() {
     const std::size_t needed = ResponseLength(code);
     if (needed == 0) {
         inData_.clear();
+        lastDrop_ = DropReason::UnknownCode;
         return std::nullopt;
     }
     if (inData_.size() < needed) {
@@ -101,6 +104,7 @@ std::optional<Answer> TReceiver::Read_Incoming_Packets() {
     const int crcLength = static_cast<int>(inData_.size()) - 1;
     if (Crc8(inData_, crcLength) != ByteAt(inData_, inData_.size() - 1)) {
         inData_.clear();
+        lastDrop_ = DropReason::BadCrc;
         return std::nullopt;
     }
     Answer answer = DecodeResponse(inData_);

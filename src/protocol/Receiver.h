@@ -56,6 +56,9 @@ struct Answer {
 // the CRC is not looked at.
 Answer DecodeResponse(const ByteString& frame);
 
+// Why the last run of the receiver dropped bytes that began with a start byte.
+enum class DropReason { None, TooLong, UnknownCode, BadCrc };
+
 class TReceiver {
 public:
     // Adds received bytes at the end of InData.
@@ -65,12 +68,16 @@ public:
     std::optional<Answer> Read_Incoming_Packets();
 
     const ByteString& InData() const { return inData_; }
+    // What the last run dropped from a start byte on (None when it dropped only line noise before
+    // the start, or nothing).
+    DropReason LastDrop() const { return lastDrop_; }
     // Scan position (from 1) of the last run; 0 before the first.
     int InPos() const { return inPos_; }
 
 private:
     ByteString inData_;
     int inPos_ = 0;
+    DropReason lastDrop_ = DropReason::None;
 };
 
 // ---- texts for the window ----

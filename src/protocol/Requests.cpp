@@ -40,19 +40,19 @@ std::uint8_t AddressByte(const std::string& addrText) {
     return LowByte(StrToInt("$" + addrText));
 }
 
-ByteString DeviceInfoRequest() {
-    return Request(BroadcastAddress, CmdDeviceInfo);
+ByteString DeviceInfoRequest(std::uint8_t to) {
+    return Request(to, CmdDeviceInfo);
 }
 
-ByteString ReadAddressRequest() {
-    return Request(BroadcastAddress, CmdReadAddress, {0x00});
+ByteString ReadAddressRequest(std::uint8_t to) {
+    return Request(to, CmdReadAddress, {0x00});
 }
 
-ByteString WriteAddressRequest(RequestFields& fields) {
+ByteString WriteAddressRequest(RequestFields& fields, std::uint8_t to) {
     if (fields.Addr_Edit.empty()) {
         fields.Addr_Edit = "FF";
     }
-    return Request(BroadcastAddress, CmdWriteAddress, {AddressByte(fields.Addr_Edit)});
+    return Request(to, CmdWriteAddress, {AddressByte(fields.Addr_Edit)});
 }
 
 ByteString ReadCountersRequest(const RequestFields& fields) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ByteString.h"
+#include "Frame.h"
 
 // What the builders read from the main window; the members carry the controls' names and start
 // with the window's design values.
@@ -26,12 +27,14 @@ struct RequestFields {
 // The low byte of "$" + text converted as an integer (the address field is hexadecimal).
 std::uint8_t AddressByte(const std::string& addrText);
 
-// 11 FF 2F CRC: the device description.
-ByteString DeviceInfoRequest();
-// 11 FF 11 00 CRC: the device address.
-ByteString ReadAddressRequest();
-// 11 FF 10 A CRC. An empty address field becomes "FF" first.
-ByteString WriteAddressRequest(RequestFields& fields);
+// 11 FF 2F CRC: the device description. The window always asks the broadcast address; `to` asks
+// one device of a bus (command line).
+ByteString DeviceInfoRequest(std::uint8_t to = BroadcastAddress);
+// 11 FF 11 00 CRC: the device address (`to` as above).
+ByteString ReadAddressRequest(std::uint8_t to = BroadcastAddress);
+// 11 FF 10 A CRC. An empty address field becomes "FF" first. The window sends it to the broadcast
+// address, so every device on the line takes A; `to` gives it to one device of a bus.
+ByteString WriteAddressRequest(RequestFields& fields, std::uint8_t to = BroadcastAddress);
 // 11 A 01 CRC, or 11 A 02 CRC when rb_schetch2 is checked.
 ByteString ReadCountersRequest(const RequestFields& fields);
 // 11 A 21 00 00 CRC.

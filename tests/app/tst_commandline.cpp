@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 #include "ErrorDisplay.h"
 #include "PortTypes.h"
+#include "SettingsLocation.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 
@@ -134,10 +135,10 @@ void TestCommandLine::settingsPlace() {
         QFile entry(QDir(apps).filePath(QStringLiteral(CONFIGUTIL_APP_ID ".desktop")));
         QVERIFY(entry.open(QIODevice::WriteOnly));
     }
-    const QString expected =
-        perUser ? QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-                      .filePath(QStringLiteral("config.ini"))
-                : QDir(bin).filePath(QStringLiteral("config.ini"));
+    // The per-user folder is configutil's whichever program asks (counterctl reads the same file).
+    const QString expected = perUser
+                                 ? QDir(UserSettingsFolder()).filePath(QStringLiteral("config.ini"))
+                                 : QDir(bin).filePath(QStringLiteral("config.ini"));
     QCOMPARE(TConfigUtilFrm::ConfigFilePathFor(bin), expected);
 }
 

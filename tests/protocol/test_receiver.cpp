@@ -197,6 +197,33 @@ TEST(Receiver, PositionsFollowTheScan) {
     EXPECT_EQ(rx.InPos(), 1);
 }
 
+// Why a run dropped what began with a start byte (noise before the start is no drop).
+TEST(Receiver, SaysWhyItDropped) {
+    const struct {
+        ByteString bytes;
+        DropReason reason;
+    } rows[] = {
+        {Hex("00 00") + kCounters, DropReason::None},
+        {Hex("1E FF 01 00 05 00 10 00 B2"), DropReason::BadCrc},
+        {Hex("1E FF 05 00"), DropReason::UnknownCode},
+        {Hex("1E") + ByteString(250, '\x01'), DropReason::TooLong},
+        {Hex("1E FF 01"), DropReason::None},
+        {Hex("00 01"), DropReason::None},
+    };
+    for (const auto& row : rows) {
+        TReceiver rx;
+        rx.Append(row.bytes);
+        rx.Read_Incoming_Packets();
+        EXPECT_EQ(rx.LastDrop(), row.reason) << ToHex(row.bytes);
+    }
+    TReceiver rx;
+    rx.Append(Hex("1E FF 05 00"));
+    rx.Read_Incoming_Packets();
+    rx.Append(kCounters);
+    EXPECT_TRUE(rx.Read_Incoming_Packets());
+    EXPECT_EQ(rx.LastDrop(), DropReason::None) << "each run says only what it dropped itself";
+}
+
 // ---- the window's texts ----
 
 TEST(ReceiverTexts, AsTheWindowShowsThem) {

@@ -217,4 +217,17 @@ TEST(RequestFrames, EveryAddressGivesAFrameWithAValidCrc) {
     }
 }
 
+// The three requests the window sends to the broadcast address can be sent to one device of a
+// bus; the default stays the window's frame.
+TEST(RequestFrames, AddressedToOneDevice) {
+    RequestFields f = Fields("05");
+    EXPECT_EQ(ToHex(DeviceInfoRequest()), "11 FF 2F 02");
+    EXPECT_EQ(ToHex(DeviceInfoRequest(0x05)), "11 05 2F 7C");
+    EXPECT_EQ(ToHex(ReadAddressRequest()), "11 FF 11 00 4D");
+    EXPECT_EQ(ToHex(ReadAddressRequest(0x2A)), "11 2A 11 00 61");
+    EXPECT_EQ(ToHex(WriteAddressRequest(f)), "11 FF 10 05 B6");
+    f.Addr_Edit = "07";
+    EXPECT_EQ(ToHex(WriteAddressRequest(f, 0x05)), "11 05 10 07 ED");
+}
+
 }  // namespace

@@ -2,10 +2,12 @@
 // the door, the counting mode, partial requests; and countersim's command line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "CounterBus.h"
 #include "CounterDevice.h"
 #include "Frame.h"
 #include "ParamName.h"
@@ -145,6 +147,89 @@ TEST(CounterDeviceModel, RequestLengthsByCode) {
     EXPECT_EQ(RequestLength(0x05), 0);
 }
 
+// ---- several devices on one line ----
+
+namespace {
+
+// A bus of 05, 11 and 2A without traffic, counters 1,2 each.
+CounterBus ThreeDevices() {
+    DeviceConfig base;
+    base.motion = false;
+    base.in = 1;
+    base.out = 2;
+    return CounterBus(BusDevices(base, {0x05, 0x11, 0x2A}), 0);
+}
+
+ByteString Request(std::initializer_list<int> head) {
+    ByteString r = Bytes(head);
+    AppendByte(r, Crc8(r, static_cast<int>(r.size())));
+    return r;
+}
+
+}  // namespace
+
+TEST(CounterBusModel, OnlyTheAddressedDeviceAnswers) {
+    CounterBus bus = ThreeDevices();
+    for (const int address : {0x05, 0x11, 0x2A}) {
+        const auto line = bus.Receive(Request({0x11, address, CmdDeviceInfo}), 0);
+        ASSERT_EQ(line.size(), 1u) << address;
+        const ByteString& a = line[0];
+        ASSERT_EQ(a.size(), 40u);
+        EXPECT_EQ(ByteAt(a, 1), address);
+        EXPECT_EQ(Crc8(a, 40), 0) << "a whole valid frame has CRC 0";
+        // "Датчик пассажиропотока, адрес AA" and blanks, code page 1251.
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", address);
+        EXPECT_EQ(a.substr(4, 35),
+                  ByteString(kDeviceDescription, 24) + "\xE0\xE4\xF0\xE5\xF1 " + hex + "   ");
+    }
+    EXPECT_TRUE(bus.Receive(Request({0x11, 0x06, CmdReadCounters}), 0).empty());
+}
+
+TEST(CounterBusModel, EachDeviceKeepsItsOwnSettings) {
+    CounterBus bus = ThreeDevices();
+    bus.Receive(Request({0x11, 0x11, CmdWriteSensitivity, 0x00}), 0);
+    bus.Receive(Request({0x11, 0x2A, CmdReadCountersReset}), 0);
+    EXPECT_EQ(bus.Devices()[0].SensitivityWire(), 155);
+    EXPECT_EQ(bus.Devices()[1].SensitivityWire(), 0);
+    EXPECT_EQ(bus.Devices()[1].In(), 1);
+    EXPECT_EQ(bus.Devices()[2].In(), 0);
+}
+
+// Everyone answers a broadcast at once: the listener gets one merged, broken frame.
+TEST(CounterBusModel, ABroadcastAnsweredByAllGarblesTheLine) {
+    for (const int code : {CmdDeviceInfo, CmdReadCounters}) {
+        CounterBus bus = ThreeDevices();
+        const auto line = bus.Receive(Request({0x11, 0xFF, code}), 0);
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_EQ(ByteAt(line[0], 1), 0x05 & 0x11 & 0x2A);
+        EXPECT_NE(Crc8(line[0], static_cast<int>(line[0].size())), 0) << code;
+    }
+}
+
+TEST(CounterBusModel, CollisionIsTheAndOfTheAnswers) {
+    EXPECT_EQ(CounterBus::Collide({Bytes({0xF0, 0x3C}), Bytes({0x0F, 0xFF, 0x81})}),
+              Bytes({0x00, 0x3C, 0x81}));
+    EXPECT_EQ(CounterBus::Collide({Bytes({0x12, 0x34})}), Bytes({0x12, 0x34}));
+}
+
+TEST(CounterDeviceModel, LockedSettingsAnswerWritesWithTheKeptValues) {
+    DeviceConfig c;
+    c.ignoreWrites = true;
+    CounterDevice d(c, 0);
+    const auto a = d.Receive(Request({0x11, 0x05, CmdWriteSensitivity, 0x00}), 0);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(ByteAt(a[0], 3), 155);
+    const auto j = d.Receive(Request({0x11, 0x05, CmdWriteJitter, 0x01, 0x01}), 0);
+    ASSERT_EQ(j.size(), 1u);
+    EXPECT_EQ(ByteAt(j[0], 3), 10);
+    EXPECT_EQ(ByteAt(j[0], 4), 0);
+    const auto w = d.Receive(Request({0x11, 0xFF, CmdWriteAddress, 0x07}), 0);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(ByteAt(w[0], 3), 0x05);
+    EXPECT_EQ(d.Address(), 0x05);
+}
+
 // ---- command line ----
 
 TEST(CountersimCommandLine, ReadsEveryOption) {
@@ -178,7 +263,10 @@ TEST(CountersimCommandLine, ReadsEveryOption) {
                                "8",
                                "--link",
                                "/tmp/x",
-                               "--verbose"},
+                               "--verbose",
+                               "--devices",
+                               "5,11,2a",
+                               "--ignore-writes"},
                               o),
               "");
     EXPECT_EQ(o.device.address, 0x2A);
@@ -202,6 +290,13 @@ TEST(CountersimCommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.maxSeconds, 8);
     EXPECT_EQ(o.link, "/tmp/x");
     EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.devices, (std::vector<std::uint8_t>{0x05, 0x11, 0x2A}));
+    EXPECT_TRUE(o.device.ignoreWrites);
+    const std::vector<DeviceConfig> bus = SimDevices(o);
+    ASSERT_EQ(bus.size(), 3u);
+    EXPECT_EQ(bus[2].address, 0x2A);
+    EXPECT_EQ(bus[2].seed, 101u);
+    EXPECT_EQ(bus[2].sensitivity, 0);
 }
 
 struct BadCommandLine {
@@ -236,5 +331,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"max seconds zero", {"--max-seconds", "0"}},
                       BadCommandLine{"link empty", {"--link", ""}},
                       BadCommandLine{"flag with value", {"--no-motion=yes"}},
-                      BadCommandLine{"extra argument", {"extra"}}),
+                      BadCommandLine{"extra argument", {"extra"}},
+                      BadCommandLine{"devices with broadcast", {"--devices", "05,FF"}},
+                      BadCommandLine{"devices empty", {"--devices", ""}},
+                      BadCommandLine{"devices empty entry", {"--devices", "05,,11"}},
+                      BadCommandLine{"devices three digits", {"--devices", "005"}},
+                      BadCommandLine{"devices twice the same", {"--devices", "05,05"}},
+                      BadCommandLine{"devices with prefix", {"--devices", "0x5"}}),
     RowName());

@@ -91,43 +91,20 @@ void CounterDevice::Advance(std::int64_t nowMs) {
 
 std::vector<ByteString> CounterDevice::Receive(const ByteString& bytes, std::int64_t nowMs) {
     std::vector<ByteString> answers;
-    if (!rx_.empty() && nowMs - lastRxMs_ > kRequestGapMs) {
-        rx_.clear();  // the rest of that request never came
-    }
-    rx_ += bytes;
-    if (!bytes.empty()) {
-        lastRxMs_ = nowMs;
-    }
-    for (;;) {
-        const std::size_t start = rx_.find(static_cast<char>(RequestStart));
-        if (start == ByteString::npos) {
-            rx_.clear();
-            break;
-        }
-        rx_.erase(0, start);
-        if (rx_.size() < 3) {
-            break;
-        }
-        const int length = RequestLength(ByteAt(rx_, 2));
-        if (length == 0) {
-            rx_.erase(0, 1);  // not a request start after all
-            continue;
-        }
-        if (rx_.size() < static_cast<std::size_t>(length)) {
-            break;
-        }
-        const ByteString request = rx_.substr(0, static_cast<std::size_t>(length));
-        if (Crc8(request, length) != 0) {
-            rx_.erase(0, 1);  // damaged: look for the next start
-            continue;
-        }
-        rx_.erase(0, static_cast<std::size_t>(length));
-        const std::uint8_t to = ByteAt(request, 1);
-        if (to == address_ || to == BroadcastAddress) {
-            answers.push_back(answer(request, nowMs));
+    for (const ByteString& request : framer_.Take(bytes, nowMs)) {
+        if (auto answer = Handle(request, nowMs)) {
+            answers.push_back(std::move(*answer));
         }
     }
     return answers;
+}
+
+std::optional<ByteString> CounterDevice::Handle(const ByteString& request, std::int64_t nowMs) {
+    const std::uint8_t to = ByteAt(request, 1);
+    if (to != address_ && to != BroadcastAddress) {
+        return std::nullopt;
+    }
+    return answer(request, nowMs);
 }
 
 ByteString CounterDevice::answer(const ByteString& request, std::int64_t nowMs) {
@@ -136,7 +113,7 @@ ByteString CounterDevice::answer(const ByteString& request, std::int64_t nowMs) 
     switch (code) {
         case CmdDeviceInfo:
             AppendByte(payload, 0x00);  // unused
-            payload.append(kDeviceDescription, kDescriptionLength);
+            payload += config_.description;
             break;
         case CmdReadCounters:
         case CmdReadCountersReset: {
@@ -154,7 +131,9 @@ ByteString CounterDevice::answer(const ByteString& request, std::int64_t nowMs) 
         }
         case CmdWriteAddress:
             // The device answers under its new address.
-            address_ = ByteAt(request, 3);
+            if (!config_.ignoreWrites) {
+                address_ = ByteAt(request, 3);
+            }
             AppendByte(payload, address_);
             break;
         case CmdReadAddress:
@@ -162,8 +141,10 @@ ByteString CounterDevice::answer(const ByteString& request, std::int64_t nowMs) 
             break;
         case CmdWriteJitter:
             Advance(nowMs);  // passes so far were counted under the old mode
-            jitter_ = ByteAt(request, 3);
-            mode_ = ByteAt(request, 4);
+            if (!config_.ignoreWrites) {
+                jitter_ = ByteAt(request, 3);
+                mode_ = ByteAt(request, 4);
+            }
             AppendByte(payload, jitter_);
             AppendByte(payload, mode_);
             break;
@@ -172,7 +153,9 @@ ByteString CounterDevice::answer(const ByteString& request, std::int64_t nowMs) 
             AppendByte(payload, mode_);
             break;
         case CmdWriteSensitivity:
-            sensitivityWire_ = ByteAt(request, 3);
+            if (!config_.ignoreWrites) {
+                sensitivityWire_ = ByteAt(request, 3);
+            }
             AppendByte(payload, sensitivityWire_);
             break;
         case CmdReadSensitivity:

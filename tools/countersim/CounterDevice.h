@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ByteString.h"
+#include "Frame.h"
+#include "RequestFramer.h"
 
 // The device description: 35 bytes of code page 1251 text, padded with blanks.
 extern const char kDeviceDescription[36];
@@ -26,6 +29,10 @@ struct DeviceConfig {
     // doorClosedMs 0 keeps the door open, doorOpenMs 0 keeps it closed.
     int doorOpenMs = 3000;
     int doorClosedMs = 5000;
+    // The 35 bytes the device-description answer carries.
+    ByteString description = ByteString(kDeviceDescription, kDescriptionLength);
+    // Settings locked: write requests are answered with the values the device keeps.
+    bool ignoreWrites = false;
 };
 
 // The length of a request frame (CRC included) by its command code; 0 for an unknown code.
@@ -34,13 +41,17 @@ int RequestLength(std::uint8_t code);
 class CounterDevice {
 public:
     // A partial request older than this is dropped when the next byte comes.
-    static constexpr std::int64_t kRequestGapMs = 200;
+    static constexpr std::int64_t kRequestGapMs = RequestFramer::kRequestGapMs;
 
     CounterDevice(const DeviceConfig& config, std::int64_t startMs);
 
     // Takes received bytes; returns the answers to the complete requests among them, in order.
     // Frames with a bad CRC, an unknown code or another device's address get no answer.
     std::vector<ByteString> Receive(const ByteString& bytes, std::int64_t nowMs);
+
+    // The answer to one complete request, when it is addressed to this device (its own address or
+    // the broadcast address).
+    std::optional<ByteString> Handle(const ByteString& request, std::int64_t nowMs);
 
     // Lets the people pass up to nowMs (Receive does it itself before answering).
     void Advance(std::int64_t nowMs);
@@ -66,8 +77,7 @@ private:
     std::uint8_t mode_;
     std::uint8_t sensitivityWire_;  // kept as it travels: 255 minus the sensitivity
 
-    ByteString rx_;
-    std::int64_t lastRxMs_ = 0;
+    RequestFramer framer_;
 
     std::mt19937 rng_;
     std::int64_t nextPassMs_ = 0;  // relative to startMs_

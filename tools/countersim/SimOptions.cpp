@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "CounterBus.h"
 #include "DigitScan.h"
 
 namespace {
@@ -43,7 +44,41 @@ bool Pair(const std::string& text, long long lo, long long hi, long long& a, lon
     return true;
 }
 
+// "05,11,2A": one or two hexadecimal digits per device, all different, none the broadcast FF.
+bool Addresses(const std::string& text, std::vector<std::uint8_t>& out) {
+    std::vector<std::uint8_t> list;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', from);
+        const std::string part =
+            text.substr(from, comma == std::string::npos ? comma : comma - from);
+        const auto n = part.size() <= 2 ? Number("0x" + part, 0, 254) : std::nullopt;
+        if (!n) {
+            return false;
+        }
+        for (const std::uint8_t known : list) {
+            if (known == *n) {
+                return false;
+            }
+        }
+        list.push_back(static_cast<std::uint8_t>(*n));
+        if (comma == std::string::npos) {
+            break;
+        }
+        from = comma + 1;
+    }
+    out = list;
+    return true;
+}
+
 }  // namespace
+
+std::vector<DeviceConfig> SimDevices(const SimOptions& options) {
+    if (options.devices.empty()) {
+        return {options.device};
+    }
+    return BusDevices(options.device, options.devices);
+}
 
 std::string SimUsage() {
     return "Usage: countersim [options]\n"
@@ -62,6 +97,15 @@ std::string SimUsage() {
            "  --jitter D,M         debounce delay and counting mode, 0..255; default 10,0\n"
            "  --sensitivity S      sensitivity threshold 0..255 (sent as 255-S); default 100\n"
            "  --seed N             seed of the passenger traffic (same seed, same traffic)\n"
+           "  --devices A,B,...    several devices on one line (RS-485 bus), at these hexadecimal\n"
+           "                       addresses (00..FE, e.g. 05,11,2A); each has its own "
+           "description\n"
+           "                       and counters, the other device options apply to all. A\n"
+           "                       broadcast request answered by more than one device garbles the\n"
+           "                       line: the answers merge bit by bit (AND), as colliding drivers\n"
+           "                       do\n"
+           "  --ignore-writes      settings locked: write requests are answered with the values\n"
+           "                       the device keeps"
            "\n"
            "Line behaviour, for tests:\n"
            "  --late MS            answer MS milliseconds after the request\n"
@@ -160,6 +204,7 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
              }
              return n.has_value();
          }},
+        {"--devices", [&out](const std::string& v) { return Addresses(v, out.devices); }},
         {"--link",
          [&out](const std::string& v) {
              out.link = v;
@@ -176,6 +221,7 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
     const std::map<std::string, bool*> flags = {
         {"--no-motion", nullptr},    {"--silent", &out.silent}, {"--bad-crc", &out.badCrc},
         {"--verbose", &out.verbose}, {"--help", &out.help},     {"--version", &out.version},
+        {"--ignore-writes", &out.device.ignoreWrites},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {

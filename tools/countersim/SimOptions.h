@@ -1,6 +1,7 @@
 // Qt-free. Command line of countersim.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 
 struct SimOptions {
     DeviceConfig device;
+    // --devices: the addresses of several devices on the line (empty: the one device above)
+    std::vector<std::uint8_t> devices;
     std::string link;      // symbolic link to the device path, "" for none
     int lateMs = 0;        // delay before each answer
     bool silent = false;   // never answer
@@ -25,6 +28,9 @@ struct SimOptions {
 
 // Parses the arguments after the program name. Returns "" on success, else the error text.
 std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& out);
+
+// The devices on the line: the one device of the options, or one per --devices address.
+std::vector<DeviceConfig> SimDevices(const SimOptions& options);
 
 // The --help text.
 std::string SimUsage();

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "CounterDevice.h"
+#include "CounterBus.h"
 #include "SimOptions.h"
 
 namespace {
@@ -73,7 +73,7 @@ struct Piece {
 class Simulator {
 public:
     explicit Simulator(const SimOptions& options)
-        : opt_(options), device_(options.device, NowMs()), noiseRng_(options.device.seed + 1) {}
+        : opt_(options), bus_(SimDevices(options), NowMs()), noiseRng_(options.device.seed + 1) {}
 
     ~Simulator() { shutdown(); }
 
@@ -200,7 +200,7 @@ private:
         if (opt_.verbose) {
             std::fprintf(stderr, "countersim: rx %s\n", Hex(bytes).c_str());
         }
-        for (ByteString frame : device_.Receive(bytes, now)) {
+        for (ByteString frame : bus_.Receive(bytes, now)) {
             if (opt_.silent) {
                 continue;
             }
@@ -300,7 +300,7 @@ private:
     }
 
     SimOptions opt_;
-    CounterDevice device_;
+    CounterBus bus_;
     std::mt19937 noiseRng_;
     int master_ = -1;
     int slave_ = -1;

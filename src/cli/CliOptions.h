@@ -1,0 +1,83 @@
+// Qt-free. counterctl's command line: `counterctl [options] COMMAND [args]`, options before or
+// after the command. Parsing checks every value and its range and never clamps; the first problem
+// ends it with a one-line message.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PortTypes.h"
+
+enum class Command {
+    None,
+    Help,  // `help [COMMAND]`
+    Info,
+    Address,
+    SetAddress,
+    Counters,
+    Debounce,
+    SetDebounce,
+    Sensitivity,
+    SetSensitivity,
+    Ports,
+    Watch,
+    Scan,
+    Apply,
+};
+
+enum class WatchFormat { Lines, Csv, Json };
+
+// Counting mode of the debounce setting, as the device keeps it.
+constexpr std::uint8_t kModeDoor = 0x00;    // count while the door is open
+constexpr std::uint8_t kModeAlways = 0x01;  // count always
+
+struct CliOptions {
+    Command command = Command::None;
+    Command helpFor = Command::None;  // with --help or `help COMMAND`: the command asked about
+    bool help = false;
+    bool version = false;
+
+    // Where and how to talk; unset values come from config.ini.
+    std::optional<std::string> port;  // a device path or COMn
+    std::optional<TBaudRate> baudRate;
+    std::optional<TDataBits> dataBits;
+    std::optional<TParityBits> parity;
+    std::optional<TStopBits> stopBits;
+    std::optional<std::string> config;
+    std::uint8_t address = 0xFF;   // the device asked, as the window's address field
+    std::optional<int> timeoutMs;  // default 300, scan: from the line speed
+    int retries = 0;
+    bool json = false;
+
+    // Command arguments.
+    std::uint8_t newAddress = 0;       // set-address NEW
+    bool broadcast = false;            // a write may go to, or set, the broadcast address
+    bool reset = false;                // counters --reset
+    int delay = 0;                     // set-debounce DELAY
+    int sensitivity = 0;               // set-sensitivity VALUE
+    std::optional<std::uint8_t> mode;  // --mode door|always
+    bool verify = false;
+    int intervalMs = 300;  // watch
+    long long count = 0;   // watch: lines to print, 0 for until Ctrl+C
+    WatchFormat watchFormat = WatchFormat::Lines;
+    std::uint8_t from = 0x00;  // scan
+    std::uint8_t to = 0xFE;
+    // apply: what to write, each optional
+    std::optional<std::uint8_t> applyAddress;
+    std::optional<int> applyDebounce;
+    std::optional<int> applySensitivity;
+};
+
+struct ParsedCommandLine {
+    CliOptions options;
+    std::string error;  // non-empty: a usage error, the message without the program name
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The command's name on the command line ("set-address"); "" for None.
+std::string CommandName(Command command);
+// The command named so; None for an unknown name.
+Command CommandNamed(const std::string& name);

@@ -1,0 +1,176 @@
+// Qt-free.
+#include "CliText.h"
+
+#include <algorithm>
+
+namespace {
+
+struct CommandText {
+    Command command;
+    const char* usage;    // after "counterctl [OPTION]... "
+    const char* summary;  // one line for the program's help
+    const char* text;     // what it does and its own options, indented by two blanks
+};
+
+const CommandText kCommandTexts[] = {
+    {Command::Info, "info", "read the device description",
+     "Reads the device description (35 characters, code page 1251, shown as UTF-8 without\n"
+     "the trailing blanks) and the address of the device that answered.\n"},
+    {Command::Address, "address", "read the device address",
+     "Reads the device address. As in the window the request goes to the broadcast address\n"
+     "FF unless --address is given, so only one device may be on the line.\n"},
+    {Command::SetAddress, "set-address NEW [--verify] [--broadcast]",
+     "give the device a new address",
+     "Gives the device the new address NEW (00..FF). The request goes to --address; sent to\n"
+     "the broadcast address FF, as the window sends it, every device on an RS-485 bus would\n"
+     "take the new address, so that needs --broadcast, as does NEW = FF.\n"
+     "  --verify               read the address back from NEW afterwards\n"
+     "  --broadcast            allow the broadcast address as target or as NEW\n"},
+    {Command::Counters, "counters [--reset]", "read the two counters and the door status",
+     "Reads the two passenger counters (in, out, 0..65535) and the door status.\n"
+     "  --reset                the device sets both counters to 0 after answering\n"},
+    {Command::Debounce, "debounce", "read the debounce delay and the counting mode",
+     "Reads the debounce delay (0..255) and the counting mode (door: count while the door is\n"
+     "open; always: count always).\n"},
+    {Command::SetDebounce, "set-debounce DELAY [--mode door|always] [--verify]",
+     "write the debounce delay and the counting mode",
+     "Writes the debounce delay DELAY (0..255) and the counting mode. Without --mode the\n"
+     "device's current mode is read first and kept.\n"
+     "  --mode door|always     count while the door is open, or always\n"
+     "  --verify               read the values back afterwards\n"},
+    {Command::Sensitivity, "sensitivity", "read the sensor sensitivity",
+     "Reads the sensor sensitivity (0..255).\n"},
+    {Command::SetSensitivity, "set-sensitivity VALUE [--verify]", "write the sensor sensitivity",
+     "Writes the sensor sensitivity VALUE (0..255).\n"
+     "  --verify               read the value back afterwards\n"},
+    {Command::Ports, "ports", "list the serial devices present and their COM slots",
+     "Lists the serial devices present: path, /dev/serial/by-id name, description,\n"
+     "manufacturer, serial number, and which COMn slot of config.ini opens it. Opens no port.\n"},
+    {Command::Watch, "watch [--interval MS] [--count N] [--csv|--json]",
+     "poll the counters, one line per poll, until Ctrl+C",
+     "Polls the counters as the window's polling mode does, one line per poll with a UTC\n"
+     "timestamp, until Ctrl+C (a clean stop, exit 0) or N lines. A poll without an answer\n"
+     "prints its reason on standard error and polling goes on; the exit status is then that of\n"
+     "the last failed poll.\n"
+     "  --interval MS          time between polls, 10..3600000; default 300\n"
+     "  --count N              stop after N polls\n"
+     "  --csv                  comma-separated values with a header line\n"},
+    {Command::Scan, "scan [--from HEX] [--to HEX] [--timeout MS]",
+     "list the devices that answer on the bus",
+     "Asks every address from --from to --to (default 00..FE) for its description and lists\n"
+     "the devices that answered. Each silent address costs one time-out, so the default\n"
+     "time-out follows the line speed: the wire time of the 4-byte request and the 40-byte\n"
+     "answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan\n"
+     "takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. Exit status 3\n"
+     "when no device answered.\n"
+     "  --from HEX, --to HEX   the addresses to ask, 00..FE\n"},
+    {Command::Apply,
+     "apply [--set-address NEW] [--debounce DELAY] [--mode door|always]\n"
+     "                   [--sensitivity VALUE] [--verify] [--broadcast]",
+     "several writes in one call, each read back with --verify",
+     "Several writes in one call, in this order: debounce and mode, sensitivity, address\n"
+     "(last, so the others still reach the old address). With --verify each is read back\n"
+     "before the next. Stops at the first failure and names the step that failed.\n"
+     "  --set-address NEW      as set-address\n"
+     "  --debounce DELAY       as set-debounce (0..255); --mode alone keeps the delay\n"
+     "  --mode door|always     the counting mode\n"
+     "  --sensitivity VALUE    as set-sensitivity (0..255)\n"
+     "  --verify               read every written value back\n"
+     "  --broadcast            as set-address\n"},
+};
+
+const CommandText* TextOf(Command command) {
+    for (const CommandText& t : kCommandTexts) {
+        if (t.command == command) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string ProgramHelp() {
+    std::string s =
+        "Usage: counterctl [OPTION]... COMMAND [ARGUMENT]...\n"
+        "Reads and configures a passenger-counting sensor on a serial line (RS-232/RS-485)\n"
+        "from the shell: one command per action, for scripts, provisioning and bus scans. It\n"
+        "sends the same request frames as the configutil window and uses the same config.ini,\n"
+        "so without options it talks to the device the window talks to.\n"
+        "\n"
+        "Commands:\n";
+    for (const CommandText& t : kCommandTexts) {
+        std::string name = CommandName(t.command);
+        name.resize(std::max<std::size_t>(name.size() + 2, 23), ' ');
+        s += "  " + name + t.summary + "\n";
+    }
+    s +=
+        "  help [COMMAND]         this text, or the help of one command (also COMMAND --help)\n"
+        "\n"
+        "Options:\n"
+        "  --port PATH|COMn       the serial device: a path such as /dev/ttyUSB0, or COM1..COM8\n"
+        "                         mapped through the \"PORT NAMES\" section of config.ini exactly\n"
+        "                         as configutil maps it (default /dev/ttyS0..7); default: the\n"
+        "                         port of config.ini\n"
+        "  --baud RATE            110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,\n"
+        "                         56000, 57600 or 115200; default: config.ini, else 19200\n"
+        "  --data-bits N          5..8; default: config.ini, else 8\n"
+        "  --parity P             none, odd, even, mark or space; default: config.ini, else none\n"
+        "  --stop-bits N          1, 1.5 or 2; default: config.ini, else 2\n"
+        "  --address HEX          the device asked, 00..FF; default FF (the broadcast address,\n"
+        "                         as the window's address field), which only a single device\n"
+        "                         on the line may be asked\n"
+        "  --timeout MS           how long to wait for each answer, 1..60000; default 300 (the\n"
+        "                         window's answer time-out), for scan see below\n"
+        "  --retries N            send a request again up to N times (0..10) when no matching\n"
+        "                         answer came; default 0\n"
+        "  --json                 one JSON object per result on standard output\n"
+        "  --config FILE          the settings file; default config.ini beside the program when\n"
+        "                         that folder is writable and not an installation (a portable\n"
+        "                         copy), else ~/.config/configutil/config.ini, as configutil\n"
+        "  -h, --help             this help; with a command, the command's help\n"
+        "  -V, --version          the version\n"
+        "\n"
+        "Each command has its own help: counterctl COMMAND --help.\n"
+        "\n"
+        "Output is one fact per line, aligned, on standard output; errors go to standard error\n"
+        "with the device path and the operating system's reason. Values on the command line\n"
+        "are checked against their range and never clamped.\n"
+        "\n"
+        "Time-outs: every wait is bounded by --timeout (per attempt); a write to the port by\n"
+        "1000 ms plus 100 ms per byte. The scan's default time-out follows the line speed: the\n"
+        "wire time of a description request and its answer plus 20 ms (46 ms at 19200 bit/s).\n"
+        "\n"
+        "Exit status:\n"
+        "  0      success\n"
+        "  1      usage error (unknown command or option, a value out of range)\n"
+        "  2      the port cannot be opened, or is lost\n"
+        "  3      no answer within the time-out\n"
+        "  4      an answer that does not match (wrong CRC, wrong address or kind)\n"
+        "  5      a written value did not read back (--verify, or the device's echo)\n"
+        "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n";
+    return s;
+}
+
+std::string CommandHelp(Command command) {
+    const CommandText* t = TextOf(command);
+    if (t == nullptr) {
+        return ProgramHelp();
+    }
+    return "Usage: counterctl [OPTION]... " + std::string(t->usage) + "\n" + t->text +
+           "\nThe options of `counterctl --help` (--port, --address, --timeout, --json, ...)\n"
+           "apply as well.\n";
+}
+
+std::string VersionText(const std::string& version) {
+    return "counterctl (configutil) " + version +
+           "\n"
+           "The command-line companion of the configutil configuration utility.\n";
+}
+
+std::string UsageHint(Command command) {
+    if (command == Command::None || command == Command::Help) {
+        return "Try 'counterctl --help'.";
+    }
+    return "Try 'counterctl " + CommandName(command) + " --help'.";
+}

@@ -1,0 +1,551 @@
+#include "CommandRunner.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <cstring>
+#include <map>
+
+#include "DeviceLink.h"
+#include "ExitCodes.h"
+#include "Frame.h"
+#include "IniFile.h"
+#include "LineTiming.h"
+#include "SettingsLocation.h"
+#include "TComPort.h"
+
+namespace {
+
+std::string DoorText(std::uint8_t door) {
+    if (door == 0x00) {
+        return "closed";
+    }
+    if (door == 0x01) {
+        return "open";
+    }
+    return "unknown (0x" + AddressText(door) + ")";
+}
+
+std::string ModeText(std::uint8_t mode) {
+    if (mode == kModeDoor) {
+        return "door";
+    }
+    if (mode == kModeAlways) {
+        return "always";
+    }
+    return "unknown (0x" + AddressText(mode) + ")";
+}
+
+// The description as the window shows it (up to a zero byte), code page 1251 to UTF-8, without
+// the blanks that pad it to 35 characters.
+std::string DescriptionText(const ByteString& description) {
+    const ByteString shown = UpToZero(description);
+    QStringDecoder decoder("windows-1251");
+    QString text = decoder(QByteArray(shown.data(), static_cast<qsizetype>(shown.size())));
+    while (text.endsWith(QLatin1Char(' '))) {
+        text.chop(1);
+    }
+    return text.toStdString();
+}
+
+std::string Utc() {
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+}
+
+}  // namespace
+
+std::optional<LoadedSettings> LoadSettings(const CliOptions& options, std::string& error) {
+    LoadedSettings loaded;
+    loaded.path = options.config ? QString::fromStdString(*options.config) : DefaultSettingsPath();
+    const QFileInfo file(loaded.path);
+    if (options.config && (!file.isFile() || !file.isReadable())) {
+        error = "cannot read the settings file " + *options.config + ": " +
+                (!file.exists()   ? std::strerror(ENOENT)
+                 : !file.isFile() ? "not a regular file"
+                                  : std::strerror(EACCES));
+        return std::nullopt;
+    }
+    const TIniFile ini(file.filesystemFilePath());
+    ReadPortSettings(ini, loaded.settings);
+    return loaded;
+}
+
+std::optional<ResolvedPort> ResolvePort(const CliOptions& options, std::string& error) {
+    const std::optional<LoadedSettings> loaded = LoadSettings(options, error);
+    if (!loaded) {
+        return std::nullopt;
+    }
+    ResolvedPort r;
+    r.configPath = loaded->path;
+    r.settings = loaded->settings;
+
+    bool throughSlot = true;
+    if (options.port) {
+        static const QRegularExpression kSlot(QStringLiteral("^COM([0-9]{1,3})$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const QString port = QString::fromStdString(*options.port);
+        const QRegularExpressionMatch m = kSlot.match(port);
+        if (m.hasMatch()) {
+            const int n = m.captured(1).toInt();
+            if (n < 1 || n > 64) {
+                error = "there is no port " + *options.port + " (COM1..COM8 name devices)";
+                return std::nullopt;
+            }
+            r.settings.Port = static_cast<TPortType>(n - 1);
+        } else {
+            // A device path: it takes the first slot for this run only.
+            r.settings.Port = COM1;
+            r.settings.PortNames[0] = QFile::encodeName(port).toStdString();
+            throughSlot = false;
+        }
+    }
+    r.settings.BaudRate = options.baudRate.value_or(r.settings.BaudRate);
+    r.settings.DataBits = options.dataBits.value_or(r.settings.DataBits);
+    r.settings.ParityBits = options.parity.value_or(r.settings.ParityBits);
+    r.settings.StopBits = options.stopBits.value_or(r.settings.StopBits);
+
+    const std::string slot = "COM" + std::to_string(int(r.settings.Port) + 1);
+    if (r.settings.Port >= kDevicePortCount) {
+        error = slot + " names no device (only COM1..COM8 are mapped to devices; settings file " +
+                QFile::encodeName(r.configPath).toStdString() + ")";
+        return std::nullopt;
+    }
+    const std::string& named = r.settings.PortNames[r.settings.Port];
+    const QString device = named.empty() ? TComPort::DefaultDeviceName(r.settings.Port)
+                                         : QFile::decodeName(QByteArray::fromStdString(named));
+    r.label = throughSlot ? QString::fromStdString(slot) + QStringLiteral(" (") + device +
+                                QStringLiteral(")")
+                          : device;
+    return r;
+}
+
+CommandRunner::CommandRunner(const CliOptions& options, DeviceLink& link, std::FILE* out,
+                             std::FILE* err)
+    : o_(options), link_(link), out_(out), err_(err) {}
+
+int CommandRunner::Run(const ResolvedPort& port) {
+    portLabel_ = port.label;
+    settings_ = port.settings;
+    try {
+        switch (o_.command) {
+            case Command::Info:
+                return info();
+            case Command::Address:
+                return readAddress();
+            case Command::SetAddress:
+                return setAddress(o_.newAddress, true);
+            case Command::Counters:
+                return counters();
+            case Command::Debounce:
+                return debounce();
+            case Command::SetDebounce:
+                return setDebounce(o_.delay, o_.mode, true);
+            case Command::Sensitivity:
+                return sensitivity();
+            case Command::SetSensitivity:
+                return setSensitivity(o_.sensitivity, true);
+            case Command::Watch:
+                return watch();
+            case Command::Scan:
+                return scan();
+            case Command::Apply:
+                return apply();
+            default:
+                break;
+        }
+    } catch (const EComPort& e) {
+        fail(portLabel_.toStdString() +
+             ": cannot write to the port (the device may be gone): " + std::strerror(e.OsError()));
+        return kExitPort;
+    }
+    return kExitUsage;
+}
+
+// ---- single requests ----
+
+int CommandRunner::info() {
+    Answer a;
+    if (const int rc = ask(DeviceInfoRequest(o_.address), a)) {
+        return rc;
+    }
+    print(ResultRecord()
+              .Text("address", AddressText(a.Sender))
+              .Text("description", DescriptionText(a.Description)));
+    return kExitOk;
+}
+
+int CommandRunner::readAddress() {
+    Answer a;
+    if (const int rc = ask(ReadAddressRequest(o_.address), a)) {
+        return rc;
+    }
+    print(ResultRecord().Text("address", AddressText(a.Address)));
+    return kExitOk;
+}
+
+int CommandRunner::setAddress(std::uint8_t newAddress, bool report) {
+    RequestFields fields = fieldsFor(newAddress);
+    Answer a;
+    if (const int rc = ask(WriteAddressRequest(fields, o_.address), a)) {
+        return rc;
+    }
+    if (a.Address != newAddress) {
+        fail("the device answered the new address " + AddressText(newAddress) + " with " +
+             AddressText(a.Address) + ": it was not taken");
+        return kExitVerify;
+    }
+    if (o_.verify) {
+        Answer back;
+        if (const int rc = ask(ReadAddressRequest(newAddress), back)) {
+            return rc;
+        }
+        if (back.Address != newAddress) {
+            fail("verification failed: the address reads back as " + AddressText(back.Address) +
+                 ", " + AddressText(newAddress) + " was written");
+            return kExitVerify;
+        }
+    }
+    applied_.Text("address", AddressText(newAddress));
+    return written(report);
+}
+
+int CommandRunner::counters() {
+    RequestFields fields = fieldsFor(o_.address);
+    fields.rb_schetch2 = o_.reset;
+    Answer a;
+    if (const int rc = ask(ReadCountersRequest(fields), a)) {
+        return rc;
+    }
+    print(ResultRecord()
+              .Text("address", AddressText(a.Sender))
+              .Number("in", a.In)
+              .Number("out", a.Out)
+              .Text("door", DoorText(a.Door))
+              .Flag("reset", o_.reset));
+    return kExitOk;
+}
+
+int CommandRunner::debounce() {
+    Answer a;
+    if (const int rc = ask(ReadJitterRequest(fieldsFor(o_.address)), a)) {
+        return rc;
+    }
+    print(ResultRecord()
+              .Text("address", AddressText(a.Sender))
+              .Number("delay", a.JitterDelay)
+              .Text("mode", ModeText(a.JitterMode)));
+    return kExitOk;
+}
+
+int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint8_t> mode,
+                               bool report) {
+    if (!delay || !mode) {
+        // The value not given stays as the device has it.
+        Answer current;
+        if (const int rc = ask(ReadJitterRequest(fieldsFor(o_.address)), current)) {
+            return rc;
+        }
+        delay = delay.value_or(current.JitterDelay);
+        mode = mode.value_or(current.JitterMode == kModeAlways ? kModeAlways : kModeDoor);
+    }
+    RequestFields fields = fieldsFor(o_.address);
+    fields.ed_jitter = std::to_string(*delay);
+    fields.rb_jitter2 = *mode == kModeAlways;
+    Answer a;
+    if (const int rc = ask(WriteJitterRequest(fields), a)) {
+        return rc;
+    }
+    const auto check = [&](const Answer& got, const char* how) {
+        if (got.JitterDelay == *delay && got.JitterMode == *mode) {
+            return true;
+        }
+        fail(std::string(how) + ": delay " + std::to_string(got.JitterDelay) + " mode " +
+             ModeText(got.JitterMode) + ", but delay " + std::to_string(*delay) + " mode " +
+             ModeText(*mode) + " was written");
+        return false;
+    };
+    if (!check(a, "the device answered the write with")) {
+        return kExitVerify;
+    }
+    if (o_.verify) {
+        Answer back;
+        if (const int rc = ask(ReadJitterRequest(fieldsFor(o_.address)), back)) {
+            return rc;
+        }
+        if (!check(back, "verification failed: the device reads back")) {
+            return kExitVerify;
+        }
+    }
+    if (report) {
+        applied_.Text("address", AddressText(a.Sender));
+    }
+    applied_.Number("delay", *delay).Text("mode", ModeText(*mode));
+    return written(report);
+}
+
+int CommandRunner::sensitivity() {
+    Answer a;
+    if (const int rc = ask(ReadSensitivityRequest(fieldsFor(o_.address)), a)) {
+        return rc;
+    }
+    print(ResultRecord()
+              .Text("address", AddressText(a.Sender))
+              .Number("sensitivity", SensitivityValue(a.SensitivityByte)));
+    return kExitOk;
+}
+
+int CommandRunner::setSensitivity(int value, bool report) {
+    RequestFields fields = fieldsFor(o_.address);
+    fields.ed_sensitivity = std::to_string(value);
+    Answer a;
+    if (const int rc = ask(WriteSensitivityRequest(fields), a)) {
+        return rc;
+    }
+    if (SensitivityValue(a.SensitivityByte) != value) {
+        fail("the device answered the write with sensitivity " +
+             std::to_string(SensitivityValue(a.SensitivityByte)) + ", but " +
+             std::to_string(value) + " was written");
+        return kExitVerify;
+    }
+    if (o_.verify) {
+        Answer back;
+        if (const int rc = ask(ReadSensitivityRequest(fieldsFor(o_.address)), back)) {
+            return rc;
+        }
+        if (SensitivityValue(back.SensitivityByte) != value) {
+            fail("verification failed: the sensitivity reads back as " +
+                 std::to_string(SensitivityValue(back.SensitivityByte)) + ", " +
+                 std::to_string(value) + " was written");
+            return kExitVerify;
+        }
+    }
+    if (report) {
+        applied_.Text("address", AddressText(a.Sender));
+    }
+    applied_.Number("sensitivity", value);
+    return written(report);
+}
+
+// ---- several requests ----
+
+int CommandRunner::apply() {
+    struct Step {
+        const char* name;
+        std::function<int()> run;
+    };
+    std::vector<Step> steps;
+    if (o_.applyDebounce || o_.mode) {
+        steps.push_back(
+            {"debounce", [this] { return setDebounce(o_.applyDebounce, o_.mode, false); }});
+    }
+    if (o_.applySensitivity) {
+        steps.push_back(
+            {"sensitivity", [this] { return setSensitivity(*o_.applySensitivity, false); }});
+    }
+    if (o_.applyAddress) {
+        steps.push_back({"address", [this] { return setAddress(*o_.applyAddress, false); }});
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        stepPrefix_ = "apply: step " + std::to_string(i + 1) + " of " +
+                      std::to_string(steps.size()) + " (" + steps[i].name + ") failed: ";
+        if (const int rc = steps[i].run()) {
+            return rc;
+        }
+    }
+    stepPrefix_.clear();
+    return written(true);
+}
+
+int CommandRunner::watch() {
+    const RequestFields fields = fieldsFor(o_.address);
+    const ByteString request = PollingRequest(fields);
+    QElapsedTimer clock;
+    clock.start();
+    int lastFailure = kExitOk;
+    bool header = false;
+    for (long long n = 0; o_.count == 0 || n < o_.count; ++n) {
+        if (n > 0) {
+            const qint64 due = n * static_cast<qint64>(o_.intervalMs);
+            const qint64 wait = due - clock.elapsed();
+            if (wait > 0 && !link_.Pause(static_cast<int>(wait))) {
+                break;
+            }
+        }
+        const std::string time = Utc();
+        const ExchangeOutcome r = link_.Exchange(request, timeoutMs(), o_.retries);
+        if (r.status == ExchangeOutcome::Status::Interrupted) {
+            break;
+        }
+        if (r.status != ExchangeOutcome::Status::Answered) {
+            if (r.status == ExchangeOutcome::Status::PortLost) {
+                fail(portLabel_.toStdString() +
+                     ": the device is gone (unplugged, or the line "
+                     "hung up)");
+                return kExitPort;
+            }
+            lastFailure =
+                r.status == ExchangeOutcome::Status::NoAnswer ? kExitNoAnswer : kExitMismatch;
+            fail(time + " " +
+                 (r.status == ExchangeOutcome::Status::NoAnswer
+                      ? "no answer from " + addressLabel(o_.address) + " within " +
+                            std::to_string(timeoutMs()) + " ms"
+                      : r.reason));
+            continue;
+        }
+        const Answer& a = r.answer;
+        const ResultRecord record = ResultRecord()
+                                        .Text("time", time)
+                                        .Text("address", AddressText(a.Sender))
+                                        .Number("in", a.In)
+                                        .Number("out", a.Out)
+                                        .Text("door", DoorText(a.Door));
+        switch (o_.watchFormat) {
+            case WatchFormat::Lines:
+                std::fputs(record.Line().c_str(), out_);
+                break;
+            case WatchFormat::Csv:
+                if (!header) {
+                    std::fputs(record.CsvHeader().c_str(), out_);
+                    header = true;
+                }
+                std::fputs(record.CsvRow().c_str(), out_);
+                break;
+            case WatchFormat::Json:
+                std::fputs(record.Json().c_str(), out_);
+                break;
+        }
+        std::fflush(out_);
+    }
+    if (link_.Lost()) {
+        fail(portLabel_.toStdString() + ": the device is gone (unplugged, or the line hung up)");
+        return kExitPort;
+    }
+    return lastFailure;  // Ctrl+C is the normal end of watch
+}
+
+int CommandRunner::scan() {
+    QElapsedTimer clock;
+    clock.start();
+    const int timeout = o_.timeoutMs.value_or(DefaultScanTimeoutMs(
+        settings_.BaudRate, settings_.DataBits, settings_.ParityBits, settings_.StopBits));
+    std::map<int, std::string> found;
+    const auto report = [this, &found](const Answer& a) {
+        if (a.Kind() != AnswerKind::DeviceInfo || found.count(a.Sender) != 0) {
+            return;
+        }
+        const std::string description = DescriptionText(a.Description);
+        found[a.Sender] = description;
+        const ResultRecord record =
+            ResultRecord().Text("address", AddressText(a.Sender)).Text("description", description);
+        if (o_.json) {
+            std::fputs(record.Json().c_str(), out_);
+        } else {
+            std::fprintf(out_, "%s  %s\n", AddressText(a.Sender).c_str(),
+                         PlainText(description).c_str());
+        }
+        std::fflush(out_);
+    };
+    int asked = 0;
+    for (int address = o_.from; address <= o_.to; ++address) {
+        const ExchangeOutcome r = link_.Exchange(
+            DeviceInfoRequest(static_cast<std::uint8_t>(address)), timeout, o_.retries);
+        if (r.status == ExchangeOutcome::Status::Interrupted) {
+            fail("scan interrupted at address " + AddressText(static_cast<std::uint8_t>(address)));
+            return kExitInterrupted;
+        }
+        if (r.status == ExchangeOutcome::Status::PortLost) {
+            fail(portLabel_.toStdString() +
+                 ": the device is gone (unplugged, or the line hung up)");
+            return kExitPort;
+        }
+        ++asked;
+        // A late answer from an earlier address still names a device.
+        for (const Answer& other : r.others) {
+            if (other.Sender >= o_.from && other.Sender <= o_.to) {
+                report(other);
+            }
+        }
+        if (r.status == ExchangeOutcome::Status::Answered) {
+            report(r.answer);
+        }
+    }
+    std::fprintf(err_, "scan: %zu of %d addresses answered (%s..%s, time-out %d ms, %.1f s)\n",
+                 found.size(), asked, AddressText(o_.from).c_str(), AddressText(o_.to).c_str(),
+                 timeout, static_cast<double>(clock.elapsed()) / 1000.0);
+    return found.empty() ? kExitNoAnswer : kExitOk;
+}
+
+// ---- helpers ----
+
+int CommandRunner::written(bool report) {
+    if (report) {
+        if (o_.verify) {
+            applied_.Flag("verified", true);
+        }
+        print(applied_);
+    }
+    return kExitOk;
+}
+
+int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
+    if (timeout < 0) {
+        timeout = timeoutMs();
+    }
+    const ExchangeOutcome r = link_.Exchange(request, timeout, o_.retries);
+    const std::string attempts =
+        r.attempts > 1 ? " (" + std::to_string(r.attempts) + " attempts)" : std::string();
+    const std::string asked = addressLabel(ByteAt(request, 1));
+    switch (r.status) {
+        case ExchangeOutcome::Status::Answered:
+            answer = r.answer;
+            return kExitOk;
+        case ExchangeOutcome::Status::NoAnswer:
+            fail("no answer from " + asked + " on " + portLabel_.toStdString() + " within " +
+                 std::to_string(timeout) + " ms" + attempts);
+            return kExitNoAnswer;
+        case ExchangeOutcome::Status::Mismatch: {
+            // Several devices answering the broadcast address at once garble the line.
+            const std::string hint = ByteAt(request, 1) == BroadcastAddress && r.others.empty()
+                                         ? "; if several devices share the line, give --address"
+                                         : std::string();
+            fail(portLabel_.toStdString() + ": " + r.reason + " (asked " + asked + ")" + attempts +
+                 hint);
+            return kExitMismatch;
+        }
+        case ExchangeOutcome::Status::PortLost:
+            fail(portLabel_.toStdString() +
+                 ": the device is gone (unplugged, or the line hung up)");
+            return kExitPort;
+        case ExchangeOutcome::Status::Interrupted:
+            fail("interrupted");
+            return kExitInterrupted;
+    }
+    return kExitNoAnswer;
+}
+
+int CommandRunner::timeoutMs() const {
+    return o_.timeoutMs.value_or(300);
+}
+
+RequestFields CommandRunner::fieldsFor(std::uint8_t address) const {
+    RequestFields fields;
+    fields.Addr_Edit = AddressText(address);
+    return fields;
+}
+
+void CommandRunner::print(const ResultRecord& record) {
+    std::fputs(o_.json ? record.Json().c_str() : record.Human().c_str(), out_);
+    std::fflush(out_);
+}
+
+void CommandRunner::fail(const std::string& message) {
+    std::fprintf(err_, "counterctl: %s%s\n", stepPrefix_.c_str(), message.c_str());
+}
+
+std::string CommandRunner::addressLabel(std::uint8_t address) const {
+    return address == BroadcastAddress ? "the broadcast address FF"
+                                       : "address " + AddressText(address);
+}

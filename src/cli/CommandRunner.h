@@ -1,0 +1,80 @@
+// Runs one counterctl command: resolves the port as the window does (config.ini, "PORT NAMES",
+// then the options), opens it, exchanges the command's requests and prints the results.
+#pragma once
+
+#include <QString>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "CliOptions.h"
+#include "PortSettings.h"
+#include "Receiver.h"
+#include "Requests.h"
+#include "ResultRecord.h"
+
+class DeviceLink;
+
+// config.ini as both programs read it: the --config file, or the window's own.
+struct LoadedSettings {
+    QString path;
+    TPortSettings settings;
+};
+// An error text when --config names a file that cannot be read.
+std::optional<LoadedSettings> LoadSettings(const CliOptions& options, std::string& error);
+
+// The port and line settings a command uses, and how to name the port in messages.
+struct ResolvedPort {
+    TPortSettings settings;
+    QString configPath;
+    QString label;  // "/dev/ttyUSB0" or "COM1 (/dev/ttyUSB0)"
+};
+
+// Reads config.ini (the --config file or the window's one) and applies --port and the line
+// options on top. An error text when --config names a file that cannot be read or --port names
+// no COM slot.
+std::optional<ResolvedPort> ResolvePort(const CliOptions& options, std::string& error);
+
+class CommandRunner {
+public:
+    CommandRunner(const CliOptions& options, DeviceLink& link, std::FILE* out, std::FILE* err);
+
+    // Runs the command on an open link; returns the exit code.
+    int Run(const ResolvedPort& port);
+
+private:
+    int info();
+    int readAddress();
+    int setAddress(std::uint8_t newAddress, bool report);
+    int counters();
+    int debounce();
+    int setDebounce(std::optional<int> delay, std::optional<std::uint8_t> mode, bool report);
+    int sensitivity();
+    int setSensitivity(int value, bool report);
+    int watch();
+    int scan();
+    int apply();
+
+    // One exchange with the options' time-out and retries; on failure prints why and returns the
+    // exit code, on success stores the answer and returns 0.
+    int ask(const ByteString& request, Answer& answer, int timeoutMs = -1);
+    int timeoutMs() const;
+    // The end of a successful write: prints what the device now has when `report` (the last
+    // write of the command).
+    int written(bool report);
+    // The fields of the window's request builders for the asked address.
+    RequestFields fieldsFor(std::uint8_t address) const;
+
+    void print(const ResultRecord& record);
+    void fail(const std::string& message);
+    std::string addressLabel(std::uint8_t address) const;
+
+    const CliOptions& o_;
+    DeviceLink& link_;
+    std::FILE* out_;
+    std::FILE* err_;
+    QString portLabel_;
+    TPortSettings settings_;
+    std::string stepPrefix_;  // "apply: step 2 of 3 (sensitivity): " while apply runs
+    ResultRecord applied_;    // what apply and the set-commands found in the device
+};

@@ -1,0 +1,157 @@
+#include "DeviceLink.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <utility>
+
+#include "TComPort.h"
+
+DeviceLink::DeviceLink(QObject* parent) : QObject(parent), port_(new TComPort(this)) {
+    // An error escaping a handler of ours ends the wait and is raised again by the exchange.
+    port_->SetHandlerErrorHook([this](std::exception_ptr error) {
+        handlerError_ = error;
+        if (waiting_ != nullptr) {
+            waiting_->quit();
+        }
+    });
+    connect(port_, &TComPort::DeviceLost, this, [this] {
+        lost_ = true;
+        if (waiting_ != nullptr) {
+            waiting_->quit();
+        }
+    });
+}
+
+DeviceLink::~DeviceLink() = default;
+
+void DeviceLink::Open(const TPortSettings& settings) {
+    std::array<QString, kDevicePortCount> names;
+    for (int i = 0; i < kDevicePortCount; ++i) {
+        names[i] = QFile::decodeName(QByteArray::fromStdString(settings.PortNames[i]));
+    }
+    port_->SetPortNames(names);
+    port_->SetPort(settings.Port);
+    port_->SetBaudRate(settings.BaudRate);
+    port_->SetDataBits(settings.DataBits);
+    port_->SetParityBits(settings.ParityBits);
+    port_->SetStopBits(settings.StopBits);
+    port_->SetPortOpen(true);
+}
+
+QString DeviceLink::DevicePath() const {
+    return port_->DeviceName(port_->Port());
+}
+
+ExchangeOutcome DeviceLink::Exchange(const ByteString& request, int timeoutMs, int retries) {
+    const AnswerExpectation expected = ExpectedAnswer(request);
+    ExchangeOutcome outcome;
+    std::vector<Answer> others;
+    for (int n = 0; n <= retries; ++n) {
+        outcome = attempt(request, expected, timeoutMs);
+        outcome.attempts = n + 1;
+        others.insert(others.end(), outcome.others.begin(), outcome.others.end());
+        outcome.others = others;
+        if (outcome.status != ExchangeOutcome::Status::NoAnswer &&
+            outcome.status != ExchangeOutcome::Status::Mismatch) {
+            break;
+        }
+    }
+    return outcome;
+}
+
+ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpectation& expected,
+                                    int timeoutMs) {
+    ExchangeOutcome outcome;
+    if (interrupted_ || lost_ || !port_->PortOpen()) {
+        outcome.status =
+            interrupted_ ? ExchangeOutcome::Status::Interrupted : ExchangeOutcome::Status::PortLost;
+        return outcome;
+    }
+    TReceiver receiver;
+    bool bytesCame = false;
+    std::optional<Answer> matched;
+    QEventLoop loop;
+    QObject scope;  // ends the connection below with this attempt
+    connect(port_, &TComPort::OnRxChar, &scope, [&](int count) {
+        ByteString bytes;
+        try {
+            port_->ReadBytes(bytes, count);
+        } catch (const EComPort&) {
+            return;  // a failed read counts as nothing received, as in the window
+        }
+        bytesCame = bytesCame || !bytes.empty();
+        receiver.Append(bytes);
+        const std::optional<Answer> answer = receiver.Read_Incoming_Packets();
+        if (receiver.LastDrop() != DropReason::None) {
+            outcome.reason = DropText(receiver.LastDrop());
+        }
+        if (!answer) {
+            return;
+        }
+        const std::string why = Mismatch(*answer, expected);
+        if (why.empty()) {
+            matched = answer;
+            loop.quit();
+        } else {
+            outcome.reason = why;
+            outcome.others.push_back(*answer);
+        }
+    });
+    port_->WriteBytes(request);
+    wait(loop, timeoutMs);
+    if (handlerError_) {
+        std::rethrow_exception(std::exchange(handlerError_, nullptr));
+    }
+
+    if (matched) {
+        outcome.status = ExchangeOutcome::Status::Answered;
+        outcome.answer = *matched;
+    } else if (lost_ || !port_->PortOpen()) {
+        outcome.status = ExchangeOutcome::Status::PortLost;
+    } else if (interrupted_) {
+        outcome.status = ExchangeOutcome::Status::Interrupted;
+    } else if (!outcome.reason.empty() || bytesCame) {
+        outcome.status = ExchangeOutcome::Status::Mismatch;
+        if (outcome.reason.empty()) {
+            outcome.reason = "an incomplete or garbled answer";
+        }
+    } else {
+        outcome.status = ExchangeOutcome::Status::NoAnswer;
+    }
+    return outcome;
+}
+
+bool DeviceLink::Pause(int ms) {
+    if (interrupted_ || lost_) {
+        return false;
+    }
+    QEventLoop loop;
+    wait(loop, ms);
+    return !interrupted_ && !lost_;
+}
+
+bool DeviceLink::wait(QEventLoop& loop, int ms) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    bool expired = false;
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+        expired = true;
+        loop.quit();
+    });
+    timer.start(ms);
+    waiting_ = &loop;
+    if (!interrupted_ && !lost_) {
+        loop.exec();
+    }
+    waiting_ = nullptr;
+    return expired;
+}
+
+void DeviceLink::Interrupt() {
+    interrupted_ = true;
+    if (waiting_ != nullptr) {
+        waiting_->quit();
+    }
+}

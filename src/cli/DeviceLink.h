@@ -1,0 +1,67 @@
+// counterctl's line to the device: the port layer the window uses (TComPort) and the window's
+// receiver, one request and its answer at a time, every wait bounded by its time-out.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AnswerCheck.h"
+#include "ByteString.h"
+#include "PortSettings.h"
+#include "Receiver.h"
+
+class QEventLoop;
+class TComPort;
+
+struct ExchangeOutcome {
+    enum class Status { Answered, NoAnswer, Mismatch, PortLost, Interrupted };
+    Status status = Status::NoAnswer;
+    Answer answer;       // Answered: the matching answer
+    std::string reason;  // Mismatch: why the last answer did not match
+    // Valid answers that did not match (a late answer to an earlier request, another device).
+    std::vector<Answer> others;
+    int attempts = 0;
+};
+
+class DeviceLink : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DeviceLink(QObject* parent = nullptr);
+    ~DeviceLink() override;
+
+    // Opens the device of settings.Port through settings.PortNames with the line settings, as the
+    // window opens it. Raises EComPort.
+    void Open(const TPortSettings& settings);
+    // The device path the port opens (for messages).
+    QString DevicePath() const;
+
+    // Sends the request and waits up to timeoutMs for the answer ExpectedAnswer(request) names;
+    // sends it again up to `retries` times when none came. A failing write raises EComPort; an
+    // error raised while receiving is raised here.
+    ExchangeOutcome Exchange(const ByteString& request, int timeoutMs, int retries);
+
+    // Waits ms milliseconds; false when interrupted or the device was lost meanwhile.
+    bool Pause(int ms);
+
+    // Ends the current wait and every later one (Ctrl+C).
+    void Interrupt();
+    bool Interrupted() const { return interrupted_; }
+    bool Lost() const { return lost_; }
+
+private:
+    ExchangeOutcome attempt(const ByteString& request, const AnswerExpectation& expected,
+                            int timeoutMs);
+    // Runs the event loop until quit or ms have passed; true when the time ran out.
+    bool wait(QEventLoop& loop, int ms);
+
+    TComPort* port_ = nullptr;  // child of this object
+    QEventLoop* waiting_ = nullptr;
+    bool interrupted_ = false;
+    bool lost_ = false;
+    std::exception_ptr handlerError_;
+};

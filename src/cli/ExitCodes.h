@@ -1,0 +1,12 @@
+// Qt-free. counterctl's exit codes (listed in --help and the man page).
+#pragma once
+
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitUsage = 1,         // bad command line
+    kExitPort = 2,          // the port cannot be opened, or is lost
+    kExitNoAnswer = 3,      // nothing came back within the time-out
+    kExitMismatch = 4,      // an answer that does not match: wrong CRC, address or kind
+    kExitVerify = 5,        // a written value did not read back
+    kExitInterrupted = 130  // Ctrl+C outside watch (the shell's convention for SIGINT)
+};

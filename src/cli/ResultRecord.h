@@ -1,0 +1,39 @@
+// Qt-free. One result of counterctl as ordered fields, and its forms: human-readable lines
+// (aligned, one fact a line), one line per poll, one JSON object, CSV. Texts are UTF-8.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ResultRecord {
+public:
+    ResultRecord& Text(const std::string& key, const std::string& value);
+    ResultRecord& Number(const std::string& key, long long value);
+    ResultRecord& Flag(const std::string& key, bool value);
+
+    // "key:   value" lines, values aligned; device texts as plain text (control characters
+    // shown as \xNN, never sent to the terminal).
+    std::string Human() const;
+    // One line: "value-of-time  key value  key value ..." (watch).
+    std::string Line() const;
+    // One JSON object on one line, keys in their order.
+    std::string Json() const;
+    std::string CsvHeader() const;
+    std::string CsvRow() const;
+
+    bool Empty() const { return fields_.empty(); }
+
+private:
+    enum class Type { Text, Number, Flag };
+    struct Field {
+        std::string key;
+        std::string value;  // as text; Number and Flag already in JSON form
+        Type type;
+    };
+    std::vector<Field> fields_;
+};
+
+// A JSON string literal: quotes, backslashes and control characters escaped.
+std::string JsonString(const std::string& utf8);
+// A text safe for a terminal: C0 controls, DEL and C1 controls shown as \xNN.
+std::string PlainText(const std::string& utf8);

@@ -1,0 +1,92 @@
+// counterctl: the passenger counter from the command line (see --help). QtCore and Qt Serial Port
+// only, so it runs without a display.
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CliOptions.h"
+#include "CliText.h"
+#include "CommandRunner.h"
+#include "DeviceLink.h"
+#include "ExitCodes.h"
+#include "InterruptNotifier.h"
+#include "PortProblem.h"
+#include "PortsCommand.h"
+#include "TComPort.h"
+
+namespace {
+
+int UsageError(const std::string& message, Command command) {
+    std::fprintf(stderr, "counterctl: %s\n%s\n", message.c_str(), UsageHint(command).c_str());
+    return kExitUsage;
+}
+
+// What a failed opening says: the device, the step, the operating system's reason, and the
+// window's own diagnosis with its remedy (who holds a busy device, the group that gives access).
+std::string OpenFailure(const ResolvedPort& port, const QString& device, const EComPort& e) {
+    const bool opening = e.Message().rfind(ComPortText::kOpen, 0) == 0;
+    const std::string what = opening ? "cannot open " : "cannot set the line settings of ";
+    const PortProblem problem =
+        DiagnoseOpenFailure(QFile::encodeName(device).toStdString(), e.OsError(), !opening);
+    return what + port.label.toStdString() + ": " + std::strerror(e.OsError()) +
+           (problem.reason.empty() ? std::string() : " (" + problem.reason + ")");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const ParsedCommandLine parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const CliOptions& options = parsed.options;
+    if (!parsed.error.empty()) {
+        return UsageError(parsed.error, options.command);
+    }
+    if (options.version) {
+        std::fputs(VersionText(CONFIGUTIL_VERSION).c_str(), stdout);
+        return kExitOk;
+    }
+    if (options.help || options.command == Command::Help) {
+        std::fputs(options.helpFor == Command::None ? ProgramHelp().c_str()
+                                                    : CommandHelp(options.helpFor).c_str(),
+                   stdout);
+        return kExitOk;
+    }
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("counterctl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CONFIGUTIL_VERSION));
+
+    std::string error;
+    if (!LoadSettings(options, error)) {
+        std::fprintf(stderr, "counterctl: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    if (options.command == Command::Ports) {
+        return ListPorts(options, stdout, stderr);
+    }
+    const std::optional<ResolvedPort> port = ResolvePort(options, error);
+    if (!port) {
+        std::fprintf(stderr, "counterctl: %s\n", error.c_str());
+        return kExitPort;
+    }
+
+    DeviceLink link;
+    InterruptNotifier interrupts;
+    QObject::connect(&interrupts, &InterruptNotifier::Interrupted, &link, &DeviceLink::Interrupt);
+    try {
+        link.Open(port->settings);
+    } catch (const EComPort& e) {
+        std::fprintf(stderr, "counterctl: %s\n", OpenFailure(*port, link.DevicePath(), e).c_str());
+        return kExitPort;
+    }
+    CommandRunner runner(options, link, stdout, stderr);
+    try {
+        return runner.Run(*port);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "counterctl: %s: %s\n", port->label.toStdString().c_str(), e.what());
+        return kExitPort;
+    }
+}

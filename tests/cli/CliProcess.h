@@ -1,0 +1,90 @@
+// Runs counterctl as a child process for a test: arguments in, exit code, standard output and
+// standard error out, killed when it runs longer than the test allows (a hang fails the test).
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CliRun {
+    int exitCode = -1;  // -1: killed after the deadline, -2: ended by a signal
+    std::string out;
+    std::string err;
+    std::int64_t ms = 0;
+};
+
+inline std::int64_t CliNowMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
+}
+
+// program and args; `prefix` runs first (e.g. setpriv ... --), `signalAfterMs` sends SIGINT then.
+inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 20000,
+                     int interruptAfterMs = -1) {
+    CliRun run;
+    int out[2];
+    int err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) {
+        return run;
+    }
+    const std::int64_t start = CliNowMs();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        for (const int fd : {out[0], out[1], err[0], err[1]}) {
+            ::close(fd);
+        }
+        std::vector<char*> argv;
+        for (const std::string& a : command) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    bool interrupted = false;
+    bool killed = false;
+    int open = 2;
+    while (open > 0) {
+        const std::int64_t now = CliNowMs();
+        if (!killed && now - start > deadlineMs) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+        }
+        if (interruptAfterMs >= 0 && !interrupted && now - start >= interruptAfterMs) {
+            ::kill(pid, SIGINT);
+            interrupted = true;
+        }
+        pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        ::poll(fds, 2, 20);
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
+                continue;
+            }
+            char buf[4096];
+            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                (i == 0 ? run.out : run.err).append(buf, static_cast<std::size_t>(n));
+            } else {
+                ::close(i == 0 ? out[0] : err[0]);
+                (i == 0 ? out[0] : err[0]) = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.ms = CliNowMs() - start;
+    run.exitCode = killed ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    return run;
+}

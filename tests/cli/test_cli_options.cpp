@@ -1,0 +1,278 @@
+// counterctl's command line: what each accepted line means, and the one-line message of each
+// refused one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CliOptions.h"
+#include "CliText.h"
+#include "ParamName.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct GoodCase {
+    const char* name;
+    Args args;
+    std::function<void(const CliOptions&)> check;
+};
+void PrintTo(const GoodCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandLineAccepted : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(CommandLineAccepted, Means) {
+    const ParsedCommandLine p = ParseCommandLine(GetParam().args);
+    ASSERT_EQ(p.error, "");
+    GetParam().check(p.options);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineAccepted,
+    ::testing::Values(
+        GoodCase{"defaults_as_the_window",
+                 {"counters"},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(o.command, Command::Counters);
+                     EXPECT_EQ(o.address, 0xFF);
+                     EXPECT_FALSE(o.timeoutMs);
+                     EXPECT_EQ(o.retries, 0);
+                     EXPECT_FALSE(o.port);
+                     EXPECT_FALSE(o.baudRate);
+                     EXPECT_FALSE(o.reset);
+                     EXPECT_FALSE(o.json);
+                 }},
+        GoodCase{"line_options_before_and_after_the_command",
+                 {"--port", "/dev/ttyUSB0", "info", "--baud=9600", "--data-bits", "7", "--parity",
+                  "Even", "--stop-bits", "1.5", "--address", "a", "--timeout", "1000", "--retries",
+                  "2", "--json", "--config", "/tmp/c.ini"},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(o.command, Command::Info);
+                     EXPECT_EQ(*o.port, "/dev/ttyUSB0");
+                     EXPECT_EQ(*o.baudRate, br9600);
+                     EXPECT_EQ(*o.dataBits, dbSeven);
+                     EXPECT_EQ(*o.parity, prEven);
+                     EXPECT_EQ(*o.stopBits, sbOne5StopBits);
+                     EXPECT_EQ(o.address, 0x0A);
+                     EXPECT_EQ(*o.timeoutMs, 1000);
+                     EXPECT_EQ(o.retries, 2);
+                     EXPECT_TRUE(o.json);
+                     EXPECT_EQ(*o.config, "/tmp/c.ini");
+                 }},
+        GoodCase{"set_address_to_one_device",
+                 {"--address", "05", "set-address", "2A", "--verify"},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(o.command, Command::SetAddress);
+                     EXPECT_EQ(o.newAddress, 0x2A);
+                     EXPECT_TRUE(o.verify);
+                 }},
+        GoodCase{"set_address_broadcast_allowed",
+                 {"set-address", "FF", "--broadcast"},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(o.newAddress, 0xFF);
+                     EXPECT_TRUE(o.broadcast);
+                 }},
+        GoodCase{"counters_reset",
+                 {"counters", "--reset"},
+                 [](const CliOptions& o) { EXPECT_TRUE(o.reset); }},
+        GoodCase{"set_debounce_edges",
+                 {"set-debounce", "255", "--mode", "always"},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(o.delay, 255);
+                     EXPECT_EQ(*o.mode, kModeAlways);
+                 }},
+        GoodCase{"set_debounce_without_mode",
+                 {"set-debounce", "0"},
+                 [](const CliOptions& o) { EXPECT_FALSE(o.mode); }},
+        GoodCase{"set_sensitivity_zero",
+                 {"set-sensitivity", "0"},
+                 [](const CliOptions& o) { EXPECT_EQ(o.sensitivity, 0); }},
+        GoodCase{"watch_csv",
+                 {"watch", "--interval", "100", "--count", "3", "--csv"},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(o.intervalMs, 100);
+                     EXPECT_EQ(o.count, 3);
+                     EXPECT_EQ(o.watchFormat, WatchFormat::Csv);
+                 }},
+        GoodCase{"watch_json",
+                 {"watch", "--json"},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(o.count, 0);
+                     EXPECT_EQ(o.intervalMs, 300);
+                     EXPECT_EQ(o.watchFormat, WatchFormat::Json);
+                 }},
+        GoodCase{"scan_range",
+                 {"scan", "--from", "10", "--to", "1f", "--timeout", "20"},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(o.from, 0x10);
+                     EXPECT_EQ(o.to, 0x1F);
+                     EXPECT_EQ(*o.timeoutMs, 20);
+                 }},
+        GoodCase{"scan_defaults",
+                 {"scan"},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(o.from, 0x00);
+                     EXPECT_EQ(o.to, 0xFE);
+                 }},
+        GoodCase{"apply_everything",
+                 {"--address", "05", "apply", "--set-address", "06", "--debounce", "12", "--mode",
+                  "door", "--sensitivity", "200", "--verify"},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(*o.applyAddress, 0x06);
+                     EXPECT_EQ(*o.applyDebounce, 12);
+                     EXPECT_EQ(*o.mode, kModeDoor);
+                     EXPECT_EQ(*o.applySensitivity, 200);
+                     EXPECT_TRUE(o.verify);
+                 }},
+        GoodCase{"help_for_a_command",
+                 {"scan", "--help"},
+                 [](const CliOptions& o) {
+                     EXPECT_TRUE(o.help);
+                     EXPECT_EQ(o.helpFor, Command::Scan);
+                 }},
+        GoodCase{"help_command",
+                 {"help", "watch"},
+                 [](const CliOptions& o) { EXPECT_EQ(o.helpFor, Command::Watch); }},
+        GoodCase{"help_wins_over_errors_after_it",
+                 {"-h"},
+                 [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
+        GoodCase{"version", {"-V"}, [](const CliOptions& o) { EXPECT_TRUE(o.version); }}),
+    RowName());
+
+struct BadCase {
+    const char* name;
+    Args args;
+    std::string message;
+};
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandLineRefused : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineRefused, WithOneLine) {
+    const ParsedCommandLine p = ParseCommandLine(GetParam().args);
+    EXPECT_EQ(p.error, GetParam().message);
+    EXPECT_EQ(p.error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineRefused,
+    ::testing::Values(
+        BadCase{"nothing", {}, "no command given"},
+        BadCase{"unknown_command", {"reboot"}, "unknown command 'reboot'"},
+        BadCase{"unknown_option", {"info", "--speed", "9600"}, "unknown option '--speed'"},
+        BadCase{"missing_value", {"info", "--port"}, "option --port needs a value"},
+        BadCase{"flag_with_value", {"info", "--json=yes"}, "option --json takes no value"},
+        BadCase{"address_three_digits",
+                {"--address", "100", "info"},
+                "address '100' is not one or two hexadecimal digits (00..FF)"},
+        BadCase{"address_not_hex",
+                {"--address", "0x5", "info"},
+                "address '0x5' is not one or two hexadecimal digits (00..FF)"},
+        BadCase{"address_empty",
+                {"--address=", "info"},
+                "address '' is not one or two hexadecimal digits (00..FF)"},
+        BadCase{"new_address_bad",
+                {"--address", "05", "set-address", "G1"},
+                "new address 'G1' is not one or two hexadecimal digits (00..FF)"},
+        BadCase{"debounce_not_clamped",
+                {"set-debounce", "300"},
+                "debounce delay '300' is out of range 0..255"},
+        BadCase{"debounce_negative",
+                {"set-debounce", "-5"},
+                "debounce delay '-5' is out of range 0..255"},
+        BadCase{"debounce_not_a_number",
+                {"set-debounce", "1e2"},
+                "debounce delay '1e2' is not a whole number (0..255)"},
+        BadCase{"debounce_beyond_32_bits",
+                {"set-debounce", "99999999999"},
+                "debounce delay '99999999999' is out of range 0..255"},
+        BadCase{"sensitivity_not_clamped",
+                {"set-sensitivity", "256"},
+                "sensitivity '256' is out of range 0..255"},
+        BadCase{"mode_unknown",
+                {"set-debounce", "5", "--mode", "never"},
+                "counting mode 'never' is not 'door' or 'always'"},
+        BadCase{"baud_not_a_line_speed",
+                {"--baud", "250000", "info"},
+                "baud rate '250000' is not one of 110, 300, 600, 1200, 2400, 4800, 9600, 14400, "
+                "19200, 38400, 56000, 57600, 115200"},
+        BadCase{"data_bits", {"--data-bits", "9", "info"}, "data bits '9' is out of range 5..8"},
+        BadCase{"parity",
+                {"--parity", "n", "info"},
+                "parity 'n' is not one of none, odd, even, mark, space"},
+        BadCase{"stop_bits", {"--stop-bits", "3", "info"}, "stop bits '3' is not one of 1, 1.5, 2"},
+        BadCase{"timeout_zero",
+                {"--timeout", "0", "info"},
+                "time-out (ms) '0' is out of range 1..60000"},
+        BadCase{"retries", {"--retries", "11", "info"}, "retries '11' is out of range 0..10"},
+        BadCase{"interval",
+                {"watch", "--interval", "5"},
+                "interval (ms) '5' is out of range 10..3600000"},
+        BadCase{"count_zero", {"watch", "--count", "0"}, "count '0' is out of range 1..1000000000"},
+        BadCase{"empty_port",
+                {"--port=", "info"},
+                "the port is empty (give a device path or COM1..COM8)"},
+        BadCase{"option_of_another_command",
+                {"info", "--reset"},
+                "option --reset does not belong to the command 'info'"},
+        BadCase{"csv_outside_watch",
+                {"counters", "--csv"},
+                "option --csv does not belong to the command 'counters'"},
+        BadCase{
+            "csv_and_json", {"watch", "--csv", "--json"}, "--csv and --json exclude each other"},
+        BadCase{"extra_argument", {"info", "now"}, "unexpected argument 'now'"},
+        BadCase{"set_address_without_value",
+                {"set-address"},
+                "set-address needs the new address (NEW: 00..FF)"},
+        BadCase{
+            "set_sensitivity_two_values", {"set-sensitivity", "1", "2"}, "unexpected argument '2'"},
+        BadCase{"set_address_to_ff",
+                {"--address", "05", "set-address", "FF"},
+                "FF is the broadcast address: a device given it answers only broadcasts; add "
+                "--broadcast to write it anyway"},
+        BadCase{"set_address_sent_to_every_device",
+                {"set-address", "07"},
+                "the new address would go to the broadcast address FF, which every device on "
+                "the line takes; give the device's --address, or --broadcast when it is alone "
+                "on the line"},
+        BadCase{"apply_address_sent_to_every_device",
+                {"apply", "--set-address", "07"},
+                "the new address would go to the broadcast address FF, which every device on "
+                "the line takes; give the device's --address, or --broadcast when it is alone "
+                "on the line"},
+        BadCase{"apply_nothing",
+                {"apply", "--verify"},
+                "apply needs at least one of --set-address, --debounce, --mode, --sensitivity"},
+        BadCase{"scan_range_upside_down",
+                {"scan", "--from", "20", "--to", "10"},
+                "the scan range is empty: --from is above --to"},
+        BadCase{"help_for_unknown_command", {"help", "reboot"}, "unknown command 'reboot'"}),
+    RowName());
+
+// Every command has a help text that names it in its usage line; the program's help lists them
+// and the exit codes.
+TEST(CommandLineHelp, NamesEveryCommandAndExitCode) {
+    const std::string help = ProgramHelp();
+    EXPECT_EQ(help.rfind("Usage: counterctl [OPTION]... COMMAND [ARGUMENT]...\n", 0), 0u);
+    for (const Command c :
+         {Command::Info, Command::Address, Command::SetAddress, Command::Counters,
+          Command::Debounce, Command::SetDebounce, Command::Sensitivity, Command::SetSensitivity,
+          Command::Ports, Command::Watch, Command::Scan, Command::Apply}) {
+        const std::string name = CommandName(c);
+        EXPECT_NE(help.find("\n  " + name + " "), std::string::npos) << name;
+        EXPECT_EQ(CommandHelp(c).rfind("Usage: counterctl [OPTION]... " + name, 0), 0u) << name;
+        EXPECT_EQ(CommandNamed(name), c);
+    }
+    for (const char* code : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 "}) {
+        EXPECT_NE(help.find(code), std::string::npos) << code;
+    }
+}
+
+}  // namespace

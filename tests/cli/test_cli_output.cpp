@@ -1,0 +1,137 @@
+// counterctl's output forms, the answer checks and the line timing, without a port.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "AnswerCheck.h"
+#include "Frame.h"
+#include "LineTiming.h"
+#include "ParamName.h"
+#include "Requests.h"
+#include "ResultRecord.h"
+
+namespace {
+
+ResultRecord Counters() {
+    return ResultRecord()
+        .Text("address", "05")
+        .Number("in", 1280)
+        .Number("out", 4096)
+        .Text("door", "closed")
+        .Flag("reset", false);
+}
+
+TEST(ResultForms, HumanLinesAreAligned) {
+    EXPECT_EQ(Counters().Human(),
+              "address:  05\n"
+              "in:       1280\n"
+              "out:      4096\n"
+              "door:     closed\n"
+              "reset:    false\n");
+}
+
+TEST(ResultForms, JsonKeepsOrderAndTypes) {
+    EXPECT_EQ(
+        Counters().Json(),
+        "{\"address\":\"05\",\"in\":1280,\"out\":4096,\"door\":\"closed\",\"reset\":false}\n");
+}
+
+TEST(ResultForms, WatchLineAndCsv) {
+    const ResultRecord r = ResultRecord()
+                               .Text("time", "2026-12-16T05:30:00.123Z")
+                               .Text("address", "05")
+                               .Number("in", 7)
+                               .Text("door", "open");
+    EXPECT_EQ(r.Line(), "2026-12-16T05:30:00.123Z  address 05  in 7  door open\n");
+    EXPECT_EQ(r.CsvHeader(), "time,address,in,door\n");
+    EXPECT_EQ(r.CsvRow(), "2026-12-16T05:30:00.123Z,05,7,open\n");
+}
+
+// Device texts reach the terminal as plain text and JSON as valid strings.
+struct TextCase {
+    const char* name;
+    std::string text;
+    std::string plain;
+    std::string json;
+    std::string csv;
+};
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DeviceText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(DeviceText, IsShownSafely) {
+    const TextCase& c = GetParam();
+    EXPECT_EQ(PlainText(c.text), c.plain);
+    EXPECT_EQ(JsonString(c.text), c.json);
+    EXPECT_EQ(ResultRecord().Text("d", c.text).CsvRow(), c.csv);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeviceText,
+    ::testing::Values(
+        TextCase{"cyrillic_kept", "Датчик", "Датчик", "\"Датчик\"", "Датчик\n"},
+        TextCase{"terminal_escape", "A\x1B[2JB", "A\\x1B[2JB", "\"A\\u001B[2JB\"", "A\\x1B[2JB\n"},
+        TextCase{"quotes_and_backslash", "a\"b\\c", "a\"b\\c", "\"a\\\"b\\\\c\"",
+                 "\"a\"\"b\\c\"\n"},
+        TextCase{"newline_and_tab", "a\nb\tc", "a\\x0Ab\\x09c", "\"a\\nb\\tc\"", "a\\x0Ab\\x09c\n"},
+        TextCase{"c1_control_and_del",
+                 "a\xC2\x9B"
+                 "b\x7F",
+                 "a\\x9Bb\\x7F",
+                 "\"a\xC2\x9B"
+                 "b\x7F\"",
+                 "a\\x9Bb\\x7F\n"},
+        TextCase{"comma_in_csv", "a,b", "a,b", "\"a,b\"", "\"a,b\"\n"}),
+    RowName());
+
+// ---- answer checks ----
+
+Answer Of(std::uint8_t code, std::uint8_t sender) {
+    Answer a;
+    a.Code = code;
+    a.Sender = sender;
+    return a;
+}
+
+TEST(AnswerChecks, KindAndSender) {
+    RequestFields f;
+    f.Addr_Edit = "05";
+    const AnswerExpectation counters = ExpectedAnswer(ReadCountersRequest(f));
+    EXPECT_EQ(Mismatch(Of(CmdReadCounters, 0x05), counters), "");
+    EXPECT_EQ(Mismatch(Of(CmdReadCountersReset, 0x05), counters), "") << "both codes of a pair";
+    EXPECT_EQ(Mismatch(Of(CmdReadCounters, 0x11), counters),
+              "an answer from address 11 where 05 was asked");
+    EXPECT_EQ(Mismatch(Of(CmdReadSensitivity, 0x05), counters),
+              "a sensitivity answer where a counters answer was expected");
+
+    const AnswerExpectation broadcast = ExpectedAnswer(DeviceInfoRequest());
+    EXPECT_EQ(Mismatch(Of(CmdDeviceInfo, 0x2A), broadcast), "") << "anyone may answer FF";
+
+    f.Addr_Edit = "07";
+    const AnswerExpectation renamed = ExpectedAnswer(WriteAddressRequest(f, 0x05));
+    EXPECT_EQ(Mismatch(Of(CmdWriteAddress, 0x07), renamed), "") << "under the new address";
+    EXPECT_EQ(Mismatch(Of(CmdWriteAddress, 0x05), renamed), "") << "or the old one (refused)";
+    EXPECT_NE(Mismatch(Of(CmdWriteAddress, 0x06), renamed), "");
+}
+
+TEST(AnswerChecks, DropTexts) {
+    EXPECT_EQ(DropText(DropReason::BadCrc), "an answer with a wrong CRC");
+    EXPECT_EQ(DropText(DropReason::None), "");
+}
+
+// ---- line timing ----
+
+TEST(LineTimingTable, ScanTimeOutFollowsTheLineSpeed) {
+    EXPECT_DOUBLE_EQ(CharacterBits(dbEight, prNone, sbTwoStopBits), 11);
+    EXPECT_DOUBLE_EQ(CharacterBits(dbSeven, prEven, sbOne5StopBits), 10.5);
+    EXPECT_NEAR(WireTimeMs(40, br19200, dbEight, prNone, sbTwoStopBits), 22.92, 0.01);
+    EXPECT_EQ(DefaultScanTimeoutMs(br19200, dbEight, prNone, sbTwoStopBits), 46);
+    EXPECT_EQ(DefaultScanTimeoutMs(br9600, dbEight, prNone, sbTwoStopBits), 71);
+    EXPECT_EQ(DefaultScanTimeoutMs(br115200, dbEight, prNone, sbOneStopBit), 24);
+    EXPECT_EQ(DefaultScanTimeoutMs(br110, dbEight, prNone, sbTwoStopBits), 4420);
+}
+
+}  // namespace

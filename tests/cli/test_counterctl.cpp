@@ -1,0 +1,455 @@
+// counterctl end to end: the program against countersim on a pseudo-terminal, as a table of
+// command lines with their exact output and exit code; then the exit codes of port failures,
+// Ctrl+C in watch, and the settings file's COM slots.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "ParamName.h"
+#include "SimProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDescription = "Датчик пассажиропотока, симулятор";
+const std::string kBus = "Датчик пассажиропотока, адрес ";
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string> sim;   // countersim's options; empty: no device at all
+    std::vector<std::string> args;  // "{port}" stands for the simulator's device
+    int exitCode;
+    std::string out;  // the exact standard output, or a regular expression when it starts "^"
+    std::string err;  // a regular expression the standard error must match; "" for empty
+};
+void PrintTo(const CliCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A settings file that names no device, so a row's result never depends on build/bin/config.ini.
+std::string NeutralConfig() {
+    static const std::string path = [] {
+        const std::string p =
+            (fs::temp_directory_path() / ("counterctl-e2e-" + std::to_string(::getpid()) + ".ini"))
+                .string();
+        std::ofstream(p) << "[MAIN PARAMETERS]\nComPort=0\n";
+        return p;
+    }();
+    return path;
+}
+
+std::vector<std::string> Command(const std::vector<std::string>& args, const std::string& port) {
+    std::vector<std::string> command = {COUNTERCTL_PATH, "--config", NeutralConfig()};
+    for (const std::string& a : args) {
+        command.push_back(a == "{port}" ? port : a);
+    }
+    return command;
+}
+
+void ExpectOutput(const std::string& expected, const std::string& actual, const char* what) {
+    if (!expected.empty() && expected[0] == '^') {
+        EXPECT_TRUE(std::regex_search(actual, std::regex(expected))) << what << ":\n" << actual;
+    } else {
+        EXPECT_EQ(actual, expected) << what;
+    }
+}
+
+class CounterctlTable : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CounterctlTable, PrintsAndExits) {
+    const CliCase& c = GetParam();
+    std::string port = "/nonexistent/counterctl-test-port";
+    std::unique_ptr<SimProcess> sim;
+    if (!c.sim.empty()) {
+        sim = std::make_unique<SimProcess>(c.sim);
+        ASSERT_FALSE(sim->path().empty()) << "countersim did not start";
+        port = sim->path();
+    }
+    const CliRun run = RunCli(Command(c.args, port));
+    EXPECT_EQ(run.exitCode, c.exitCode) << "stderr: " << run.err;
+    ExpectOutput(c.out, run.out, "stdout");
+    if (c.err.empty()) {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_TRUE(std::regex_search(run.err, std::regex(c.err))) << "stderr:\n" << run.err;
+    }
+}
+
+const std::vector<std::string> kDevice = {"--no-motion", "--counters", "1280,4096"};
+const std::vector<std::string> kBusOf3 = {"--no-motion", "--devices", "05,11,2A"};
+
+std::vector<std::string> With(std::vector<std::string> base, std::vector<std::string> more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CounterctlTable,
+    ::testing::Values(
+        CliCase{"info",
+                kDevice,
+                {"--port", "{port}", "info"},
+                0,
+                "address:      05\ndescription:  " + kDescription + "\n",
+                ""},
+        CliCase{"info_json",
+                kDevice,
+                {"--port", "{port}", "--json", "info"},
+                0,
+                "{\"address\":\"05\",\"description\":\"" + kDescription + "\"}\n",
+                ""},
+        CliCase{"address", kDevice, {"--port", "{port}", "address"}, 0, "address:  05\n", ""},
+        CliCase{"address_json",
+                kDevice,
+                {"--port", "{port}", "address", "--json"},
+                0,
+                "{\"address\":\"05\"}\n",
+                ""},
+        CliCase{"counters",
+                kDevice,
+                {"--port", "{port}", "counters"},
+                0,
+                "address:  05\nin:       1280\nout:      4096\ndoor:     closed\nreset:    false\n",
+                ""},
+        CliCase{"counters_reset_json",
+                With(kDevice, {"--door", "open"}),
+                {"--port", "{port}", "--address", "5", "counters", "--reset", "--json"},
+                0,
+                "{\"address\":\"05\",\"in\":1280,\"out\":4096,\"door\":\"open\",\"reset\":true}\n",
+                ""},
+        CliCase{"debounce",
+                With(kDevice, {"--jitter", "12,1"}),
+                {"--port", "{port}", "debounce"},
+                0,
+                "address:  05\ndelay:    12\nmode:     always\n",
+                ""},
+        CliCase{"debounce_json",
+                kDevice,
+                {"--port", "{port}", "debounce", "--json"},
+                0,
+                "{\"address\":\"05\",\"delay\":10,\"mode\":\"door\"}\n",
+                ""},
+        CliCase{"sensitivity",
+                kDevice,
+                {"--port", "{port}", "sensitivity"},
+                0,
+                "address:      05\nsensitivity:  100\n",
+                ""},
+        CliCase{"sensitivity_json",
+                kDevice,
+                {"--port", "{port}", "--json", "sensitivity"},
+                0,
+                "{\"address\":\"05\",\"sensitivity\":100}\n",
+                ""},
+        CliCase{"set_address_to_the_only_device",
+                kDevice,
+                {"--port", "{port}", "set-address", "07", "--broadcast", "--verify"},
+                0,
+                "address:   07\nverified:  true\n",
+                ""},
+        CliCase{"set_address_addressed_json",
+                kBusOf3,
+                {"--port", "{port}", "--address", "11", "set-address", "12", "--json"},
+                0,
+                "{\"address\":\"12\"}\n",
+                ""},
+        CliCase{"set_debounce_keeps_mode",
+                With(kDevice, {"--jitter", "1,1"}),
+                {"--port", "{port}", "--address", "05", "set-debounce", "255", "--verify"},
+                0,
+                "address:   05\ndelay:     255\nmode:      always\nverified:  true\n",
+                ""},
+        CliCase{"set_debounce_json",
+                kDevice,
+                {"--port", "{port}", "set-debounce", "0", "--mode", "always", "--json"},
+                0,
+                "{\"address\":\"05\",\"delay\":0,\"mode\":\"always\"}\n",
+                ""},
+        CliCase{"set_sensitivity",
+                kDevice,
+                {"--port", "{port}", "set-sensitivity", "255", "--verify"},
+                0,
+                "address:      05\nsensitivity:  255\nverified:     true\n",
+                ""},
+        CliCase{"set_sensitivity_json",
+                kDevice,
+                {"--port", "{port}", "--json", "set-sensitivity", "0"},
+                0,
+                "{\"address\":\"05\",\"sensitivity\":0}\n",
+                ""},
+        CliCase{"apply_all_verified",
+                kDevice,
+                {"--port", "{port}", "--address", "05", "apply", "--debounce", "3", "--mode",
+                 "always", "--sensitivity", "7", "--set-address", "06", "--verify"},
+                0,
+                "delay:        3\nmode:         always\nsensitivity:  7\naddress:      06\n"
+                "verified:     true\n",
+                ""},
+        CliCase{"apply_json",
+                kDevice,
+                {"--port", "{port}", "--json", "apply", "--sensitivity", "9"},
+                0,
+                "{\"sensitivity\":9}\n",
+                ""},
+        CliCase{"watch_three_lines",
+                kDevice,
+                {"--port", "{port}", "watch", "--count", "3", "--interval", "50"},
+                0,
+                "^(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z  address 05  in 1280  out "
+                "4096  door closed\\n){3}$",
+                ""},
+        CliCase{"watch_csv",
+                kDevice,
+                {"--port", "{port}", "watch", "--count", "2", "--interval", "50", "--csv"},
+                0,
+                "^time,address,in,out,door\\n([-0-9T:.]+Z,05,1280,4096,closed\\n){2}$",
+                ""},
+        CliCase{"watch_json",
+                kDevice,
+                {"--port", "{port}", "watch", "--count", "2", "--interval", "50", "--json"},
+                0,
+                "^(\\{\"time\":\"[-0-9T:.]+Z\",\"address\":\"05\",\"in\":1280,\"out\":4096,"
+                "\"door\":\"closed\"\\}\\n){2}$",
+                ""},
+        CliCase{"scan_finds_exactly_the_three",
+                kBusOf3,
+                {"--port", "{port}", "scan"},
+                0,
+                "05  " + kBus + "05\n11  " + kBus + "11\n2A  " + kBus + "2A\n",
+                "^scan: 3 of 255 addresses answered \\(00\\.\\.FE, time-out 46 ms, "},
+        CliCase{
+            "scan_json_range",
+            kBusOf3,
+            {"--port", "{port}", "scan", "--from", "10", "--to", "2a", "--json", "--timeout", "20"},
+            0,
+            "{\"address\":\"11\",\"description\":\"" + kBus +
+                "11\"}\n{\"address\":\"2A\","
+                "\"description\":\"" +
+                kBus + "2A\"}\n",
+            "^scan: 2 of 27 addresses answered"},
+        CliCase{"scan_nobody",
+                kBusOf3,
+                {"--port", "{port}", "scan", "--from", "20", "--to", "29", "--timeout", "10"},
+                3,
+                "",
+                "^scan: 0 of 10 addresses answered"}),
+    RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    ExitCodes, CounterctlTable,
+    ::testing::Values(
+        CliCase{"missing_port",
+                {},
+                {"--port", "{port}", "info"},
+                2,
+                "",
+                "^counterctl: cannot open /nonexistent/counterctl-test-port: No such file or "
+                "directory \\(устройство не найдено\\)\\n$"},
+        CliCase{"com_slot_without_device",
+                {},
+                {"--port", "COM9", "info"},
+                2,
+                "",
+                "^counterctl: COM9 names no device \\(only COM1\\.\\.COM8"},
+        CliCase{"silent_device",
+                With(kDevice, {"--silent"}),
+                {"--port", "{port}", "--timeout", "100", "--retries", "1", "counters"},
+                3,
+                "",
+                "^counterctl: no answer from the broadcast address FF on /dev/pts/\\d+ within 100 "
+                "ms \\(2 attempts\\)\\n$"},
+        CliCase{
+            "watch_silent_device_goes_on",
+            With(kDevice, {"--silent"}),
+            {"--port", "{port}", "--timeout", "50", "watch", "--count", "2", "--interval", "60"},
+            3,
+            "",
+            "^(counterctl: [-0-9T:.]+Z no answer from the broadcast address FF within 50 "
+            "ms\\n){2}$"},
+        CliCase{"wrong_crc",
+                With(kDevice, {"--bad-crc"}),
+                {"--port", "{port}", "sensitivity"},
+                4,
+                "",
+                "^counterctl: /dev/pts/\\d+: an answer with a wrong CRC \\(asked the broadcast "
+                "address FF\\)"},
+        CliCase{"broadcast_collision_on_a_bus",
+                kBusOf3,
+                {"--port", "{port}", "info"},
+                4,
+                "",
+                "an answer with a wrong CRC .*several devices share the line, give --address"},
+        CliCase{"verify_mismatch",
+                With(kDevice, {"--ignore-writes"}),
+                {"--port", "{port}", "set-sensitivity", "50", "--verify"},
+                5,
+                "",
+                "^counterctl: the device answered the write with sensitivity 100, but 50 was "
+                "written\\n$"},
+        CliCase{
+            "apply_names_the_failed_step",
+            With(kDevice, {"--ignore-writes"}),
+            {"--port", "{port}", "apply", "--sensitivity", "100", "--debounce", "5", "--verify"},
+            5,
+            "",
+            "^counterctl: apply: step 1 of 2 \\(debounce\\) failed: the device answered the "
+            "write with: delay 10 mode door, but delay 5 mode door was written\\n$"},
+        CliCase{"set_address_ff_refused",
+                kDevice,
+                {"--port", "{port}", "--address", "05", "set-address", "FF"},
+                1,
+                "",
+                "^counterctl: FF is the broadcast address.*\\nTry 'counterctl set-address "
+                "--help'\\.\\n$"},
+        CliCase{"set_address_to_everyone_refused",
+                kDevice,
+                {"--port", "{port}", "set-address", "06"},
+                1,
+                "",
+                "^counterctl: the new address would go to the broadcast address FF"},
+        CliCase{"unknown_command",
+                {},
+                {"frobnicate"},
+                1,
+                "",
+                "^counterctl: unknown command 'frobnicate'\\nTry 'counterctl --help'\\.\\n$"},
+        CliCase{"unknown_option",
+                {},
+                {"counters", "--fast"},
+                1,
+                "",
+                "^counterctl: unknown option '--fast'\\n"},
+        CliCase{"bad_address",
+                {},
+                {"--address", "123", "info"},
+                1,
+                "",
+                "^counterctl: address '123' is not one or two hexadecimal digits \\(00\\.\\.FF\\)"},
+        CliCase{"value_out_of_range",
+                {},
+                {"set-sensitivity", "256"},
+                1,
+                "",
+                "^counterctl: sensitivity '256' is out of range 0\\.\\.255\\n"},
+        CliCase{"missing_settings_file",
+                {},
+                {"--config", "/nonexistent/c.ini", "info"},
+                1,
+                "",
+                "^counterctl: cannot read the settings file /nonexistent/c.ini: No such file"},
+        CliCase{"ports_on_this_machine",
+                {},
+                {"ports"},
+                0,
+                "^((path: +/dev/\\S+\\nby-id: +\\S+\\ndescription: .*\\nmanufacturer: .*\\n"
+                "serial: .*\\nslot: +(-|COM[1-8])\\n)(\\n|$))*$",
+                "^(|counterctl: no serial devices found\\n)$"},
+        CliCase{"help", {}, {"--help"}, 0, "^Usage: counterctl \\[OPTION\\]\\.\\.\\. COMMAND", ""},
+        CliCase{"command_help",
+                {},
+                {"scan", "--help"},
+                0,
+                "^Usage: counterctl \\[OPTION\\]\\.\\.\\. scan \\[--from HEX\\]",
+                ""},
+        CliCase{"version", {}, {"--version"}, 0, "^counterctl \\(configutil\\) \\d+\\.\\d+", ""}),
+    RowName());
+
+// The device vanishes while watch polls: the loss is reported at once with exit code 2 (found by
+// the port's hang-up watch, or by the next write, whichever comes first).
+TEST(Counterctl, LostDeviceEndsWatchWithTwo) {
+    SimProcess sim(With(kDevice, {"--vanish-after", "2"}));
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun run =
+        RunCli(Command({"--port", sim.path(), "watch", "--interval", "50", "--count", "100"}, ""));
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_TRUE(std::regex_search(run.err, std::regex("the device (is|may be) gone"))) << run.err;
+    EXPECT_LT(run.ms, 5000);
+}
+
+// Ctrl+C ends watch cleanly: the lines so far, exit code 0, nothing on standard error.
+TEST(Counterctl, CtrlCStopsWatchCleanly) {
+    SimProcess sim(kDevice);
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun run =
+        RunCli(Command({"--port", sim.path(), "watch", "--interval", "50"}, ""), 20000, 700);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_GE(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
+    // The port was released: the next run opens it at once.
+    EXPECT_EQ(RunCli(Command({"--port", sim.path(), "address"}, "")).exitCode, 0);
+}
+
+// Ctrl+C during any other command's wait ends it at once with 130.
+TEST(Counterctl, CtrlCEndsAWaitWith130) {
+    SimProcess sim(With(kDevice, {"--silent"}));
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun run =
+        RunCli(Command({"--port", sim.path(), "--timeout", "10000", "info"}, ""), 20000, 300);
+    EXPECT_EQ(run.exitCode, 130) << run.err;
+    EXPECT_EQ(run.err, "counterctl: interrupted\n");
+    EXPECT_LT(run.ms, 5000);
+}
+
+// A device the user may not open (mode 000, or a root-owned pseudo-terminal for a user without
+// rights): exit code 2 with the operating system's reason.
+TEST(Counterctl, PermissionDeniedIsPortFailure) {
+    SimProcess sim(kDevice);
+    ASSERT_FALSE(sim.path().empty());
+    std::vector<std::string> command = Command({"--port", sim.path(), "info"}, "");
+    if (::geteuid() == 0) {
+        if (::access("/usr/bin/setpriv", X_OK) != 0) {
+            GTEST_SKIP() << "running as root without setpriv: cannot be denied access";
+        }
+        // Another user: the pseudo-terminal belongs to root with mode 0620.
+        ::chmod(sim.path().c_str(), 0600);
+        ::chmod(NeutralConfig().c_str(), 0644);
+        command.insert(command.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                         "--clear-groups", "--"});
+    } else {
+        ASSERT_EQ(::chmod(sim.path().c_str(), 0), 0);
+    }
+    const CliRun run = RunCli(command);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_TRUE(std::regex_search(
+        run.err,
+        std::regex("^counterctl: cannot open /dev/pts/\\d+: Permission denied \\(нет доступа: "
+                   "добавьте пользователя в группу \\w+")))
+        << run.err;
+}
+
+// Without --port the device is the one config.ini maps the stored COM slot to, as in the window;
+// --port COMn picks another slot of the same file.
+TEST(Counterctl, ComSlotsComeFromTheSettingsFile) {
+    SimProcess sim(kDevice);
+    ASSERT_FALSE(sim.path().empty());
+    const std::string config =
+        (fs::temp_directory_path() / ("counterctl-slots-" + std::to_string(::getpid()) + ".ini"))
+            .string();
+    std::ofstream(config) << "[MAIN PARAMETERS]\nComPort=2\nComBaudRate=6\n[PORT NAMES]\nCOM3="
+                          << sim.path() << "\nCOM4=/nonexistent/tty\n";
+    const CliRun stored = RunCli({COUNTERCTL_PATH, "--config", config, "address"});
+    EXPECT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_EQ(stored.out, "address:  05\n");
+    const CliRun other = RunCli({COUNTERCTL_PATH, "--config", config, "--port", "com4", "info"});
+    EXPECT_EQ(other.exitCode, 2);
+    EXPECT_EQ(other.err,
+              "counterctl: cannot open COM4 (/nonexistent/tty): No such file or directory "
+              "(устройство не найдено)\n");
+    const CliRun unnamed = RunCli({COUNTERCTL_PATH, "--config", config, "--port", "COM8", "info"});
+    EXPECT_EQ(unnamed.exitCode, 2);
+    EXPECT_TRUE(std::regex_search(unnamed.err, std::regex("cannot open COM8 \\(/dev/ttyS7\\)")))
+        << unnamed.err;
+    fs::remove(config);
+}
+
+}  // namespace

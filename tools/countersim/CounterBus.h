@@ -1,0 +1,39 @@
+// Qt-free. Several simulated devices on one RS-485 line. Every device hears every request; each
+// answers its own address and the broadcast address. When more than one answers the same request
+// their transmitters drive the line at the same time: the bytes merge bit by bit, a driven 0
+// winning (the line carries the AND of the answers), so the listener gets one garbled frame
+// instead of several good ones, as on a real bus.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ByteString.h"
+#include "CounterDevice.h"
+#include "RequestFramer.h"
+
+class CounterBus {
+public:
+    // One device per configuration, all starting at startMs.
+    CounterBus(const std::vector<DeviceConfig>& devices, std::int64_t startMs);
+
+    // Takes the bytes on the line; returns what the devices put on the line in answer, one entry
+    // per request that got any answer (a collision is one garbled entry).
+    std::vector<ByteString> Receive(const ByteString& bytes, std::int64_t nowMs);
+
+    const std::vector<CounterDevice>& Devices() const { return devices_; }
+
+    // The bytes on the line when all these answers are sent at once (the AND of their bytes; the
+    // longest decides the length).
+    static ByteString Collide(const std::vector<ByteString>& answers);
+
+private:
+    std::vector<CounterDevice> devices_;
+    RequestFramer framer_;
+};
+
+// The configurations of a bus with devices at these addresses: each a copy of `base` with its own
+// address, its own traffic (seed + position) and the description "Датчик пассажиропотока, адрес
+// AA" (code page 1251).
+std::vector<DeviceConfig> BusDevices(const DeviceConfig& base,
+                                     const std::vector<std::uint8_t>& addresses);
