@@ -2,6 +2,7 @@
 #include "CounterDevice.h"
 
 #include "Frame.h"
+#include "Requests.h"
 
 // "Датчик пассажиропотока, симулятор" in code page 1251, and two blanks.
 const char kDeviceDescription[36] =
@@ -17,25 +18,6 @@ constexpr int kMaxPassGapMs = 1200;
 constexpr int kStrayOneIn = 8;
 
 }  // namespace
-
-int RequestLength(std::uint8_t code) {
-    switch (code) {
-        case CmdDeviceInfo:
-        case CmdReadCounters:
-        case CmdReadCountersReset:
-            return 4;
-        case CmdWriteAddress:
-        case CmdReadAddress:
-        case CmdWriteSensitivity:
-        case CmdReadSensitivity:
-            return 5;
-        case CmdWriteJitter:
-        case CmdReadJitter:
-            return 6;
-        default:
-            return 0;
-    }
-}
 
 CounterDevice::CounterDevice(const DeviceConfig& config, std::int64_t startMs)
     : config_(config),
