@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "AppSetup.h"
 #include "AppWindows.h"
 #include "ErrorDisplay.h"
 #include "ProtocolState.h"
@@ -117,6 +118,8 @@ class TestTrafficLogEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetUpApplication(); }
+
     void exchangeGivesItsRows_data() {
         QTest::addColumn<QStringList>("faults");
         QTest::addColumn<int>("minPieces");
