@@ -255,7 +255,12 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     FormCreate();
 }
 
-TConfigUtilFrm::~TConfigUtilFrm() = default;
+TConfigUtilFrm::~TConfigUtilFrm() {
+    // The end of a session, for a log being written to a file.
+    if (ComPort->PortOpen()) {
+        LogPortEvent(QStringLiteral("порт закрыт: ") + portText());
+    }
+}
 
 void TConfigUtilFrm::buildHeader() {
     QWidget* client = centralWidget();
