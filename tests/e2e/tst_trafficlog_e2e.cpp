@@ -167,7 +167,8 @@ private slots:
         QVERIFY2(pieces >= minPieces, qPrintable(QString::number(pieces)));
         if (!lateRow.isEmpty()) {
             QVERIFY(s.SinceRequest(lateRow) >= 600);
-            QVERIFY(s.SinceRequest(kTimeout.section(QLatin1Char('|'), 1)) >= 300);
+            // The answer timer is a coarse timer: it may fire up to 5 % early.
+            QVERIFY(s.SinceRequest(kTimeout.section(QLatin1Char('|'), 1)) >= 285);
         }
     }
 
