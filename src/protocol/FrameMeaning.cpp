@@ -18,7 +18,12 @@ constexpr std::uint16_t kCp1251High[64] = {
     0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
     0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
-const char kHexDigits[] = "0123456789ABCDEF";
+// Two upper-case hexadecimal digits.
+void AppendHex(std::string& out, std::uint8_t b) {
+    static const char kHexDigits[] = "0123456789ABCDEF";
+    out += kHexDigits[b >> 4];
+    out += kHexDigits[b & 0x0F];
+}
 
 void AppendUtf8(std::string& out, std::uint16_t cp) {
     if (cp < 0x80) {
@@ -153,8 +158,7 @@ std::string PrintableText(const ByteString& cp1251) {
         }
         if (b < 0x20 || b == 0x7F || cp == 0) {
             out += "\\x";
-            out += kHexDigits[b >> 4];
-            out += kHexDigits[b & 0x0F];
+            AppendHex(out, b);
         } else {
             AppendUtf8(out, cp);
         }
@@ -170,8 +174,7 @@ std::string HexBytes(const ByteString& bytes) {
         if (!out.empty()) {
             out += ' ';
         }
-        out += kHexDigits[b >> 4];
-        out += kHexDigits[b & 0x0F];
+        AppendHex(out, b);
     }
     return out;
 }
