@@ -147,6 +147,16 @@ void TTrafficLogFrm::build() {
     kindBox(ErrorsCheck, TrafficKind::Error);
     kindBox(PortCheck, TrafficKind::Port);
     connect(FilterEdit, &QLineEdit::textChanged, Filter, &TrafficLogFilter::SetText);
+    // Copying and saving the selection need one.
+    const auto selectionChanged = [this] {
+        const bool any = Table->selectionModel()->hasSelection();
+        CopyButton->setEnabled(any);
+        SaveSelectionButton->setEnabled(any);
+    };
+    connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            selectionChanged);
+    connect(Filter, &QAbstractItemModel::modelReset, this, selectionChanged);
+    selectionChanged();
 }
 
 void TTrafficLogFrm::showEvent(QShowEvent* event) {

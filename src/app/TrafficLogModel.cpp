@@ -33,7 +33,10 @@ QVariant TrafficLogModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole:  // the whole text of a cell the column cuts short
             if (index.column() == TrafficLogFormat::Bytes ||
                 index.column() == TrafficLogFormat::Meaning) {
-                return TrafficLogFormat::Cell(e, index.column());
+                // A tool tip that looks like markup is shown as markup: escape it, so device text
+                // stays text there too.
+                return QStringLiteral("<p style='white-space:pre'>%1</p>")
+                    .arg(TrafficLogFormat::Cell(e, index.column()).toHtmlEscaped());
             }
             return QVariant();
         case KindRole:

@@ -345,8 +345,10 @@ private slots:
         frm.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frm));
         frm.FilterEdit->setText(QStringLiteral("запрос:"));
+        QVERIFY(!frm.CopyButton->isEnabled());  // nothing selected yet
         frm.Table->setFocus();
         QTest::keyClick(frm.Table, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(frm.CopyButton->isEnabled());
         QTest::keyClick(frm.Table, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("05:00:00.010\t\tзапрос\t→\t11 FF 01 3E\t"
@@ -375,6 +377,10 @@ private slots:
                  qPrintable(shown));
         QCOMPARE(frm.Filter->index(0, 5).data().toString(),
                  QStringLiteral("запрос: описание устройства (кнопка «<b>Опросить</b>»)"));
+        // The tool tip, which Qt would read as markup, carries it escaped.
+        const QString tip = frm.Filter->index(2, 5).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(QStringLiteral("«&lt;b&gt;Датчик&lt;/b&gt; &amp;amp; &lt;i&gt;x")),
+                 qPrintable(tip));
         Shot(frm, "trafficlog_markup.png");
     }
 
@@ -406,6 +412,13 @@ private slots:
                  QStringLiteral("запрос: прочитать счётчики (кнопка «Прочитать»)"));
         QCOMPARE(frm->Model->index(2, 5).data().toString(),
                  QStringLiteral("порт закрыт: запрос не отправлен"));
+        // Entries that come while the main window is active leave the focus where it is.
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.window->Button4->click();
+        QTest::qWait(150);  // two updates of the log window
+        QCOMPARE(QApplication::activeWindow(), f.window.get());
+        QVERIFY(frm->Model->rowCount() >= 5);
         frm->close();
         QVERIFY(!frm->isVisible());
         // The menu item opens the same window again.
