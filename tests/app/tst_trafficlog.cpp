@@ -463,14 +463,15 @@ private slots:
             QCOMPARE(again.TrafficLogWindow()->geometry(), placed);
             QCOMPARE(again.Traffic()->Limit(), 5000);
         }
-        const QByteArray section = QStringLiteral(
-                                       "; keep me\r\n[TRAFFIC LOG]\r\nMaxEntries=5000\r\nLeft=%1\n"
-                                       "Top=%2\nWidth=%3\nHeight=%4\n")
-                                       .arg(placed.x())
-                                       .arg(placed.y())
-                                       .arg(placed.width())
-                                       .arg(placed.height())
-                                       .toUtf8();
+        const QByteArray section =
+            QStringLiteral(
+                "; keep me\r\n[TRAFFIC LOG]\r\nMaxEntries=5000\r\nLeft=%1\r\n"
+                "Top=%2\r\nWidth=%3\r\nHeight=%4\r\n")
+                .arg(placed.x())
+                .arg(placed.y())
+                .arg(placed.width())
+                .arg(placed.height())
+                .toUtf8();
         QVERIFY2(written.contains(section), written.constData());
     }
 
