@@ -4,23 +4,7 @@
 #include "Frame.h"
 
 std::size_t ResponseLength(std::uint8_t code) {
-    switch (code) {
-        case CmdReadCounters:
-        case CmdReadCountersReset:
-            return 9;
-        case CmdWriteAddress:
-        case CmdReadAddress:
-        case CmdWriteSensitivity:
-        case CmdReadSensitivity:
-            return 5;
-        case CmdWriteJitter:
-        case CmdReadJitter:
-            return 6;
-        case CmdDeviceInfo:
-            return kLongestResponse;
-        default:
-            return 0;
-    }
+    return LengthsOf(code).Response;
 }
 
 AnswerKind Answer::Kind() const {

@@ -37,22 +37,7 @@ void CorrectValueField(std::string& text) {
 }  // namespace
 
 int RequestLength(std::uint8_t code) {
-    switch (code) {
-        case CmdDeviceInfo:
-        case CmdReadCounters:
-        case CmdReadCountersReset:
-            return 4;
-        case CmdWriteAddress:
-        case CmdReadAddress:
-        case CmdWriteSensitivity:
-        case CmdReadSensitivity:
-            return 5;
-        case CmdWriteJitter:
-        case CmdReadJitter:
-            return 6;
-        default:
-            return 0;
-    }
+    return static_cast<int>(LengthsOf(code).Request);
 }
 
 std::uint8_t AddressByte(const std::string& addrText) {
