@@ -243,6 +243,7 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     setDesignTabOrder();
     connectHandlers();
     buildPortStatus();
+    connectTrafficLog();
 
     // Single fixed border: no resizing, title bar with the system menu, minimise and close only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -257,9 +258,8 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
 
 TConfigUtilFrm::~TConfigUtilFrm() {
     // The end of a session, for a log being written to a file.
-    if (ComPort->PortOpen()) {
-        LogPortEvent(QStringLiteral("порт закрыт: ") + portText());
-    }
+    LogPortEvent(ComPort->PortOpen() ? QStringLiteral("программа завершена, порт закрыт")
+                                     : QStringLiteral("программа завершена"));
 }
 
 void TConfigUtilFrm::buildHeader() {
@@ -531,9 +531,6 @@ void TConfigUtilFrm::connectHandlers() {
     // never dropped.
     ComPort->SetHandlerErrorHook([this](std::exception_ptr error) {
         Guarded(this, [&error] { std::rethrow_exception(error); });
-    });
-    connect(ComPort, &TComPort::DeviceLost, this, [this] {
-        LogPortEvent(QStringLiteral("устройство пропало, порт закрыт: ") + portText());
     });
 
     connect(OutMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {

@@ -265,10 +265,8 @@ private:
     // While the device is lost, the polling window's caption says since when no answer came.
     void updatePollingCaption();
 
-    // The port in a traffic-log row: "COM1 (/dev/ttyUSB0), 19200 8N2".
-    QString portText() const;
-    // Records the port's opening, or its new settings, when either changed since `before`.
-    void logPortOpened(bool wasOpen, const QString& before);
+    // Records the port status's events (opened, closed, failed with the reason, lost, back).
+    void connectTrafficLog();
     void readTrafficLogSettings();
     void saveTrafficLogSettings();
 

@@ -26,8 +26,8 @@ QString FromCp1251(const ByteString& bytes) {
 void TConfigUtilFrm::WriteToPort() {
     if (!ComPort->PortOpen()) {
         // Nothing sent and no box: the answer timer reports the silence, the status says why.
+        Traffic()->AddNotSent(portStatus->Text());  // the status as it was when the request came
         portStatus->NoteNotSent();
-        Traffic()->AddNotSent();
         return;
     }
     try {

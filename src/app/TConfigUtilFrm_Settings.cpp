@@ -82,15 +82,10 @@ void TConfigUtilFrm::SaveParameters() {
 // failure of that closing, and anything that is not the program's own error (std::bad_alloc, a
 // programming error), goes on to the caller's guard and its default error box.
 void TConfigUtilFrm::OpenPortOrShowConnectionError(const std::function<void()>& steps) {
-    const bool wasOpen = ComPort->PortOpen();
-    const QString before = portText();
     try {
         steps();
-        logPortOpened(wasOpen, before);
         return;
-    } catch (const Exception& e) {
-        LogPortEvent(QStringLiteral("порт не открыт: ") + portText() + QStringLiteral(": ") +
-                     QString::fromStdString(e.Message()));
+    } catch (const Exception&) {
     }
     MessageBoxes::Show(
         this, QMessageBox::Critical, QStringLiteral("Ошибка связи"),

@@ -1,34 +1,13 @@
-// The traffic log of the main window: its menu item, its window, its settings and the port
-// events the main window sees itself.
+// The traffic log of the main window: its menu item, its window, the requests the buttons send
+// and the port status's events.
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "PortTypes.h"
+#include "PortStatus.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TTrafficLogFrm.h"
 #include "TrafficLog.h"
-
-namespace {
-
-QString ParityLetter(TParityBits parity) {
-    static const char kLetters[] = "NOEMS";
-    return IsValid(parity) ? QString(QLatin1Char(kLetters[parity])) : QStringLiteral("?");
-}
-
-QString StopBitsText(TStopBits stop) {
-    switch (stop) {
-        case sbOneStopBit:
-            return QStringLiteral("1");
-        case sbOne5StopBits:
-            return QStringLiteral("1.5");
-        case sbTwoStopBits:
-            return QStringLiteral("2");
-    }
-    return QStringLiteral("?");
-}
-
-}  // namespace
 
 void TConfigUtilFrm::TrafficLogItemClick() {
     if (trafficLogFrm_ == nullptr) {
@@ -60,26 +39,18 @@ void TConfigUtilFrm::LogPortEvent(const QString& text) {
     trafficLog_->AddPortEvent(text);
 }
 
-QString TConfigUtilFrm::portText() const {
-    const TPortType port = ComPort->Port();
-    const std::optional<int> baud = BaudRateValue(ComPort->BaudRate());
-    const std::optional<int> bits = DataBitsValue(ComPort->DataBits());
-    return QStringLiteral("COM%1 (%2), %3 %4%5%6")
-        .arg(static_cast<int>(port) + 1)
-        .arg(ComPort->DeviceName(port))
-        .arg(baud ? QString::number(*baud) : QStringLiteral("?"))
-        .arg(bits ? QString::number(*bits) : QStringLiteral("?"))
-        .arg(ParityLetter(ComPort->ParityBits()))
-        .arg(StopBitsText(ComPort->StopBits()));
-}
-
-void TConfigUtilFrm::logPortOpened(bool wasOpen, const QString& before) {
-    if (!ComPort->PortOpen()) {
-        return;
-    }
-    if (!wasOpen) {
-        LogPortEvent(QStringLiteral("порт открыт: ") + portText());
-    } else if (portText() != before) {
-        LogPortEvent(QStringLiteral("порт перенастроен: ") + portText());
-    }
+void TConfigUtilFrm::connectTrafficLog() {
+    connect(portStatus, &PortStatus::Event, trafficLog_,
+            [this](PortEvent kind, const QString& text) {
+                switch (kind) {
+                    case PortEvent::OpenFailed:
+                        LogPortEvent(QStringLiteral("порт не открыт: ") + text);
+                        break;
+                    case PortEvent::NotSent:
+                        break;  // every request that went nowhere has its own row
+                    default:
+                        LogPortEvent(text);
+                        break;
+                }
+            });
 }

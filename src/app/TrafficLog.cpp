@@ -73,8 +73,8 @@ void TrafficLog::AddRequest(const ByteString& frame, const QString& cause) {
     add(TrafficEvent::Request, frame, cause, false);
 }
 
-void TrafficLog::AddNotSent() {
-    add(TrafficEvent::NotSent, ByteString(), QString(), true);
+void TrafficLog::AddNotSent(const QString& status) {
+    add(TrafficEvent::NotSent, ByteString(), status, true);
 }
 
 void TrafficLog::AddWriteFailure(const QString& reason) {

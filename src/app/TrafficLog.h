@@ -34,7 +34,8 @@ public:
     // ---- recording ----
     // A request frame handed to the port; cause: the button or the polling tick behind it.
     void AddRequest(const ByteString& frame, const QString& cause);
-    void AddNotSent();
+    // A request found the port closed; status: what the port status says then.
+    void AddNotSent(const QString& status);
     void AddWriteFailure(const QString& reason);
     // One piece of received bytes as it arrived (nothing for an empty piece).
     void AddReceived(const ByteString& piece);

@@ -13,7 +13,7 @@ enum class TrafficKind : quint8 { Request, Answer, Error, Port };
 
 enum class TrafficEvent : quint8 {
     Request,      // a request frame handed to the port; Text: what caused it
-    NotSent,      // the port was closed: the request went nowhere
+    NotSent,      // the port was closed: the request went nowhere; Text: the port's status
     WriteFailed,  // Text: the port's error
     Received,     // one piece of bytes as it arrived
     Accepted,     // the bytes of the answer the receiver took (pieces joined, CRC right)

@@ -136,7 +136,8 @@ QString MeaningText(const TrafficLogEntry& e) {
                                     : FromUtf8(FrameMeaning(e.Bytes)) + QStringLiteral(" (") +
                                           Printable(e.Text) + QLatin1Char(')');
         case TrafficEvent::NotSent:
-            return QStringLiteral("порт закрыт: запрос не отправлен");
+            return e.Text.isEmpty() ? QStringLiteral("запрос не отправлен: порт закрыт")
+                                    : QStringLiteral("запрос не отправлен: ") + Printable(e.Text);
         case TrafficEvent::WriteFailed:
             return QStringLiteral("ошибка записи: ") + Printable(e.Text);
         case TrafficEvent::Received:

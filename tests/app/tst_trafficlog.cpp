@@ -17,10 +17,12 @@
 #include "AppSetup.h"
 #include "FileSizeLimit.h"
 #include "Frame.h"
+#include "PortStatus.h"
 #include "Receiver.h"
 #include "TTrafficLogFrm.h"
 #include "TrafficLog.h"
 #include "TrafficLogFilter.h"
+#include "TrafficLogFormat.h"
 #include "TrafficLogModel.h"
 #include "WindowFixture.h"
 
@@ -404,14 +406,15 @@ private slots:
             rows += frm->Model->index(r, 5).data().toString() + QLatin1Char('\n');
         }
         QVERIFY2(frm->Model->rowCount() >= 3, qPrintable(rows));
+        const QString device = f.dir.filePath(QStringLiteral("no-such-device"));
         QVERIFY2(frm->Model->index(0, 5).data().toString().startsWith(
-                     QStringLiteral("порт не открыт: COM1 (") + f.dir.filePath("no-such-device") +
-                     QStringLiteral("), 19200 8N2: Unable to open com port")),
-                 qPrintable(frm->Model->index(0, 5).data().toString()));
+                     QStringLiteral("порт не открыт: COM1 ") + device + QStringLiteral(": ")),
+                 qPrintable(rows));
         QCOMPARE(frm->Model->index(1, 5).data().toString(),
                  QStringLiteral("запрос: прочитать счётчики (кнопка «Прочитать»)"));
-        QCOMPARE(frm->Model->index(2, 5).data().toString(),
-                 QStringLiteral("порт закрыт: запрос не отправлен"));
+        QVERIFY2(frm->Model->index(2, 5).data().toString().startsWith(
+                     QStringLiteral("запрос не отправлен: COM1 · ")),
+                 qPrintable(rows));
         // Entries that come while the main window is active leave the focus where it is.
         f.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
@@ -425,6 +428,49 @@ private slots:
         f.window->TrafficLogItem->trigger();
         QVERIFY(frm->isVisible());
         QCOMPARE(f.window->TrafficLogWindow(), frm);
+    }
+
+    void portStatusEventsBecomePortRows_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("row");  // empty: no row
+        QTest::newRow("opened") << int(PortEvent::Opened)
+                                << QStringLiteral("порт открыт: COM1 /dev/ttyUSB0 19200 8N2")
+                                << QStringLiteral("порт открыт: COM1 /dev/ttyUSB0 19200 8N2");
+        QTest::newRow("failed, with the reason")
+            << int(PortEvent::OpenFailed)
+            << QStringLiteral("COM1 /dev/ttyUSB0: Permission denied — нет доступа")
+            << QStringLiteral("порт не открыт: COM1 /dev/ttyUSB0: Permission denied — нет доступа");
+        QTest::newRow("lost") << int(PortEvent::Lost)
+                              << QStringLiteral("COM1 /dev/ttyUSB0: устройство отключено")
+                              << QStringLiteral("COM1 /dev/ttyUSB0: устройство отключено");
+        QTest::newRow("replugged")
+            << int(PortEvent::Replugged)
+            << QStringLiteral("устройство снова подключено, порт открыт: COM1 /dev/ttyUSB0")
+            << QStringLiteral("устройство снова подключено, порт открыт: COM1 /dev/ttyUSB0");
+        QTest::newRow("closed") << int(PortEvent::Closed) << QStringLiteral("порт закрыт: COM1")
+                                << QStringLiteral("порт закрыт: COM1");
+        // A request that went nowhere has its own row, with the status in it.
+        QTest::newRow("not sent") << int(PortEvent::NotSent)
+                                  << QStringLiteral("запрос не отправлен: порт закрыт (COM1)")
+                                  << QString();
+    }
+    void portStatusEventsBecomePortRows() {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, row);
+        WindowFixture f(WindowFixture::Setup::MainWindowOnly);
+        TrafficLog& log = *f.window->Traffic();
+        const int before = log.Count();
+        emit f.window->portStatus->Event(static_cast<PortEvent>(kind), text);
+        if (row.isEmpty()) {
+            QCOMPARE(log.Count(), before);
+            return;
+        }
+        QCOMPARE(log.Count(), before + 1);
+        const TrafficLogEntry& e = log.At(log.EndSeq() - 1);
+        QCOMPARE(e.Kind(), TrafficKind::Port);
+        QCOMPARE(TrafficLogFormat::MeaningText(e), row);
     }
 
     void geometryAndSizeLiveInTheirOwnSectionWrittenInPlace() {

@@ -108,10 +108,9 @@ private slots:
         QTest::qWait(1200);  // the answer, the time-out and a late answer have all come by now
         int pieces = 0;
         QStringList got = Rows(*w.Traffic(), &pieces);
-        QVERIFY2(!got.isEmpty() &&
-                     got.takeFirst().startsWith(QStringLiteral("порт|порт открыт: COM1 (") +
-                                                s.device + QStringLiteral("), 19200 8N2")),
-                 qPrintable(Rows(*w.Traffic()).join('\n')));
+        QVERIFY2(
+            !got.isEmpty() && got.takeFirst().startsWith(QStringLiteral("порт|порт открыт: COM1 ")),
+            qPrintable(Rows(*w.Traffic()).join('\n')));
         QCOMPARE(got, rows);
         QVERIFY2(pieces >= minPieces, qPrintable(QString::number(pieces)));
         if (!lateRow.isEmpty()) {
@@ -131,10 +130,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.windows->boxes.size(), 1, 3000);
         QStringList got = Rows(*w.Traffic());
         got.removeFirst();  // the opening
+        // The request that went nowhere says what the port status said then.
+        QVERIFY2(got.size() == 7 &&
+                     got[5].startsWith(QStringLiteral("ошибка|запрос не отправлен: COM1 · ")) &&
+                     got[5].contains(QStringLiteral(" · нет устройства")),
+                 qPrintable(got.join('\n')));
+        got[5] = QStringLiteral("not sent");
         QCOMPARE(got, (QStringList{kRequest, "ответ|принято байт: 9", kAnswer,
-                                   QStringLiteral("порт|устройство пропало, порт закрыт: COM1 (") +
-                                       s.device + QStringLiteral("), 19200 8N2"),
-                                   kRequest, "ошибка|порт закрыт: запрос не отправлен", kTimeout}));
+                                   QStringLiteral("порт|COM1 ") + s.device +
+                                       QStringLiteral(": устройство отключено"),
+                                   kRequest, "not sent", kTimeout}));
     }
 
     // A short session with the description, the counters and polling, for a person to look at

@@ -7,19 +7,20 @@
 
 #include "ByteHelpers.h"
 #include "FrameMeaning.h"
+#include "ParamName.h"
 #include "Receiver.h"
 #include "Requests.h"
 
 namespace {
 
 struct MeaningCase {
-    const char* label;
+    const char* name;
     ByteString frame;
     std::string meaning;
 };
 
 void PrintTo(const MeaningCase& c, std::ostream* os) {
-    *os << c.label << ": [" << ToHex(c.frame) << "] -> \"" << c.meaning << "\"";
+    *os << c.name << ": [" << ToHex(c.frame) << "] -> \"" << c.meaning << "\"";
 }
 
 ByteString Description(const std::string& text) {
@@ -90,10 +91,7 @@ const MeaningCase kMeaningCases[] = {
     {"nothing", ByteString(), ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Frames, FrameMeaningTable, testing::ValuesIn(kMeaningCases),
-                         [](const testing::TestParamInfo<MeaningCase>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Frames, FrameMeaningTable, testing::ValuesIn(kMeaningCases), RowName());
 
 TEST(PrintableText, CodePage1251BecomesUtf8) {
     ByteString all;
@@ -113,7 +111,7 @@ TEST(HexBytes, UpperCasePairsSeparatedByBlanks) {
 // ---- the receiver's report of each run ----
 
 struct RunCase {
-    const char* label;
+    const char* name;
     std::vector<ByteString> pieces;     // one receiver run after each
     std::vector<ReceiverVerdict> runs;  // the verdict of each run
     ByteString noise;                   // noise dropped by the last run
@@ -139,7 +137,7 @@ const char* VerdictName(ReceiverVerdict v) {
 }
 
 void PrintTo(const RunCase& c, std::ostream* os) {
-    *os << c.label << ":";
+    *os << c.name << ":";
     for (const ByteString& p : c.pieces) {
         *os << " [" << ToHex(p) << "]";
     }
@@ -191,10 +189,7 @@ const RunCase kRunCases[] = {
     {"nothing", {ByteString()}, {V::Idle}, {}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Runs, ReceiverRunTable, testing::ValuesIn(kRunCases),
-                         [](const testing::TestParamInfo<RunCase>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Runs, ReceiverRunTable, testing::ValuesIn(kRunCases), RowName());
 
 TEST(ReceiverRun, WaitingKnowsTheLengthItNeeds) {
     TReceiver r;
