@@ -2,7 +2,6 @@
 #include "CounterDevice.h"
 
 #include "Frame.h"
-#include "Requests.h"
 
 // "Датчик пассажиропотока, симулятор" in code page 1251, and two blanks.
 const char kDeviceDescription[36] =
