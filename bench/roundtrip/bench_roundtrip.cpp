@@ -1,6 +1,8 @@
 // Round-trip latency over a pseudo-terminal: the program's own path (request button -> port ->
 // device -> receiver -> window updated) against a minimal raw-termios client sending the same
-// frame to the same device. Prints median and 99th percentile of each and their ratio.
+// frame to the same device; the program with its traffic log off, recording with the window
+// closed, and recording with the window shown. Prints median and 99th percentile of each and
+// their ratios.
 //
 //   bench_roundtrip DEVICE [COUNT]
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "AppSetup.h"
@@ -24,6 +27,8 @@
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
+#include "TTrafficLogFrm.h"
+#include "TrafficLog.h"
 
 namespace {
 
@@ -87,9 +92,16 @@ std::vector<double> RawClient(const char* device, int count) {
     return samples;
 }
 
-// The program: "Прочитать" pressed, until the receiver has applied the answer.
-std::vector<double> Program(const QString& device, int count) {
-    std::vector<double> samples;
+// How the traffic log stands during a program run.
+enum LogMode { kLogOff, kLogRecording, kLogShown, kLogModes };
+const char* const kLogModeNames[kLogModes] = {"program, log off (floor)", "program, log recording",
+                                              "program, log window shown"};
+
+// The program: "Прочитать" pressed, until the receiver has applied the answer. The three ways of
+// running the traffic log take turns in blocks of 50 exchanges, so a drift of the machine's load
+// falls on all three alike.
+std::vector<std::vector<double>> Program(const QString& device, int count) {
+    std::vector<std::vector<double>> samples(kLogModes);
     int boxes = 0;
     MessageBoxes::SetInterceptor([&boxes](const MessageBoxes::Request&) { ++boxes; });
     QTemporaryDir dir;
@@ -110,15 +122,24 @@ std::vector<double> Program(const QString& device, int count) {
         std::fprintf(stderr, "program: port did not open\n");
         return samples;
     }
-    for (int i = 0; i < count && boxes == 0; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        window.Button4Click();
-        while (window.TimerAnswer->isActive() && boxes == 0) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        if (boxes == 0) {
-            samples.push_back(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
+    window.TrafficLogItemClick();  // created once, then shown or hidden
+    constexpr int kBlock = 50;
+    for (int done = 0; done < count && boxes == 0; done += kBlock) {
+        for (int mode = 0; mode < kLogModes && boxes == 0; ++mode) {
+            window.Traffic()->SetRecording(mode != kLogOff);
+            window.TrafficLogWindow()->setVisible(mode == kLogShown);
+            QCoreApplication::processEvents();
+            for (int i = done; i < std::min(count, done + kBlock) && boxes == 0; ++i) {
+                QElapsedTimer clock;
+                clock.start();
+                window.Button4Click();
+                while (window.TimerAnswer->isActive() && boxes == 0) {
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                }
+                if (boxes == 0) {
+                    samples[mode].push_back(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
+                }
+            }
         }
     }
     if (boxes != 0) {
@@ -142,20 +163,32 @@ int main(int argc, char* argv[]) {
     const QString device = QString::fromLocal8Bit(argv[1]);
 
     const std::vector<double> raw = RawClient(argv[1], count);
-    const std::vector<double> prog = Program(device, count);
-    if (raw.size() != static_cast<std::size_t>(count) ||
-        prog.size() != static_cast<std::size_t>(count)) {
-        std::fprintf(stderr, "incomplete run: raw %zu, program %zu of %d\n", raw.size(),
-                     prog.size(), count);
+    const std::vector<std::vector<double>> prog = Program(device, count);
+    bool complete = raw.size() == static_cast<std::size_t>(count);
+    for (const std::vector<double>& p : prog) {
+        complete = complete && p.size() == static_cast<std::size_t>(count);
+    }
+    if (!complete) {
+        std::fprintf(stderr, "incomplete run: raw %zu, program %zu/%zu/%zu of %d\n", raw.size(),
+                     prog[0].size(), prog[1].size(), prog[2].size(), count);
         return 1;
     }
     const Stats r = Summarise(raw);
-    const Stats p = Summarise(prog);
-    std::printf("%-28s %12s %12s\n", "path (n = exchanges)", "median us", "p99 us");
-    std::printf("%-28s %12.1f %12.1f\n",
-                ("raw termios client (" + std::to_string(count) + ")").c_str(), r.median, r.p99);
-    std::printf("%-28s %12.1f %12.1f\n", ("program (" + std::to_string(count) + ")").c_str(),
-                p.median, p.p99);
-    std::printf("%-28s %12.2f %12.2f\n", "ratio program / raw", p.median / r.median, p.p99 / r.p99);
+    const std::string n = " (" + std::to_string(count) + ")";
+    std::printf("%-40s %12s %12s\n", "path (n = exchanges)", "median us", "p99 us");
+    std::printf("%-40s %12.1f %12.1f\n", ("raw termios client" + n).c_str(), r.median, r.p99);
+    std::vector<Stats> p;
+    for (int mode = 0; mode < kLogModes; ++mode) {
+        p.push_back(Summarise(prog[mode]));
+        std::printf("%-40s %12.1f %12.1f\n", (kLogModeNames[mode] + n).c_str(), p[mode].median,
+                    p[mode].p99);
+    }
+    std::printf("%-40s %12.2f %12.2f\n", "ratio program (log off) / raw",
+                p[kLogOff].median / r.median, p[kLogOff].p99 / r.p99);
+    std::printf("%-40s %12.3f %12.3f\n", "ratio log recording / log off",
+                p[kLogRecording].median / p[kLogOff].median, p[kLogRecording].p99 / p[kLogOff].p99);
+    std::printf("%-40s %12.3f %12.3f\n", "ratio window shown / log recording",
+                p[kLogShown].median / p[kLogRecording].median,
+                p[kLogShown].p99 / p[kLogRecording].p99);
     return 0;
 }

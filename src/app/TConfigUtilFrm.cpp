@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +29,7 @@
 #include "TComPort.h"
 #include "TCounterFrm.h"
 #include "TDigit.h"
+#include "TrafficLog.h"
 
 TConfigUtilFrm* ConfigUtilFrm = nullptr;
 TCounterFrm* CounterFrm = nullptr;
@@ -229,6 +231,8 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
 
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
+    trafficLog_ = new TrafficLog(this);
+    trafficLog_->setObjectName(QStringLiteral("TrafficLog"));
     TimerAnswer = new QTimer(this);
     TimerAnswer->setObjectName(QStringLiteral("TimerAnswer"));
     TimerAnswer->setInterval(300);
@@ -239,6 +243,7 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     setDesignTabOrder();
     connectHandlers();
     buildPortStatus();
+    connectTrafficLog();
 
     // Single fixed border: no resizing, title bar with the system menu, minimise and close only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -251,7 +256,11 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     FormCreate();
 }
 
-TConfigUtilFrm::~TConfigUtilFrm() = default;
+TConfigUtilFrm::~TConfigUtilFrm() {
+    // The end of a session, for a log being written to a file.
+    LogPortEvent(ComPort->PortOpen() ? QStringLiteral("программа завершена, порт закрыт")
+                                     : QStringLiteral("программа завершена"));
+}
 
 void TConfigUtilFrm::buildHeader() {
     QWidget* client = centralWidget();
@@ -449,6 +458,10 @@ void TConfigUtilFrm::buildMenus() {
     N3->setObjectName(QStringLiteral("N3"));
     N4 = N3->addAction(QStringLiteral("Параметры связи"));
     N4->setObjectName(QStringLiteral("N4"));
+    // Beside the design: the traffic log, the one item with a shortcut. "Выход" stays last.
+    TrafficLogItem = N3->addAction(QStringLiteral("Журнал обмена"));
+    TrafficLogItem->setObjectName(QStringLiteral("TrafficLogItem"));
+    TrafficLogItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     N5 = N3->addSeparator();
     N5->setObjectName(QStringLiteral("N5"));
     N6 = N3->addAction(QStringLiteral("Выход"));
@@ -506,6 +519,8 @@ void TConfigUtilFrm::connectHandlers() {
 
     connect(N4, &QAction::triggered, this, guarded(&TConfigUtilFrm::N4Click));
     connect(N6, &QAction::triggered, this, guarded(&TConfigUtilFrm::N6Click));
+    connect(TrafficLogItem, &QAction::triggered, this,
+            guarded(&TConfigUtilFrm::TrafficLogItemClick));
 
     connect(TimerAnswer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::TimerAnswerTimer));
     connect(PollingTimer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::PollingTimerTimer));
@@ -575,6 +590,7 @@ void TConfigUtilFrm::FormCreate() {
     SetApplicationHintDelay(10);
     SetTextColour(Label9, kVersionBlue);
     ReadParameters();
+    readTrafficLogSettings();
 }
 
 void TConfigUtilFrm::showEvent(QShowEvent* event) {

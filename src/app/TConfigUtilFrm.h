@@ -22,6 +22,7 @@
 #include "ByteString.h"
 #include "Controls.h"
 #include "CounterRows.h"
+#include "TrafficLogSettings.h"
 
 class QAction;
 class QKeyEvent;
@@ -32,6 +33,8 @@ class TComPort;
 class PortStatus;
 class TCounterFrm;
 class TConfigUtilFrm;
+class TrafficLog;
+class TTrafficLogFrm;
 
 // Program-wide references to the two windows (set by LinkWindows). The main window itself does not
 // use them: it reaches the polling window through the reference LinkWindows gives it.
@@ -60,7 +63,8 @@ public:
     void WriteToPort();
     QTextEdit* GetRichEditFromPopup() const;
     void Read_Incoming_Packets();
-    void ViewLogs(const ByteString& frame);
+    // Records a request frame in the traffic log; cause: the button that sent it.
+    void ViewLogs(const ByteString& frame, const QString& cause = QString());
     void SetCounter(std::uint8_t row, const std::string& text, std::int32_t code);
     void SaveParameters();
     void ReadParameters();
@@ -142,6 +146,7 @@ public:
     QAction* N4 = nullptr;
     QAction* N5 = nullptr;
     QAction* N6 = nullptr;
+    QAction* TrafficLogItem = nullptr;  // "Журнал обмена", Ctrl+L: not in the window's design
     QTimer* TimerAnswer = nullptr;
     QTimer* PollingTimer = nullptr;
 
@@ -172,6 +177,8 @@ public:
     void N4Click();
     // Menu "Выход": closes the window (FormClose runs).
     void N6Click();
+    // Opens the traffic-log window (creates it the first time) and brings it to the front.
+    void TrafficLogItemClick();
     // Link labels Label9 and Label20: open the maker's web address.
     void Label9Click();
     // Mouse pressed on a link label: Label9 turns red.
@@ -224,6 +231,13 @@ public:
     // Port transmit-empty event: sends the rest of a request frame.
     void ComPortTxEmpty();
 
+    // The traffic log: recording from the start, whether or not its window is open.
+    TrafficLog* Traffic() const { return trafficLog_; }
+    // The traffic-log window; nullptr until the user first opens it.
+    TTrafficLogFrm* TrafficLogWindow() const;
+    // Records a port event in the traffic log ("порт открыт: ...", a failure with its reason).
+    void LogPortEvent(const QString& text);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -251,11 +265,19 @@ private:
     // While the device is lost, the polling window's caption says since when no answer came.
     void updatePollingCaption();
 
+    // Records the port status's events (opened, closed, failed with the reason, lost, back).
+    void connectTrafficLog();
+    void readTrafficLogSettings();
+    void saveTrafficLogSettings();
+
     QString configPath_;
     CounterRows digits_;
     QTimer* captionTimer_ = nullptr;  // ticks the polling caption while the device is lost
     QString pollingCaption_;          // the polling window's own caption
     QElapsedTimer lastAnswer_;        // since the last accepted answer
+    TrafficLog* trafficLog_ = nullptr;
+    TTrafficLogFrm* trafficLogFrm_ = nullptr;  // child window, created on first opening
+    TrafficLogSettings trafficLogSettings_;
     bool shownOnce_ = false;
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened
     QPointer<TCounterFrm> counterFrm_;     // the polling window, while it exists

@@ -8,9 +8,15 @@
 // closed one it is a new attempt with the settings now in force (also after Cancel). A port error
 // of either step becomes the connection-error message and leaves the port closed.
 void TConfigUtilFrm::N4Click() {
+    const bool wasOpen = ComPort->PortOpen();
+    const QString lineBefore = portStatus->LineText();
     OpenPortOrShowConnectionError([this] {
         RunSettingsDialog(*ComPort, this, portStatus->Reason());
         ComPort->SetPortOpen(true);
     });
     portStatus->Refresh();  // the line settings may have changed on an open port
+    // The open line took new settings without a reopening: the traffic log says so.
+    if (wasOpen && ComPort->PortOpen() && portStatus->LineText() != lineBefore) {
+        LogPortEvent(QStringLiteral("параметры линии: ") + portStatus->LineText());
+    }
 }

@@ -8,6 +8,7 @@
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
+#include "TrafficLog.h"
 
 namespace {
 
@@ -25,10 +26,16 @@ QString FromCp1251(const ByteString& bytes) {
 void TConfigUtilFrm::WriteToPort() {
     if (!ComPort->PortOpen()) {
         // Nothing sent and no box: the answer timer reports the silence, the status says why.
+        Traffic()->AddNotSent(portStatus->Text());  // the status as it was when the request came
         portStatus->NoteNotSent();
         return;
     }
-    Transmitter().Start([this](const ByteString& bytes) { ComPort->WriteBytes(bytes); });
+    try {
+        Transmitter().Start([this](const ByteString& bytes) { ComPort->WriteBytes(bytes); });
+    } catch (const Exception& e) {
+        Traffic()->AddWriteFailure(QString::fromStdString(e.Message()));
+        throw;
+    }
 }
 
 void TConfigUtilFrm::ComPortTxEmpty() {
@@ -39,15 +46,18 @@ void TConfigUtilFrm::ComPortRxChar(int count) {
     ByteString bytes;
     try {
         ComPort->ReadBytes(bytes, count);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         bytes.clear();  // a failed read counts as nothing received
+        Traffic()->AddReadFailure(QString::fromStdString(e.Message()));
     }
+    Traffic()->AddReceived(bytes);
     Receiver().Append(bytes);
     Read_Incoming_Packets();
 }
 
 void TConfigUtilFrm::Read_Incoming_Packets() {
     const std::optional<Answer> answer = Receiver().Read_Incoming_Packets();
+    Traffic()->AddReceiverRun(Receiver().LastRun());
     if (!answer) {
         return;
     }
@@ -104,6 +114,7 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
 
 void TConfigUtilFrm::TimerAnswerTimer() {
     TimerAnswer->stop();
+    Traffic()->AddTimeout();
     MessageBoxes::Show(this, QMessageBox::Critical, QStringLiteral("Ошибка связи"),
                        QStringLiteral("Устройство не отвечает на запрос."));
 }

@@ -110,9 +110,6 @@ void TConfigUtilFrm::buildLogPanel() {
     itemSelectAll = item("itemSelectAll", QStringLiteral("Выделить все"));
 }
 
-// The frame of every request passes here; the panel shows nothing of the exchange.
-void TConfigUtilFrm::ViewLogs(const ByteString&) {}
-
 void TConfigUtilFrm::Addr_EditKeyPress(QObject*, char& key) {
     if (key != kBackspace && !IsDecimalDigit(key) && !IsHexLetter(key)) {
         key = 0;

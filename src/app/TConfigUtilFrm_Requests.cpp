@@ -5,6 +5,7 @@
 #include "Requests.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
+#include "TrafficLog.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void EnableTimer(QTimer* timer) {
 // (a failing conversion ends the request here: no frame, no timer, nothing sent), hand the frame
 // to the log, start the answer timer and send.
 template <typename Build>
-void SendRequest(TConfigUtilFrm& w, Build build) {
+void SendRequest(TConfigUtilFrm& w, const QPushButton* button, Build build) {
     w.PollEnd();
     RequestFields fields = CurrentFields(w);
     ByteString frame;
@@ -57,7 +58,7 @@ void SendRequest(TConfigUtilFrm& w, Build build) {
     }
     StoreCorrections(w, fields);
     Transmitter().SetOutData(frame);
-    w.ViewLogs(Transmitter().OutData());
+    w.ViewLogs(Transmitter().OutData(), QStringLiteral("кнопка «%1»").arg(button->text()));
     EnableTimer(w.TimerAnswer);
     w.WriteToPort();
 }
@@ -65,35 +66,36 @@ void SendRequest(TConfigUtilFrm& w, Build build) {
 }  // namespace
 
 void TConfigUtilFrm::bt_pollClick() {
-    SendRequest(*this, [](RequestFields&) { return DeviceInfoRequest(); });
+    SendRequest(*this, bt_poll, [](RequestFields&) { return DeviceInfoRequest(); });
 }
 
 void TConfigUtilFrm::rb_addr_readClick() {
-    SendRequest(*this, [](RequestFields&) { return ReadAddressRequest(); });
+    SendRequest(*this, rb_addr_read, [](RequestFields&) { return ReadAddressRequest(); });
 }
 
 void TConfigUtilFrm::rb_addr_writeClick() {
-    SendRequest(*this, [](RequestFields& f) { return WriteAddressRequest(f); });
+    SendRequest(*this, rb_addr_write, [](RequestFields& f) { return WriteAddressRequest(f); });
 }
 
 void TConfigUtilFrm::Button4Click() {
-    SendRequest(*this, [](RequestFields& f) { return ReadCountersRequest(f); });
+    SendRequest(*this, Button4, [](RequestFields& f) { return ReadCountersRequest(f); });
 }
 
 void TConfigUtilFrm::Button5Click() {
-    SendRequest(*this, [](RequestFields& f) { return ReadJitterRequest(f); });
+    SendRequest(*this, Button5, [](RequestFields& f) { return ReadJitterRequest(f); });
 }
 
 void TConfigUtilFrm::Button6Click() {
-    SendRequest(*this, WriteJitterRequest);
+    SendRequest(*this, Button6, WriteJitterRequest);
 }
 
 void TConfigUtilFrm::rb_sensitivity_readClick() {
-    SendRequest(*this, [](RequestFields& f) { return ReadSensitivityRequest(f); });
+    SendRequest(*this, rb_sensitivity_read,
+                [](RequestFields& f) { return ReadSensitivityRequest(f); });
 }
 
 void TConfigUtilFrm::rb_sensitivity_writeClick() {
-    SendRequest(*this, WriteSensitivityRequest);
+    SendRequest(*this, rb_sensitivity_write, WriteSensitivityRequest);
 }
 
 void TConfigUtilFrm::Button2Click() {
@@ -108,6 +110,7 @@ void TConfigUtilFrm::Button2Click() {
 void TConfigUtilFrm::PollingTimerTimer() {
     try {
         Transmitter().SetOutData(PollingRequest(CurrentFields(*this)));
+        Traffic()->AddRequest(Transmitter().OutData(), QStringLiteral("опрос"));
         WriteToPort();
     } catch (...) {
         // A tick that cannot build or send its request ends polling, so the error box appears

@@ -12,6 +12,8 @@
 #include "PortTypes.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
+#include "TTrafficLogFrm.h"
+#include "TrafficLog.h"
 
 namespace {
 
@@ -96,9 +98,27 @@ void TConfigUtilFrm::FormShow() {
     OpenPortOrShowConnectionError([this] { ComPort->SetPortOpen(true); });
 }
 
+// The traffic log's own section: its size now, its window's place when it is first opened.
+void TConfigUtilFrm::readTrafficLogSettings() {
+    trafficLogSettings_ = TrafficLogSettings::Read(OpenSettings(ConfigFilePath()));
+    trafficLog_->SetLimit(trafficLogSettings_.MaxEntries > 0 ? trafficLogSettings_.MaxEntries
+                                                             : TrafficLog::kDefaultLimit);
+}
+
+// Written only when the window was opened in this run, so the file of a run without it stays as
+// it was.
+void TConfigUtilFrm::saveTrafficLogSettings() {
+    if (trafficLogFrm_ == nullptr) {
+        return;
+    }
+    TIniFile ini = OpenSettings(ConfigFilePath());
+    TrafficLogSettings::Write(ini, trafficLogFrm_->geometry(), trafficLog_->Limit());
+}
+
 // A settings file that cannot be written raises out of here: the caller shows the error and keeps
 // the window open.
 bool TConfigUtilFrm::FormClose() {
     SaveParameters();
+    saveTrafficLogSettings();
     return true;
 }

@@ -54,3 +54,24 @@ ByteString BuildFrame(std::uint8_t start, std::uint8_t address, std::uint8_t cod
     AppendByte(frame, Crc8(frame, static_cast<int>(frame.size())));
     return frame;
 }
+
+FrameLengths LengthsOf(std::uint8_t code) {
+    switch (code) {
+        case CmdReadCounters:
+        case CmdReadCountersReset:
+            return {4, 9};
+        case CmdWriteAddress:
+        case CmdReadAddress:
+        case CmdWriteSensitivity:
+        case CmdReadSensitivity:
+            return {5, 5};
+        case CmdWriteJitter:
+        case CmdReadJitter:
+            return {6, 6};
+        case CmdDeviceInfo:
+            return {4,
+                    4 + kDescriptionLength + 1};  // start, address, code, a spare byte, text, CRC
+        default:
+            return {};
+    }
+}

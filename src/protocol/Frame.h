@@ -25,6 +25,14 @@ constexpr std::uint8_t CmdDeviceInfo = 0x2F;
 // The device description carried by a CmdDeviceInfo response, in bytes (code page 1251).
 constexpr std::size_t kDescriptionLength = 35;
 
+// The lengths of a command's request and response frames, CRC byte included; both 0 for a code
+// that names no command.
+struct FrameLengths {
+    std::size_t Request = 0;
+    std::size_t Response = 0;
+};
+FrameLengths LengthsOf(std::uint8_t code);
+
 // Folds B into the running CRC held in Crc (CRC-8/MAXIM, reflected poly 0x8C, init 0,
 // no final XOR) using eight per-bit constants; leaves the result in Crc and returns it.
 std::uint8_t Crc8Byte(std::uint8_t B, std::uint8_t& Crc);

@@ -4,23 +4,7 @@
 #include "Frame.h"
 
 std::size_t ResponseLength(std::uint8_t code) {
-    switch (code) {
-        case CmdReadCounters:
-        case CmdReadCountersReset:
-            return 9;
-        case CmdWriteAddress:
-        case CmdReadAddress:
-        case CmdWriteSensitivity:
-        case CmdReadSensitivity:
-            return 5;
-        case CmdWriteJitter:
-        case CmdReadJitter:
-            return 6;
-        case CmdDeviceInfo:
-            return kLongestResponse;
-        default:
-            return 0;
-    }
+    return LengthsOf(code).Response;
 }
 
 AnswerKind Answer::Kind() const {
@@ -71,45 +55,70 @@ Answer DecodeResponse(const ByteString& frame) {
 
 std::optional<Answer> TReceiver::Read_Incoming_Packets() {
     inPos_ = 1;
-    lastDrop_ = DropReason::None;
+    lastRun_.Noise.clear();
     if (inData_.empty()) {
+        finishRun(ReceiverVerdict::Idle);
         return std::nullopt;
     }
     // Find the start byte; everything before it is line noise.
     const std::size_t start = inData_.find(static_cast<char>(ResponseStart));
     const std::size_t dropped = start == ByteString::npos ? inData_.size() : start;
     inPos_ = static_cast<int>(dropped) + 1;
+    lastRun_.Noise.assign(inData_, 0, dropped);
     inData_.erase(0, dropped);
 
     if (inData_.size() > kMaxInData) {
-        inData_.clear();
-        lastDrop_ = DropReason::TooLong;
+        finishRun(ReceiverVerdict::Overflow);
+        return std::nullopt;
     }
     if (inData_.size() < 4) {
-        return std::nullopt;  // wait for more
+        // Wait for more (an empty buffer after pure noise waits too).
+        finishRun(inData_.empty() ? ReceiverVerdict::Idle : ReceiverVerdict::Waiting);
+        return std::nullopt;
     }
     inPos_ = 1;
     const std::uint8_t code = ByteAt(inData_, 2);
     const std::size_t needed = ResponseLength(code);
     if (needed == 0) {
-        inData_.clear();
-        lastDrop_ = DropReason::UnknownCode;
+        finishRun(ReceiverVerdict::UnknownCode);
         return std::nullopt;
     }
     if (inData_.size() < needed) {
-        return std::nullopt;  // wait for more
+        finishRun(ReceiverVerdict::Waiting, needed);
+        return std::nullopt;
     }
     // The buffer's last byte is taken as the CRC, however much follows the first frame: a run of
     // valid frames passes (its CRC is 0), anything else after the frame fails.
     const int crcLength = static_cast<int>(inData_.size()) - 1;
     if (Crc8(inData_, crcLength) != ByteAt(inData_, inData_.size() - 1)) {
-        inData_.clear();
-        lastDrop_ = DropReason::BadCrc;
+        finishRun(ReceiverVerdict::BadCrc);
         return std::nullopt;
     }
     Answer answer = DecodeResponse(inData_);
-    inData_.clear();
+    finishRun(ReceiverVerdict::Accepted);
     return answer;
+}
+
+DropReason TReceiver::LastDrop() const {
+    switch (lastRun_.Verdict) {
+        case ReceiverVerdict::Overflow:
+            return DropReason::TooLong;
+        case ReceiverVerdict::UnknownCode:
+            return DropReason::UnknownCode;
+        case ReceiverVerdict::BadCrc:
+            return DropReason::BadCrc;
+        default:
+            return DropReason::None;
+    }
+}
+
+void TReceiver::finishRun(ReceiverVerdict verdict, std::size_t needed) {
+    lastRun_.Verdict = verdict;
+    lastRun_.Needed = needed;
+    lastRun_.Buffer = inData_;
+    if (verdict != ReceiverVerdict::Waiting) {
+        inData_.clear();
+    }
 }
 
 std::string DecimalText(unsigned value) {

@@ -56,6 +56,25 @@ struct Answer {
 // the CRC is not looked at.
 Answer DecodeResponse(const ByteString& frame);
 
+// What one run of the receiver did with InData, so the exchange can be shown as it happened.
+enum class ReceiverVerdict {
+    Idle,         // InData was empty
+    Waiting,      // the start of a frame stays in InData for the next event
+    Overflow,     // more than 250 bytes from the start byte on: all dropped
+    UnknownCode,  // the command code names no response: all dropped
+    BadCrc,       // the last byte is not the CRC of the bytes before it: all dropped
+    Accepted,     // one answer taken; bytes after its frame went with it
+};
+
+struct ReceiverRun {
+    ByteString Noise;  // bytes dropped before the start byte (every byte when there was none)
+    ReceiverVerdict Verdict = ReceiverVerdict::Idle;
+    // Accepted: the bytes that passed (the frame and what followed it); Overflow, UnknownCode,
+    // BadCrc: the bytes dropped; Waiting: the bytes kept.
+    ByteString Buffer;
+    std::size_t Needed = 0;  // Waiting: the length its command code needs; 0 under 4 bytes
+};
+
 // Why the last run of the receiver dropped bytes that began with a start byte.
 enum class DropReason { None, TooLong, UnknownCode, BadCrc };
 
@@ -70,14 +89,19 @@ public:
     const ByteString& InData() const { return inData_; }
     // What the last run dropped from a start byte on (None when it dropped only line noise before
     // the start, or nothing).
-    DropReason LastDrop() const { return lastDrop_; }
+    DropReason LastDrop() const;
     // Scan position (from 1) of the last run; 0 before the first.
     int InPos() const { return inPos_; }
+    // What the last run did.
+    const ReceiverRun& LastRun() const { return lastRun_; }
 
 private:
+    // Ends a run that drops or keeps the buffer: records it, then empties InData unless waiting.
+    void finishRun(ReceiverVerdict verdict, std::size_t needed = 0);
+
     ByteString inData_;
     int inPos_ = 0;
-    DropReason lastDrop_ = DropReason::None;
+    ReceiverRun lastRun_;
 };
 
 // ---- texts for the window ----

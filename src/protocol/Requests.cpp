@@ -36,6 +36,10 @@ void CorrectValueField(std::string& text) {
 
 }  // namespace
 
+int RequestLength(std::uint8_t code) {
+    return static_cast<int>(LengthsOf(code).Request);
+}
+
 std::uint8_t AddressByte(const std::string& addrText) {
     return LowByte(StrToInt("$" + addrText));
 }

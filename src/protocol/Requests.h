@@ -24,6 +24,9 @@ struct RequestFields {
     bool rb_jitter2 = false;           // checked: count always (else count on open door)
 };
 
+// The length of a request frame (CRC included) by its command code; 0 for an unknown code.
+int RequestLength(std::uint8_t code);
+
 // The low byte of "$" + text converted as an integer (the address field is hexadecimal).
 std::uint8_t AddressByte(const std::string& addrText);
 

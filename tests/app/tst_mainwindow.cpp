@@ -488,19 +488,26 @@ void TestMainWindow::menu() {
     QVERIFY(frm.MainMenu1->actions().first() == frm.N3->menuAction());
     QCOMPARE(frm.N3->title(), QStringLiteral("Параметры связи"));
     const QList<QAction*> items = frm.N3->actions();
-    QCOMPARE(items.size(), 3);
-    QVERIFY(items[0] == frm.N4 && items[1] == frm.N5 && items[2] == frm.N6);
+    // The designed items, with the traffic log added after "Параметры связи"; "Выход" stays last.
+    QCOMPARE(items.size(), 4);
+    QVERIFY(items[0] == frm.N4 && items[1] == frm.TrafficLogItem && items[2] == frm.N5 &&
+            items[3] == frm.N6);
+    QCOMPARE(frm.TrafficLogItem->text(), QStringLiteral("Журнал обмена"));
+    QCOMPARE(frm.TrafficLogItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QCOMPARE(frm.N4->text(), QStringLiteral("Параметры связи"));
     QVERIFY(frm.N5->isSeparator());
     QCOMPARE(frm.N6->text(), QStringLiteral("Выход"));
     QCOMPARE(frm.N4->objectName(), QStringLiteral("N4"));
     QCOMPARE(frm.N6->objectName(), QStringLiteral("N6"));
 
-    // No action of the window has a shortcut or a mnemonic (the context menu's included).
+    // No designed action of the window has a shortcut or a mnemonic (the context menu's
+    // included); the added traffic-log item has Ctrl+L and no mnemonic either.
     const QList<QAction*> actions = frm.findChildren<QAction*>();
     QVERIFY(actions.size() >= 12);
     for (const QAction* action : actions) {
-        QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->objectName()));
+        if (action != frm.TrafficLogItem) {
+            QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->objectName()));
+        }
         QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));
         QVERIFY2(!action->text().contains(QLatin1Char('&')), qPrintable(action->text()));
     }

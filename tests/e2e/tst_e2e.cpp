@@ -6,42 +6,10 @@
 #include <memory>
 
 #include "AppSetup.h"
+#include "SimSession.h"
 #include "WindowFixture.h"
 
 namespace {
-
-// countersim on its own pseudo-terminal, and the program's windows pointed at it.
-class Session {
-public:
-    explicit Session(const QStringList& simArgs) {
-        sim.setProgram(QStringLiteral(COUNTERSIM_PATH));
-        sim.setArguments(QStringList{"--max-seconds", "60"} + simArgs);
-        sim.start();
-        if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
-            return;
-        }
-        device = QString::fromLocal8Bit(sim.readLine()).trimmed();
-        if (device.isEmpty()) {
-            return;
-        }
-        windows = std::make_unique<WindowFixture>(WindowFixture::Setup::Program, device);
-    }
-    ~Session() {
-        windows.reset();
-        sim.terminate();
-        if (!sim.waitForFinished(3000)) {
-            sim.kill();
-            sim.waitForFinished(3000);
-        }
-    }
-    bool ok() const { return windows && windows->window->ComPort->PortOpen(); }
-    // What went wrong when ok() is false, for the failure message.
-    QString why() const { return device + " " + (windows ? windows->boxTexts() : QString()); }
-
-    QProcess sim;
-    QString device;
-    std::unique_ptr<WindowFixture> windows;
-};
 
 // Keeps what a user would see after a request, for a person to look at.
 void Shot(QWidget& window, const char* name) {
@@ -67,7 +35,7 @@ private slots:
     }
     void readCountersShowsThemOnBothWindows() {
         QFETCH(QStringList, faults);
-        Session s(kFixedDevice + faults);
+        SimSession s(kFixedDevice + faults);
         QVERIFY2(s.ok(), qPrintable(s.why()));
         s.windows->window->Button4->click();
         QTRY_COMPARE_WITH_TIMEOUT(WindowFixture::Row(*s.windows->window, true),
@@ -90,7 +58,7 @@ private slots:
     }
     void faultyDeviceGivesTheNoAnswerMessage() {
         QFETCH(QStringList, faults);
-        Session s(kFixedDevice + faults);
+        SimSession s(kFixedDevice + faults);
         QVERIFY(s.ok());
         s.windows->window->Button4->click();
         QTRY_COMPARE_WITH_TIMEOUT(s.windows->noAnswerBoxes(), 1, 3000);
@@ -100,7 +68,7 @@ private slots:
     }
 
     void lateAnswerIsStillApplied() {
-        Session s(kFixedDevice + QStringList{"--late", "700"});
+        SimSession s(kFixedDevice + QStringList{"--late", "700"});
         QVERIFY(s.ok());
         s.windows->window->Button4->click();
         QTRY_COMPARE_WITH_TIMEOUT(s.windows->noAnswerBoxes(), 1, 3000);
@@ -111,8 +79,8 @@ private slots:
     }
 
     void everyReadButtonFillsItsControls() {
-        Session s(kFixedDevice +
-                  QStringList{"--address", "10", "--jitter", "12,1", "--sensitivity", "100"});
+        SimSession s(kFixedDevice +
+                     QStringList{"--address", "10", "--jitter", "12,1", "--sensitivity", "100"});
         QVERIFY(s.ok());
         s.windows->window->Button4->click();
         QTRY_COMPARE_WITH_TIMEOUT(WindowFixture::Row(*s.windows->window, true),
@@ -143,7 +111,7 @@ private slots:
     }
 
     void vanishingDeviceClosesThePortOnce() {
-        Session s(kFixedDevice + QStringList{"--vanish-after", "1"});
+        SimSession s(kFixedDevice + QStringList{"--vanish-after", "1"});
         QVERIFY(s.ok());
         s.windows->window->Button4->click();
         QTRY_COMPARE_WITH_TIMEOUT(WindowFixture::Row(*s.windows->window, false),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Frame.h"
+#include "FrameMeaning.h"
 
 inline ByteString Bytes(std::initializer_list<int> values) {
     ByteString s;
@@ -32,17 +33,7 @@ inline ByteString Hex(const std::string& text) {
 
 // The bytes as "11 FF 2F 02", for readable failure messages.
 inline std::string ToHex(const ByteString& s) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : s) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        if (!out.empty()) {
-            out += ' ';
-        }
-        out += kDigits[b >> 4];
-        out += kDigits[b & 0x0F];
-    }
-    return out;
+    return HexBytes(s);
 }
 
 // A frame with its CRC-8 appended.

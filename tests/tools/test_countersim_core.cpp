@@ -11,6 +11,7 @@
 #include "CounterDevice.h"
 #include "Frame.h"
 #include "ParamName.h"
+#include "Requests.h"
 #include "SimOptions.h"
 
 namespace {

@@ -18,25 +18,6 @@ constexpr int kStrayOneIn = 8;
 
 }  // namespace
 
-int RequestLength(std::uint8_t code) {
-    switch (code) {
-        case CmdDeviceInfo:
-        case CmdReadCounters:
-        case CmdReadCountersReset:
-            return 4;
-        case CmdWriteAddress:
-        case CmdReadAddress:
-        case CmdWriteSensitivity:
-        case CmdReadSensitivity:
-            return 5;
-        case CmdWriteJitter:
-        case CmdReadJitter:
-            return 6;
-        default:
-            return 0;
-    }
-}
-
 CounterDevice::CounterDevice(const DeviceConfig& config, std::int64_t startMs)
     : config_(config),
       startMs_(startMs),

@@ -35,9 +35,6 @@ struct DeviceConfig {
     bool ignoreWrites = false;
 };
 
-// The length of a request frame (CRC included) by its command code; 0 for an unknown code.
-int RequestLength(std::uint8_t code);
-
 class CounterDevice {
 public:
     // A partial request older than this is dropped when the next byte comes.

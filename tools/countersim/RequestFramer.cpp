@@ -3,6 +3,7 @@
 
 #include "CounterDevice.h"
 #include "Frame.h"
+#include "Requests.h"
 
 std::vector<ByteString> RequestFramer::Take(const ByteString& bytes, std::int64_t nowMs) {
     std::vector<ByteString> requests;

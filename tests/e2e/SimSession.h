@@ -1,0 +1,43 @@
+// countersim started on a pseudo-terminal of its own with the options a test gives it, and the
+// program's windows (the shared window fixture) pointed at it; the end-to-end tests' session.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "TComPort.h"
+#include "WindowFixture.h"
+
+class SimSession {
+public:
+    explicit SimSession(const QStringList& simArgs) {
+        sim.setProgram(QStringLiteral(COUNTERSIM_PATH));
+        sim.setArguments(QStringList{"--max-seconds", "60"} + simArgs);
+        sim.start();
+        if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
+            return;
+        }
+        device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        if (device.isEmpty()) {
+            return;
+        }
+        windows = std::make_unique<WindowFixture>(WindowFixture::Setup::Program, device);
+    }
+    ~SimSession() {
+        windows.reset();
+        sim.terminate();
+        if (!sim.waitForFinished(3000)) {
+            sim.kill();
+            sim.waitForFinished(3000);
+        }
+    }
+    bool ok() const { return windows && windows->window->ComPort->PortOpen(); }
+    // What went wrong when ok() is false, for the failure message.
+    QString why() const { return device + " " + (windows ? windows->boxTexts() : QString()); }
+
+    QProcess sim;
+    QString device;
+    std::unique_ptr<WindowFixture> windows;
+};
