@@ -1,9 +1,7 @@
 // Qt-free. The command line of configutil.
 #include "CommandLine.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <iterator>
+#include "OptionParser.h"
 
 #ifndef CONFIGUTIL_VERSION
 #error "CONFIGUTIL_VERSION comes from the project version in CMake"
@@ -11,103 +9,100 @@
 
 namespace {
 
-// Options that QApplication takes itself; each may also be written with two dashes, and those
-// with a value also as -name=value.
-const char* const kQtOptionsWithValue[] = {"platform",
-                                           "platformpluginpath",
-                                           "platformtheme",
-                                           "plugin",
-                                           "qwindowgeometry",
-                                           "qwindowicon",
-                                           "qwindowtitle",
-                                           "session",
-                                           "display",
-                                           "geometry",
-                                           "name",
-                                           "title",
-                                           "visual",
-                                           "style",
-                                           "stylesheet",
-                                           "qmljsdebugger"};
-const char* const kQtFlags[] = {"reverse", "nograb",      "dograb",
-                                "sync",    "widgetcount", "testability"};
-
-template <std::size_t N>
-bool Contains(const char* const (&names)[N], const std::string& name) {
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+// Options that QApplication takes itself: with one or two dashes, those with a value also as
+// -name=value. They are accepted and left in place for QApplication.
+std::string LeaveToQt(CommandLine&, const std::string&) {
+    return NoProblem();
 }
 
-// How many arguments a Qt option at args[i] takes up (1 or 2), or 0 when it is none of Qt's.
-std::size_t QtOptionLength(const std::vector<std::string>& args, std::size_t i) {
-    const std::string& arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') {
-        return 0;
-    }
-    std::string name = arg.substr(arg[1] == '-' ? 2 : 1);
-    const std::size_t equals = name.find('=');
-    if (equals != std::string::npos) {
-        name.resize(equals);
-        return Contains(kQtOptionsWithValue, name) ? 1 : 0;
-    }
-    if (Contains(kQtFlags, name)) {
-        return 1;
-    }
-    if (Contains(kQtOptionsWithValue, name)) {
-        return i + 1 < args.size() ? 2 : 0;
-    }
-    return 0;
+// configutil's own options, then Qt's.
+const std::vector<Option<CommandLine>>& Options() {
+    static const std::vector<Option<CommandLine>> kOptions = {
+        {"--config", nullptr, "FILE",
+         "use FILE as the settings file instead of config.ini in its usual\n"
+         "place; it is read and written by the same rules",
+         [](CommandLine& c, const std::string& value) {
+             // tr: configutil
+             if (value.empty()) {
+                 return std::string("option '--config' needs a file name");
+             }
+             if (!c.configPath.empty()) {
+                 return std::string("option '--config' given twice");
+             }
+             c.configPath = value;
+             return NoProblem();
+         }},
+        {"--help", "-h", nullptr, "print this help and exit",
+         [](CommandLine& c, const std::string&) {
+             c.action = CommandLine::Action::Help;
+             return NoProblem();
+         }},
+        {"--version", nullptr, nullptr, "print the version and exit",
+         [](CommandLine& c, const std::string&) {
+             if (c.action != CommandLine::Action::Help) {
+                 c.action = CommandLine::Action::Version;
+             }
+             return NoProblem();
+         }},
+        {"--platform", "-platform", "NAME", nullptr, LeaveToQt},
+        {"--platformpluginpath", "-platformpluginpath", "PATH", nullptr, LeaveToQt},
+        {"--platformtheme", "-platformtheme", "NAME", nullptr, LeaveToQt},
+        {"--plugin", "-plugin", "NAME", nullptr, LeaveToQt},
+        {"--qwindowgeometry", "-qwindowgeometry", "GEOMETRY", nullptr, LeaveToQt},
+        {"--qwindowicon", "-qwindowicon", "FILE", nullptr, LeaveToQt},
+        {"--qwindowtitle", "-qwindowtitle", "TITLE", nullptr, LeaveToQt},
+        {"--session", "-session", "NAME", nullptr, LeaveToQt},
+        {"--display", "-display", "DISPLAY", nullptr, LeaveToQt},
+        {"--geometry", "-geometry", "GEOMETRY", nullptr, LeaveToQt},
+        {"--name", "-name", "NAME", nullptr, LeaveToQt},
+        {"--title", "-title", "TITLE", nullptr, LeaveToQt},
+        {"--visual", "-visual", "VISUAL", nullptr, LeaveToQt},
+        {"--style", "-style", "STYLE", nullptr, LeaveToQt},
+        {"--stylesheet", "-stylesheet", "FILE", nullptr, LeaveToQt},
+        {"--qmljsdebugger", "-qmljsdebugger", "VALUE", nullptr, LeaveToQt},
+        {"--reverse", "-reverse", nullptr, nullptr, LeaveToQt},
+        {"--nograb", "-nograb", nullptr, nullptr, LeaveToQt},
+        {"--dograb", "-dograb", nullptr, nullptr, LeaveToQt},
+        {"--sync", "-sync", nullptr, nullptr, LeaveToQt},
+        {"--widgetcount", "-widgetcount", nullptr, nullptr, LeaveToQt},
+        {"--testability", "-testability", nullptr, nullptr, LeaveToQt},
+    };
+    return kOptions;
 }
 
-CommandLine Error(const std::string& text) {
-    CommandLine result;
-    result.action = CommandLine::Action::Error;
-    result.error = text;
-    return result;
+// The one-line error of a refused command line.
+std::string ErrorText(const OptionError& error) {
+    // tr: configutil
+    switch (error.problem) {
+        case OptionProblem::MissingValue:
+            if (error.option == "--config") {
+                return "option '--config' needs a file name";
+            }
+            break;  // a Qt option without its value is none of Qt's
+        case OptionProblem::BadValue:
+        case OptionProblem::BadArgument:
+            return error.reason;
+        default:
+            break;
+    }
+    return "unknown option '" + error.written + "'";
 }
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseConfigUtilCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
-    bool help = false;
-    bool version = false;
-    bool configGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            help = true;
-        } else if (arg == "--version") {
-            version = true;
-        } else if (arg == "--config" || arg.rfind("--config=", 0) == 0) {
-            std::string value;
-            if (arg == "--config") {
-                if (i + 1 >= args.size()) {
-                    return Error("option '--config' needs a file name");
-                }
-                value = args[++i];
-            } else {
-                value = arg.substr(sizeof("--config=") - 1);
-            }
-            if (value.empty()) {
-                return Error("option '--config' needs a file name");
-            }
-            if (configGiven) {
-                return Error("option '--config' given twice");
-            }
-            configGiven = true;
-            result.configPath = value;
-        } else if (const std::size_t length = QtOptionLength(args, i); length > 0) {
-            i += length - 1;
-        } else if (!arg.empty() && arg[0] == '-') {
-            return Error("unknown option '" + arg + "'");
-        } else {
-            return Error("unexpected argument '" + arg + "'");
-        }
-    }
-    if (help) {
-        result.action = CommandLine::Action::Help;
-    } else if (version) {
-        result.action = CommandLine::Action::Version;
+    const OptionsRead read =
+        ReadOptions(args, Options(), result, [](CommandLine&, const std::string& arg) {
+            // tr: configutil
+            return !arg.empty() && arg[0] == '-' ? "unknown option '" + arg + "'"
+                                                 : "unexpected argument '" + arg + "'";
+        });
+    if (read.error) {
+        CommandLine error;
+        error.action = CommandLine::Action::Error;
+        error.error = ErrorText(read.error);
+        return error;
     }
     return result;
 }
@@ -121,11 +116,8 @@ std::string ConfigUtilUsage() {
            "reads and writes the debounce delay, the counting mode and the sensitivity, and shows\n"
            "the counters live in a polling window.\n"
            "\n"
-           "Options:\n"
-           "  --config FILE   use FILE as the settings file instead of config.ini in its usual\n"
-           "                  place; it is read and written by the same rules\n"
-           "  -h, --help      print this help and exit\n"
-           "  --version       print the version and exit\n"
+           "Options:\n" +
+           OptionHelp(Options(), 18) +
            "\n"
            "Qt's own options (-platform NAME, -style NAME, -display DISPLAY, ...) are passed on\n"
            "to Qt.\n"

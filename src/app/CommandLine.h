@@ -15,7 +15,7 @@ struct CommandLine {
 
 // Reads the arguments after the program name. Qt's own options (-platform NAME, -style NAME, ...)
 // are accepted and left in place for QApplication.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+CommandLine ParseConfigUtilCommandLine(const std::vector<std::string>& args);
 
 // The --help text.
 std::string ConfigUtilUsage();

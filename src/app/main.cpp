@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
     // --help, --version and a bad command line are answered before the GUI starts, so they work
     // without a display.
     const CommandLine commandLine =
-        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        ParseConfigUtilCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (commandLine.action != CommandLine::Action::Run) {
         return AnswerWithoutWindow(commandLine, std::cout, std::cerr);
     }

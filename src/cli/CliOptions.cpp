@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
-#include <map>
-#include <set>
+#include <initializer_list>
 
 #include "IntConvert.h"
 #include "Requests.h"
@@ -31,23 +29,6 @@ const CommandEntry kCommands[] = {
     {Command::Watch, "watch"},
     {Command::Scan, "scan"},
     {Command::Apply, "apply"},
-};
-
-// Options that belong to some commands only (the others belong to every command).
-const std::map<std::string, std::set<Command>> kCommandOptions = {
-    {"--reset", {Command::Counters}},
-    {"--broadcast", {Command::SetAddress, Command::Apply}},
-    {"--verify",
-     {Command::SetAddress, Command::SetDebounce, Command::SetSensitivity, Command::Apply}},
-    {"--mode", {Command::SetDebounce, Command::Apply}},
-    {"--interval", {Command::Watch}},
-    {"--count", {Command::Watch}},
-    {"--csv", {Command::Watch}},
-    {"--from", {Command::Scan}},
-    {"--to", {Command::Scan}},
-    {"--set-address", {Command::Apply}},
-    {"--debounce", {Command::Apply}},
-    {"--sensitivity", {Command::Apply}},
 };
 
 std::string Lower(std::string s) {
@@ -152,40 +133,50 @@ std::string StopBitsValue(const std::string& text, std::optional<TStopBits>& out
     return std::string();
 }
 
-using Handler = std::function<std::string(const std::string&)>;
-
-// A whole number in [lo, hi] stored through `store`.
-template <typename Store>
-Handler Whole(const std::string& what, long long lo, long long hi, Store store) {
-    return [what, lo, hi, store](const std::string& text) {
-        long long value = 0;
-        std::string error = WholeNumber(what, text, lo, hi, value);
-        if (error.empty()) {
-            store(value);
-        }
-        return error;
-    };
+// A whole number in [lo, hi] stored in `target`.
+template <typename T>
+std::string Number(const std::string& what, long long lo, long long hi, const std::string& text,
+                   T& target) {
+    long long value = 0;
+    std::string error = WholeNumber(what, text, lo, hi, value);
+    if (error.empty()) {
+        target = static_cast<T>(value);
+    }
+    return error;
 }
 
 template <typename T>
-Handler Number(const std::string& what, long long lo, long long hi, T& target) {
-    return Whole(what, lo, hi, [&target](long long v) { target = static_cast<T>(v); });
-}
-
-template <typename T>
-Handler Number(const std::string& what, long long lo, long long hi, std::optional<T>& target) {
-    return Whole(what, lo, hi, [&target](long long v) { target = static_cast<T>(v); });
+std::string Number(const std::string& what, long long lo, long long hi, const std::string& text,
+                   std::optional<T>& target) {
+    T value{};
+    std::string error = Number(what, lo, hi, text, value);
+    if (error.empty()) {
+        target = value;
+    }
+    return error;
 }
 
 // A text that must not be empty.
-Handler Text(const std::string& emptyMessage, std::optional<std::string>& target) {
-    return [emptyMessage, &target](const std::string& text) {
-        if (text.empty()) {
-            return emptyMessage;
-        }
-        target = text;
-        return std::string();
-    };
+std::string Text(const std::string& emptyMessage, const std::string& text,
+                 std::optional<std::string>& target) {
+    if (text.empty()) {
+        return emptyMessage;
+    }
+    target = text;
+    return std::string();
+}
+
+// The scope of an option that belongs to some commands only (the others belong to every command).
+constexpr unsigned long long Only(std::initializer_list<Command> commands) {
+    unsigned long long bits = 0;
+    for (const Command c : commands) {
+        bits |= 1ull << static_cast<unsigned>(c);
+    }
+    return bits;
+}
+
+bool InScope(unsigned long long scope, Command command) {
+    return scope == 0 || (scope & Only({command})) != 0;
 }
 
 // The positional arguments of a command: what it needs, and the checks of each.
@@ -217,11 +208,11 @@ std::string TakePositionals(CliOptions& o, const std::vector<std::string>& words
         }
         case Command::SetDebounce: {
             std::string error = need(1, "set-debounce needs the delay (DELAY: 0..255)");
-            return error.empty() ? Number("debounce delay", 0, 255, o.delay)(words[0]) : error;
+            return error.empty() ? Number("debounce delay", 0, 255, words[0], o.delay) : error;
         }
         case Command::SetSensitivity: {
             std::string error = need(1, "set-sensitivity needs the value (VALUE: 0..255)");
-            return error.empty() ? Number("sensitivity", 0, 255, o.sensitivity)(words[0]) : error;
+            return error.empty() ? Number("sensitivity", 0, 255, words[0], o.sensitivity) : error;
         }
         default:
             return need(0, std::string());
@@ -269,98 +260,130 @@ Command CommandNamed(const std::string& name) {
     return Command::None;
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    ParsedCommandLine result;
-    CliOptions& o = result.options;
-    bool csv = false;
-    const std::map<std::string, Handler> withValue = {
-        {"--port", Text("the port is empty (give a device path or COM1..COM8)", o.port)},
-        {"--baud", [&o](const std::string& v) { return BaudValue(v, o.baudRate); }},
-        {"--data-bits", [&o](const std::string& v) { return DataBitsOption(v, o.dataBits); }},
-        {"--parity", [&o](const std::string& v) { return ParityValue(v, o.parity); }},
-        {"--stop-bits", [&o](const std::string& v) { return StopBitsValue(v, o.stopBits); }},
-        {"--address", [&o](const std::string& v) { return AddressValue("address", v, o.address); }},
-        {"--timeout", Number("time-out (ms)", 1, 60000, o.timeoutMs)},
-        {"--retries", Number("retries", 0, 10, o.retries)},
-        {"--config", Text("the settings file name is empty", o.config)},
-        {"--mode", [&o](const std::string& v) { return ModeValue(v, o.mode); }},
-        {"--interval", Number("interval (ms)", 10, 3600000, o.intervalMs)},
-        {"--count", Number("count", 1, 1000000000, o.count)},
-        {"--from", [&o](const std::string& v) { return AddressValue("--from", v, o.from); }},
-        {"--to", [&o](const std::string& v) { return AddressValue("--to", v, o.to); }},
-        {"--set-address",
-         [&o](const std::string& v) {
+const std::vector<Option<CliOptions>>& CliOptionTable() {
+    // tr: counterctl
+    static const std::vector<Option<CliOptions>> kTable = {
+        {"--port", nullptr, "PATH|COMn",
+         "the serial device: a path such as /dev/ttyUSB0, or COM1..COM8\n"
+         "mapped through the \"PORT NAMES\" section of config.ini exactly\n"
+         "as configutil maps it (default /dev/ttyS0..7); default: the\n"
+         "port of config.ini",
+         [](CliOptions& o, const std::string& v) {
+             return Text("the port is empty (give a device path or COM1..COM8)", v, o.port);
+         }},
+        {"--baud", nullptr, "RATE",
+         "110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,\n"
+         "56000, 57600 or 115200; default: config.ini, else 19200",
+         [](CliOptions& o, const std::string& v) { return BaudValue(v, o.baudRate); }},
+        {"--data-bits", nullptr, "N", "5..8; default: config.ini, else 8",
+         [](CliOptions& o, const std::string& v) { return DataBitsOption(v, o.dataBits); }},
+        {"--parity", nullptr, "P", "none, odd, even, mark or space; default: config.ini, else none",
+         [](CliOptions& o, const std::string& v) { return ParityValue(v, o.parity); }},
+        {"--stop-bits", nullptr, "N", "1, 1.5 or 2; default: config.ini, else 2",
+         [](CliOptions& o, const std::string& v) { return StopBitsValue(v, o.stopBits); }},
+        {"--address", nullptr, "HEX",
+         "the device asked, 00..FF; default FF (the broadcast address,\n"
+         "as the window's address field), which only a single device\n"
+         "on the line may be asked",
+         [](CliOptions& o, const std::string& v) { return AddressValue("address", v, o.address); }},
+        {"--timeout", nullptr, "MS",
+         "how long to wait for each answer, 1..60000; default 300 (the\n"
+         "window's answer time-out), for scan see below",
+         [](CliOptions& o, const std::string& v) {
+             return Number("time-out (ms)", 1, 60000, v, o.timeoutMs);
+         }},
+        {"--retries", nullptr, "N",
+         "send a request again up to N times (0..10) when no matching\n"
+         "answer came; default 0",
+         [](CliOptions& o, const std::string& v) {
+             return Number("retries", 0, 10, v, o.retries);
+         }},
+        {"--json", nullptr, nullptr, "one JSON object per result on standard output",
+         SetFlag<&CliOptions::json>},
+        {"--config", nullptr, "FILE",
+         "the settings file; default config.ini beside the program when\n"
+         "that folder is writable and not an installation (a portable\n"
+         "copy), else ~/.config/configutil/config.ini, as configutil",
+         [](CliOptions& o, const std::string& v) {
+             return Text("the settings file name is empty", v, o.config);
+         }},
+        {"--help", "-h", nullptr, "this help; with a command, the command's help",
+         SetFlag<&CliOptions::help>},
+        {"--version", "-V", nullptr, "the version", SetFlag<&CliOptions::version>},
+        // The options of some commands; their help is in the command's help text.
+        {"--reset", nullptr, nullptr, nullptr, SetFlag<&CliOptions::reset>,
+         Only({Command::Counters})},
+        {"--broadcast", nullptr, nullptr, nullptr, SetFlag<&CliOptions::broadcast>,
+         Only({Command::SetAddress, Command::Apply})},
+        {"--verify", nullptr, nullptr, nullptr, SetFlag<&CliOptions::verify>,
+         Only(
+             {Command::SetAddress, Command::SetDebounce, Command::SetSensitivity, Command::Apply})},
+        {"--mode", nullptr, "door|always", nullptr,
+         [](CliOptions& o, const std::string& v) { return ModeValue(v, o.mode); },
+         Only({Command::SetDebounce, Command::Apply})},
+        {"--interval", nullptr, "MS", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             return Number("interval (ms)", 10, 3600000, v, o.intervalMs);
+         },
+         Only({Command::Watch})},
+        {"--count", nullptr, "N", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             return Number("count", 1, 1000000000, v, o.count);
+         },
+         Only({Command::Watch})},
+        {"--csv", nullptr, nullptr, nullptr, SetFlag<&CliOptions::csv>, Only({Command::Watch})},
+        {"--from", nullptr, "HEX", nullptr,
+         [](CliOptions& o, const std::string& v) { return AddressValue("--from", v, o.from); },
+         Only({Command::Scan})},
+        {"--to", nullptr, "HEX", nullptr,
+         [](CliOptions& o, const std::string& v) { return AddressValue("--to", v, o.to); },
+         Only({Command::Scan})},
+        {"--set-address", nullptr, "NEW", nullptr,
+         [](CliOptions& o, const std::string& v) {
              std::uint8_t a = 0;
              std::string error = AddressValue("new address", v, a);
              if (error.empty()) {
                  o.applyAddress = a;
              }
              return error;
-         }},
-        {"--debounce", Number("debounce delay", 0, 255, o.applyDebounce)},
-        {"--sensitivity", Number("sensitivity", 0, 255, o.applySensitivity)},
+         },
+         Only({Command::Apply})},
+        {"--debounce", nullptr, "DELAY", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             return Number("debounce delay", 0, 255, v, o.applyDebounce);
+         },
+         Only({Command::Apply})},
+        {"--sensitivity", nullptr, "VALUE", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             return Number("sensitivity", 0, 255, v, o.applySensitivity);
+         },
+         Only({Command::Apply})},
     };
-    const std::map<std::string, bool*> flags = {
-        {"--json", &o.json},   {"--help", &o.help},     {"--version", &o.version},
-        {"--reset", &o.reset}, {"--verify", &o.verify}, {"--broadcast", &o.broadcast},
-        {"--csv", &csv},
-    };
+    return kTable;
+}
 
+ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
+    ParsedCommandLine result;
+    CliOptions& o = result.options;
     std::vector<std::string> words;
-    std::vector<std::string> seen;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name == "-h") {
-            name = "--help";
-        } else if (name == "-V") {
-            name = "--version";
-        }
-        // A word, or a negative number given as a value (refused later with its range).
-        if (name.size() < 2 || name[0] != '-' ||
-            std::isdigit(static_cast<unsigned char>(name[1]))) {
-            if (o.command == Command::None) {
-                o.command = CommandNamed(name);
-                if (o.command == Command::None) {
-                    result.error = "unknown command '" + name + "'";
-                    return result;
-                }
-            } else {
-                words.push_back(name);
+    OptionSyntax syntax;
+    syntax.dashNumberIsArgument =
+        true;  // a negative number given as a value: refused with its range
+    const OptionsRead read = ReadOptions(
+        args, CliOptionTable(), o,
+        [&words](CliOptions& options, const std::string& word) {
+            if (options.command != Command::None) {
+                words.push_back(word);
+                return NoProblem();
             }
-            continue;
-        }
-        std::optional<std::string> value;
-        const std::size_t eq = name.find('=');
-        if (eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        if (const auto f = flags.find(name); f != flags.end()) {
-            if (value) {
-                result.error = "option " + name + " takes no value";
-                return result;
-            }
-            *f->second = true;
-            seen.push_back(name);
-            continue;
-        }
-        const auto h = withValue.find(name);
-        if (h == withValue.end()) {
-            result.error = "unknown option '" + args[i] + "'";
-            return result;
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) {
-                result.error = "option " + name + " needs a value";
-                return result;
-            }
-            value = args[++i];
-        }
-        result.error = h->second(*value);
-        if (!result.error.empty()) {
-            return result;
-        }
-        seen.push_back(name);
+            options.command = CommandNamed(word);
+            return options.command == Command::None ? "unknown command '" + word + "'"
+                                                    : NoProblem();
+        },
+        syntax);
+    if (read.error) {
+        result.error = OptionErrorText(read.error);
+        return result;
     }
 
     if (o.help || o.version) {
@@ -371,11 +394,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "no command given";
         return result;
     }
-    for (const std::string& name : seen) {
-        const auto only = kCommandOptions.find(name);
-        if (only != kCommandOptions.end() && only->second.count(o.command) == 0) {
-            result.error = "option " + name + " does not belong to the command '" +
-                           CommandName(o.command) + "'";
+    for (const std::size_t row : read.seen) {
+        const Option<CliOptions>& option = CliOptionTable()[row];
+        if (!InScope(option.scope, o.command)) {
+            result.error = "option " + std::string(option.name) +
+                           " does not belong to the command '" + CommandName(o.command) + "'";
             return result;
         }
     }
@@ -383,11 +406,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!result.error.empty()) {
         return result;
     }
-    if (csv && o.json) {
+    if (o.csv && o.json) {
         result.error = "--csv and --json exclude each other";
         return result;
     }
-    o.watchFormat = csv ? WatchFormat::Csv : o.json ? WatchFormat::Json : WatchFormat::Lines;
+    o.watchFormat = o.csv ? WatchFormat::Csv : o.json ? WatchFormat::Json : WatchFormat::Lines;
     if (o.command == Command::Scan && o.from > o.to) {
         result.error = "the scan range is empty: --from is above --to";
         return result;

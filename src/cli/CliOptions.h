@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "OptionParser.h"
 #include "PortTypes.h"
 
 enum class Command {
@@ -50,6 +51,7 @@ struct CliOptions {
     std::optional<int> timeoutMs;  // default 300, scan: from the line speed
     int retries = 0;
     bool json = false;
+    bool csv = false;  // watch --csv (see watchFormat)
 
     // Command arguments.
     std::uint8_t newAddress = 0;       // set-address NEW
@@ -75,7 +77,13 @@ struct ParsedCommandLine {
     std::string error;  // non-empty: a usage error, the message without the program name
 };
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// Reads the arguments after the program's name.
+ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args);
+
+// Every option of counterctl, one row each (see OptionParser.h). A row's scope names the commands
+// it belongs to (bits of Command); the rows of scope 0 belong to every command and are listed by
+// the program's help.
+const std::vector<Option<CliOptions>>& CliOptionTable();
 
 // The command's name on the command line ("set-address"); "" for None.
 std::string CommandName(Command command);

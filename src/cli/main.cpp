@@ -39,7 +39,7 @@ std::string OpenFailure(const ResolvedPort& port, const QString& device, const E
 
 int main(int argc, char* argv[]) {
     const ParsedCommandLine parsed =
-        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
     const CliOptions& options = parsed.options;
     if (!parsed.error.empty()) {
         return UsageError(parsed.error, options.command);

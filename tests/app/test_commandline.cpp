@@ -34,7 +34,7 @@ class CommandLineTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLineTable, ActionAndAnswer) {
     const Case& c = GetParam();
-    const CommandLine parsed = ParseCommandLine(c.args);
+    const CommandLine parsed = ParseConfigUtilCommandLine(c.args);
     ASSERT_EQ(parsed.action, c.action) << parsed.error;
     if (c.action == Action::Run) {
         EXPECT_EQ(parsed.configPath, c.configPath);

@@ -89,7 +89,7 @@ void TestCommandLine::configFileIsReadAndWritten() {
     QVERIFY(dir.isValid());
     const QString saved = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    const CommandLine commandLine = ParseCommandLine({"--config", "other.ini"});
+    const CommandLine commandLine = ParseConfigUtilCommandLine({"--config", "other.ini"});
     QCOMPARE(commandLine.action, CommandLine::Action::Run);
     {
         QFile file(QStringLiteral("other.ini"));

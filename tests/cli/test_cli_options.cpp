@@ -27,7 +27,7 @@ void PrintTo(const GoodCase& c, std::ostream* os) {
 class CommandLineAccepted : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(CommandLineAccepted, Means) {
-    const ParsedCommandLine p = ParseCommandLine(GetParam().args);
+    const ParsedCommandLine p = ParseCliOptions(GetParam().args);
     ASSERT_EQ(p.error, "");
     GetParam().check(p.options);
 }
@@ -156,7 +156,7 @@ void PrintTo(const BadCase& c, std::ostream* os) {
 class CommandLineRefused : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(CommandLineRefused, WithOneLine) {
-    const ParsedCommandLine p = ParseCommandLine(GetParam().args);
+    const ParsedCommandLine p = ParseCliOptions(GetParam().args);
     EXPECT_EQ(p.error, GetParam().message);
     EXPECT_EQ(p.error.find('\n'), std::string::npos);
 }

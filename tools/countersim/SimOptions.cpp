@@ -2,13 +2,12 @@
 #include "SimOptions.h"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string_view>
 
 #include "CounterBus.h"
 #include "DigitScan.h"
+#include "OptionParser.h"
 
 namespace {
 
@@ -132,133 +131,139 @@ std::string SimUsage() {
            "2 for a bad command line.\n";
 }
 
-std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& out) {
-    using Handler = std::function<bool(const std::string&)>;
-    const auto intOpt = [](int& target, long long lo, long long hi) -> Handler {
-        return [&target, lo, hi](const std::string& v) {
-            const auto n = Number(v, lo, hi);
-            if (n) {
-                target = static_cast<int>(*n);
-            }
-            return n.has_value();
-        };
-    };
-    DeviceConfig& dev = out.device;
-    const std::map<std::string, Handler> withValue = {
-        {"--address",
-         [&dev](const std::string& v) {
-             const auto n = Number(v, 0, 255);
-             if (n) {
-                 dev.address = static_cast<std::uint8_t>(*n);
-             }
-             return n.has_value();
+namespace {
+
+// tr: countersim
+const char* const kBadValue = "bad value";
+
+// Whether a value was taken: "" or the reason (worded by ErrorText with the option and value).
+std::string Taken(bool taken) {
+    return taken ? NoProblem() : kBadValue;
+}
+
+// A whole number in [lo, hi] stored in `target`.
+template <typename T>
+std::string NumberInto(const std::string& text, long long lo, long long hi, T& target) {
+    const auto n = Number(text, lo, hi);
+    if (n) {
+        target = static_cast<T>(*n);
+    }
+    return Taken(n.has_value());
+}
+
+std::string DoorValue(DeviceConfig& dev, const std::string& v) {
+    if (v == "open" || v == "closed") {
+        dev.doorOpenMs = v == "open" ? 1 : 0;
+        dev.doorClosedMs = v == "open" ? 0 : 1;
+        return NoProblem();
+    }
+    long long a = 0, b = 0;
+    if (!Pair(v, 0, 86400000, a, b) || (a == 0 && b == 0)) {
+        return kBadValue;
+    }
+    dev.doorOpenMs = static_cast<int>(a);
+    dev.doorClosedMs = static_cast<int>(b);
+    return NoProblem();
+}
+
+// Every option, one row each; the help is SimUsage's.
+const std::vector<Option<SimOptions>>& SimOptionTable() {
+    static const std::vector<Option<SimOptions>> kTable = {
+        {"--address", nullptr, "N", nullptr,
+         [](SimOptions& o, const std::string& v) {
+             return NumberInto(v, 0, 255, o.device.address);
          }},
-        {"--counters",
-         [&dev](const std::string& v) {
+        {"--counters", nullptr, "IN,OUT", nullptr,
+         [](SimOptions& o, const std::string& v) {
              long long a = 0, b = 0;
              if (!Pair(v, 0, 65535, a, b)) {
-                 return false;
+                 return Taken(false);
              }
-             dev.in = static_cast<std::uint16_t>(a);
-             dev.out = static_cast<std::uint16_t>(b);
-             return true;
+             o.device.in = static_cast<std::uint16_t>(a);
+             o.device.out = static_cast<std::uint16_t>(b);
+             return NoProblem();
          }},
-        {"--door",
-         [&dev](const std::string& v) {
-             if (v == "open" || v == "closed") {
-                 dev.doorOpenMs = v == "open" ? 1 : 0;
-                 dev.doorClosedMs = v == "open" ? 0 : 1;
-                 return true;
-             }
-             long long a = 0, b = 0;
-             if (!Pair(v, 0, 86400000, a, b) || (a == 0 && b == 0)) {
-                 return false;
-             }
-             dev.doorOpenMs = static_cast<int>(a);
-             dev.doorClosedMs = static_cast<int>(b);
-             return true;
-         }},
-        {"--jitter",
-         [&dev](const std::string& v) {
+        {"--door", nullptr, "open|closed|OPEN,CLOSED", nullptr,
+         [](SimOptions& o, const std::string& v) { return DoorValue(o.device, v); }},
+        {"--jitter", nullptr, "D,M", nullptr,
+         [](SimOptions& o, const std::string& v) {
              long long a = 0, b = 0;
              if (!Pair(v, 0, 255, a, b)) {
-                 return false;
+                 return Taken(false);
              }
-             dev.jitter = static_cast<std::uint8_t>(a);
-             dev.mode = static_cast<std::uint8_t>(b);
-             return true;
+             o.device.jitter = static_cast<std::uint8_t>(a);
+             o.device.mode = static_cast<std::uint8_t>(b);
+             return NoProblem();
          }},
-        {"--sensitivity",
-         [&dev](const std::string& v) {
-             const auto n = Number(v, 0, 255);
-             if (n) {
-                 dev.sensitivity = static_cast<std::uint8_t>(*n);
-             }
-             return n.has_value();
+        {"--sensitivity", nullptr, "S", nullptr,
+         [](SimOptions& o, const std::string& v) {
+             return NumberInto(v, 0, 255, o.device.sensitivity);
          }},
-        {"--seed",
-         [&dev](const std::string& v) {
-             const auto n = Number(v, 0, 0xFFFFFFFFll);
-             if (n) {
-                 dev.seed = static_cast<std::uint32_t>(*n);
-             }
-             return n.has_value();
+        {"--seed", nullptr, "N", nullptr,
+         [](SimOptions& o, const std::string& v) {
+             return NumberInto(v, 0, 0xFFFFFFFFll, o.device.seed);
          }},
-        {"--devices", [&out](const std::string& v) { return Addresses(v, out.devices); }},
-        {"--link",
-         [&out](const std::string& v) {
-             out.link = v;
-             return !v.empty();
+        {"--devices", nullptr, "A,B,...", nullptr,
+         [](SimOptions& o, const std::string& v) { return Taken(Addresses(v, o.devices)); }},
+        {"--link", nullptr, "PATH", nullptr,
+         [](SimOptions& o, const std::string& v) {
+             o.link = v;
+             return Taken(!v.empty());
          }},
-        {"--late", intOpt(out.lateMs, 0, 600000)},
-        {"--noise", intOpt(out.noise, 0, 65536)},
-        {"--raw-noise", intOpt(out.rawNoise, 0, 65536)},
-        {"--split", intOpt(out.split, 1, 1024)},
-        {"--gap", intOpt(out.gapMs, 0, 60000)},
-        {"--vanish-after", intOpt(out.vanishAfter, 1, 1000000000)},
-        {"--max-seconds", intOpt(out.maxSeconds, 1, 1000000000)},
+        {"--late", nullptr, "MS", nullptr,
+         [](SimOptions& o, const std::string& v) { return NumberInto(v, 0, 600000, o.lateMs); }},
+        {"--noise", nullptr, "N", nullptr,
+         [](SimOptions& o, const std::string& v) { return NumberInto(v, 0, 65536, o.noise); }},
+        {"--raw-noise", nullptr, "N", nullptr,
+         [](SimOptions& o, const std::string& v) { return NumberInto(v, 0, 65536, o.rawNoise); }},
+        {"--split", nullptr, "N", nullptr,
+         [](SimOptions& o, const std::string& v) { return NumberInto(v, 1, 1024, o.split); }},
+        {"--gap", nullptr, "MS", nullptr,
+         [](SimOptions& o, const std::string& v) { return NumberInto(v, 0, 60000, o.gapMs); }},
+        {"--vanish-after", nullptr, "N", nullptr,
+         [](SimOptions& o, const std::string& v) {
+             return NumberInto(v, 1, 1000000000, o.vanishAfter);
+         }},
+        {"--max-seconds", nullptr, "S", nullptr,
+         [](SimOptions& o, const std::string& v) {
+             return NumberInto(v, 1, 1000000000, o.maxSeconds);
+         }},
+        {"--no-motion", nullptr, nullptr, nullptr,
+         [](SimOptions& o, const std::string&) {
+             o.device.motion = false;
+             return NoProblem();
+         }},
+        {"--silent", nullptr, nullptr, nullptr, SetFlag<&SimOptions::silent>},
+        {"--bad-crc", nullptr, nullptr, nullptr, SetFlag<&SimOptions::badCrc>},
+        {"--verbose", nullptr, nullptr, nullptr, SetFlag<&SimOptions::verbose>},
+        {"--help", "-h", nullptr, nullptr, SetFlag<&SimOptions::help>},
+        {"--version", nullptr, nullptr, nullptr, SetFlag<&SimOptions::version>},
+        {"--ignore-writes", nullptr, nullptr, nullptr,
+         [](SimOptions& o, const std::string&) {
+             o.device.ignoreWrites = true;
+             return NoProblem();
+         }},
     };
-    const std::map<std::string, bool*> flags = {
-        {"--no-motion", nullptr},    {"--silent", &out.silent}, {"--bad-crc", &out.badCrc},
-        {"--verbose", &out.verbose}, {"--help", &out.help},     {"--version", &out.version},
-        {"--ignore-writes", &out.device.ignoreWrites},
-    };
+    return kTable;
+}
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        const std::size_t eq = name.find('=');
-        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        if (name == "-h") {
-            name = "--help";
-        }
-        if (const auto f = flags.find(name); f != flags.end()) {
-            if (value) {
-                return "option " + name + " takes no value";
-            }
-            if (f->second == nullptr) {
-                dev.motion = false;
-            } else {
-                *f->second = true;
-            }
-            continue;
-        }
-        const auto h = withValue.find(name);
-        if (h == withValue.end()) {
-            return "unknown option " + args[i];
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) {
-                return "option " + name + " needs a value";
-            }
-            value = args[++i];
-        }
-        if (!h->second(*value)) {
-            return "bad value for " + name + ": '" + *value + "'";
-        }
+std::string ErrorText(const OptionError& error) {
+    // tr: countersim
+    switch (error.problem) {
+        case OptionProblem::UnknownOption:
+        case OptionProblem::BadArgument:
+            return "unknown option " + error.written;
+        case OptionProblem::BadValue:
+            return "bad value for " + error.option + ": '" + error.value + "'";
+        default:
+            return OptionErrorText(error);
     }
-    return std::string();
+}
+
+}  // namespace
+
+std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& out) {
+    const OptionsRead read = ReadOptions(args, SimOptionTable(), out,
+                                         [](SimOptions&, const std::string&) { return kBadValue; });
+    return read.error ? ErrorText(read.error) : NoProblem();
 }
