@@ -1,8 +1,7 @@
 #include "AppWindows.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTimer>
-#include <memory>
 
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
@@ -21,10 +20,10 @@ void LinkWindows(TConfigUtilFrm* mainForm, TCounterFrm* counterForm) {
 }
 
 void EndOnSignals(TerminationSignals& endings, TConfigUtilFrm* mainForm) {
-    auto ending = std::make_shared<bool>(false);  // a second signal while ending changes nothing
-    QObject::connect(&endings, &TerminationSignals::Received, mainForm, [mainForm, ending] {
-        if (!*ending) {
-            *ending = true;
+    QObject::connect(&endings, &TerminationSignals::Received, mainForm, [mainForm] {
+        if (!mainForm->EndedBySignal()) {  // a second signal while ending changes nothing
+            // Leaves every running loop: a modal box's and the main one. A loop that has not
+            // started yet is main()'s to skip (see RunUnlessEnded).
             QCoreApplication::exit(mainForm->EndBySignal());
         }
     });
@@ -35,4 +34,8 @@ void UnlinkWindows() {
     TerminationSignals::SetAtExit(nullptr);
     ConfigUtilFrm = nullptr;
     CounterFrm = nullptr;
+}
+
+int RunUnlessEnded(QApplication& app, const TConfigUtilFrm& mainForm) {
+    return mainForm.EndedBySignal() ? mainForm.SignalExitCode() : app.exec();
 }

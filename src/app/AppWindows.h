@@ -2,6 +2,7 @@
 // close handler stop polling on the main window.
 #pragma once
 
+class QApplication;
 class TConfigUtilFrm;
 class TCounterFrm;
 class TerminationSignals;
@@ -15,3 +16,8 @@ void UnlinkWindows();
 // with EndBySignal's exit code. An exit() from inside Qt (the X server went away) still releases
 // the port, until UnlinkWindows.
 void EndOnSignals(TerminationSignals& endings, TConfigUtilFrm* mainForm);
+
+// The event loop of a run, unless a signal has ended the run already: one that came while a box
+// was open before the loop started (the connection-error box of the first show) ended that box's
+// loop, and exit() does not reach a loop that starts later. Returns the exit code.
+int RunUnlessEnded(QApplication& app, const TConfigUtilFrm& mainForm);

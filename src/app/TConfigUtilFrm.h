@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ByteString.h"
@@ -159,10 +160,15 @@ public:
     PortStatus* portStatus = nullptr;
     QLabel* lbPortStatus = nullptr;
 
-    // Ends the program for SIGTERM, SIGINT or SIGHUP, which cannot be refused: saves the settings
-    // (a failure goes to standard error with the path and the reason), releases the port and
-    // returns the exit code: 0 when saved, 1 when not.
+    // Ends the program for SIGTERM, SIGINT or SIGHUP, which cannot be refused, through the ending
+    // "Выход" and the close box take (FormClose: the settings and the traffic log's section), but
+    // without a box: a failure goes to standard error with the path and the reason. Releases the
+    // port and returns the exit code: 0 when saved, 1 when not. A second call does nothing more.
     int EndBySignal();
+    // Whether a signal has ended the run (a box or a port opening after that does nothing), and
+    // with which exit code.
+    bool EndedBySignal() const { return signalExit_.has_value(); }
+    int SignalExitCode() const { return signalExit_.value_or(0); }
     // Releases the port without a word (the process is ending under us, e.g. the X server went).
     void ReleasePortAtExit();
 
@@ -171,7 +177,8 @@ public:
     void FormCreate();
     // First show: opens the port, or shows the connection-error message.
     void FormShow();
-    // Any close: saves the settings; returns false when the close is abandoned (not written).
+    // Any ending ("Выход", the close box, a signal): saves the settings (the main section, the
+    // port names, the traffic log's section); returns false when the close is abandoned.
     bool FormClose();
     // Menu "Параметры связи": the settings dialog, then the port opened if closed.
     void N4Click();
@@ -279,6 +286,7 @@ private:
     TTrafficLogFrm* trafficLogFrm_ = nullptr;  // child window, created on first opening
     TrafficLogSettings trafficLogSettings_;
     bool shownOnce_ = false;
+    std::optional<int> signalExit_;        // set when a signal ended the run
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened
     QPointer<TCounterFrm> counterFrm_;     // the polling window, while it exists
 };

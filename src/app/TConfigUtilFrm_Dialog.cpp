@@ -12,7 +12,9 @@ void TConfigUtilFrm::N4Click() {
     const QString lineBefore = portStatus->LineText();
     OpenPortOrShowConnectionError([this] {
         RunSettingsDialog(*ComPort, this, portStatus->Reason());
-        ComPort->SetPortOpen(true);
+        if (!EndedBySignal()) {  // a signal closed the dialog: the port stays released
+            ComPort->SetPortOpen(true);
+        }
     });
     portStatus->Refresh();  // the line settings may have changed on an open port
     // The open line took new settings without a reopening: the traffic log says so.

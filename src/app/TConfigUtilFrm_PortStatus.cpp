@@ -1,6 +1,7 @@
 // The port's status in the menu bar, the polling caption while the device is lost, and the
 // endings the program cannot refuse (signals, a lost X server).
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
@@ -39,11 +40,34 @@ void TConfigUtilFrm::buildPortStatus() {
     showPortStatus();
 }
 
+namespace {
+
+// "COM1 · device · line · state": when the corner cannot hold it, only the device is shortened
+// (in its middle, where a by-id name has the least to say); the state is what the user looks for.
+QString CornerText(const QString& text, const QString& device, const QFontMetrics& fm, int room) {
+    if (fm.horizontalAdvance(text) <= room) {
+        return text;
+    }
+    const QString separator = QStringLiteral(" · ");
+    const qsizetype at = text.indexOf(separator) + separator.size();
+    if (at < separator.size() || text.mid(at, device.size()) != device) {
+        return text;
+    }
+    const QString head = text.left(at);
+    const QString tail = text.mid(at + device.size());
+    const int deviceRoom = room - fm.horizontalAdvance(head + tail);
+    const QString shortened = fm.elidedText(device, Qt::ElideMiddle, deviceRoom);
+    // Even "…" does not fit: the state still shows whole, the device gives way entirely.
+    return head + (shortened.isEmpty() ? QString(QChar(0x2026)) : shortened) + tail;
+}
+
+}  // namespace
+
 void TConfigUtilFrm::showPortStatus() {
-    // A long device name is shortened in its middle; the tool tip has the whole text.
+    // The tool tip has the whole text.
     const QString text = portStatus->Text();
-    const int room = lbPortStatus->contentsRect().width();
-    lbPortStatus->setText(lbPortStatus->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    lbPortStatus->setText(CornerText(text, portStatus->DeviceText(), lbPortStatus->fontMetrics(),
+                                     lbPortStatus->contentsRect().width()));
     QString tip = text + QStringLiteral("\n") + ComPort->DeviceName(ComPort->Port());
     if (!portStatus->Reason().isEmpty()) {
         tip += QStringLiteral("\n") + portStatus->Reason();
@@ -52,6 +76,9 @@ void TConfigUtilFrm::showPortStatus() {
     if (portStatus->WaitingForDevice()) {
         if (!captionTimer_->isActive()) {
             captionTimer_->start();
+        }
+        if (counterFrm_ != nullptr) {
+            counterFrm_->SetStale(true);  // until the first answer after the device is back
         }
     } else {
         captionTimer_->stop();
@@ -77,11 +104,15 @@ void TConfigUtilFrm::updatePollingCaption() {
 }
 
 int TConfigUtilFrm::EndBySignal() {
+    if (signalExit_) {
+        return *signalExit_;
+    }
+    signalExit_ = 0;  // first, so what runs after a box the signal closed sees the ending
     PollingTimer->stop();
     TimerAnswer->stop();
     int code = 0;
     try {
-        SaveParameters();
+        FormClose();
     } catch (const Exception& e) {
         const int error = errno;
         std::fprintf(stderr, "configutil: settings not saved to %s: %s%s%s\n",
@@ -89,6 +120,7 @@ int TConfigUtilFrm::EndBySignal() {
                      error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
         code = 1;
     }
+    signalExit_ = code;
     ReleasePortAtExit();
     return code;
 }

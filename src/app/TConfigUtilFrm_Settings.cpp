@@ -82,10 +82,16 @@ void TConfigUtilFrm::SaveParameters() {
 // failure of that closing, and anything that is not the program's own error (std::bad_alloc, a
 // programming error), goes on to the caller's guard and its default error box.
 void TConfigUtilFrm::OpenPortOrShowConnectionError(const std::function<void()>& steps) {
+    if (EndedBySignal()) {
+        return;
+    }
     try {
         steps();
         return;
     } catch (const Exception&) {
+    }
+    if (EndedBySignal()) {
+        return;  // the signal came while a box of the steps was open: the port stays released
     }
     MessageBoxes::Show(
         this, QMessageBox::Critical, QStringLiteral("Ошибка связи"),

@@ -22,17 +22,19 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     SetUpApplication();
+    // From here a signal waits for the first event loop (a box's or the main one) instead of
+    // ending the process at once.
+    TerminationSignals endings;
 
     // FormCreate runs inside the constructor; an empty path means the usual place.
     TConfigUtilFrm mainForm(nullptr, QFile::decodeName(commandLine.configPath.c_str()));
     TCounterFrm counterForm(&mainForm);  // hidden until polling starts
     LinkWindows(&mainForm, &counterForm);
 
-    TerminationSignals endings;
     EndOnSignals(endings, &mainForm);
 
-    mainForm.show();  // FormShow opens the port
-    const int rc = app.exec();
+    mainForm.show();  // FormShow opens the port, or shows the connection-error box
+    const int rc = RunUnlessEnded(app, mainForm);
     UnlinkWindows();
     return rc;
 }

@@ -12,10 +12,10 @@
 #include "CommandRunner.h"
 #include "DeviceLink.h"
 #include "ExitCodes.h"
-#include "InterruptNotifier.h"
 #include "PortProblem.h"
 #include "PortsCommand.h"
 #include "TComPort.h"
+#include "TerminationSignals.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ int main(int argc, char* argv[]) {
     }
 
     DeviceLink link;
-    InterruptNotifier interrupts;
-    QObject::connect(&interrupts, &InterruptNotifier::Interrupted, &link, &DeviceLink::Interrupt);
+    TerminationSignals interrupts;
+    QObject::connect(&interrupts, &TerminationSignals::Received, &link, &DeviceLink::Interrupt);
     try {
         link.Open(port->settings);
     } catch (const EComPort& e) {

@@ -1,26 +1,25 @@
 // Endings the program cannot refuse, against countersim: SIGTERM, SIGINT and SIGHUP save the
-// settings, release the port and its lock file and end with 0; when the settings cannot be saved
-// the program says so on standard error, still releases the port and ends with 1, and the file
-// stays as it was; a lost X server still leaves no lock file. The real program runs as a child
-// process from a copy in a temporary folder (its settings file lives beside it); SIGTERM during
-// polling also runs in this process, through the same wiring as main().
+// settings, release the port and its lock file and end with 0, also while a modal box is open
+// (before the event loop runs: the start-up connection error; or after: the settings dialog);
+// they write what "Выход" writes, the traffic log's section included; when the settings cannot
+// be saved the program says so on standard error, still releases the port and ends with 1, and
+// the file stays as it was; a lost X server still leaves no lock file. The real program runs as a
+// child process from a copy in a temporary folder (its settings file lives beside it), driven
+// under an X server of its own where a box or a key is needed; SIGTERM during polling also runs
+// in this process, through the same wiring as main().
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "AppWindows.h"
 #include "ErrorDisplay.h"
-#include "PortHolder.h"
+#include "ProgramBench.h"
 #include "ProtocolState.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
@@ -29,71 +28,17 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+const QByteArray kMainSection =
+    "\n[MAIN PARAMETERS]\nComPort=0\nComBaudRate=8\nComBits=3\nComParity=0\nComStopbits=2\n";
+
+// Opens the menu "Параметры связи" of the main window and picks an item with the keyboard (Down:
+// the first, Up: the last).
+void PickMenuItem(const XServer& x, const QString& mainWindow, const QString& key) {
+    x.run(QStringLiteral("xdotool"),
+          {"mousemove", "--window", mainWindow, "40", "10", "click", "1"});
+    QTest::qWait(300);
+    x.keys({key, QStringLiteral("Return")});
 }
-
-bool WaitFor(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < ms) {
-        QTest::qWait(20);
-    }
-    return condition();
-}
-
-// countersim behind a link, the program copied beside its settings file, and the lock file the
-// program takes for the device.
-class Bench {
-public:
-    Bench() {
-        link = dir.filePath(QStringLiteral("adapter"));
-        sim.setProgram(QStringLiteral(COUNTERSIM_PATH));
-        sim.setArguments({"--max-seconds", "60", "--link", link});
-        sim.start();
-        if (sim.waitForStarted(5000) && sim.waitForReadyRead(5000)) {
-            device = QString::fromLocal8Bit(sim.readLine()).trimmed();
-        }
-        lock = QString::fromStdString(LockFilePath(device.toStdString()));
-        program = dir.filePath(QStringLiteral("configutil"));
-        QFile::copy(QStringLiteral(CONFIGUTIL_PATH), program);
-        config = dir.filePath(QStringLiteral("config.ini"));
-        portNames = "[PORT NAMES]\nCOM1=" + link.toLocal8Bit() + "\n";
-    }
-    ~Bench() {
-        if (app.state() != QProcess::NotRunning) {
-            app.kill();
-            app.waitForFinished(3000);
-        }
-        sim.terminate();
-        sim.waitForFinished(3000);
-    }
-    bool ok() const { return !device.isEmpty() && !lock.isEmpty() && QFile::exists(program); }
-    bool writeConfig() const {
-        QFile f(config);
-        return f.open(QIODevice::WriteOnly) && f.write(portNames) == portNames.size();
-    }
-    // Starts the program and waits until it holds the device.
-    bool start(const QStringList& environment = {"QT_QPA_PLATFORM=offscreen"}) {
-        QStringList env = QProcess::systemEnvironment();
-        env << environment;
-        app.setEnvironment(env);
-        app.setProgram(program);
-        app.start();
-        return app.waitForStarted(5000) && WaitFor([this] { return QFile::exists(lock); }, 10000);
-    }
-    bool signalAndWait(int signalNumber) {
-        ::kill(static_cast<pid_t>(app.processId()), signalNumber);
-        return app.waitForFinished(10000);
-    }
-
-    QTemporaryDir dir;
-    QProcess sim;
-    QProcess app;
-    QString link, device, lock, program, config;
-    QByteArray portNames;
-};
 
 }  // namespace
 
@@ -103,6 +48,10 @@ class TestEndings : public QObject {
 private slots:
     void signalEndsAsExit_data();
     void signalEndsAsExit();
+    void signalDuringABox_data();
+    void signalDuringABox();
+    void signalWritesWhatExitWrites_data();
+    void signalWritesWhatExitWrites();
     void signalWhenSettingsCannotBeSaved();
     void xServerLost();
     void sigtermDuringPolling();
@@ -125,9 +74,91 @@ void TestEndings::signalEndsAsExit() {
     QCOMPARE(b.app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(b.app.exitCode(), 0);
     QVERIFY(!QFile::exists(b.lock));
-    QCOMPARE(ReadAll(b.config), b.portNames +
-                                    "\n[MAIN PARAMETERS]\nComPort=0\nComBaudRate=8\nComBits=3\n"
-                                    "ComParity=0\nComStopbits=2\n");
+    QCOMPARE(ReadAll(b.config), b.portNames + kMainSection);
+}
+
+// A signal while a modal box is open: the box goes, and the program ends as "Выход" ends it.
+// Before the event loop runs (the connection-error box of the start, COM1 naming a missing
+// device) and after (the communication settings dialog, with the port open).
+void TestEndings::signalDuringABox_data() {
+    QTest::addColumn<bool>("deviceThere");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("start-up error box, SIGTERM")
+        << false << QStringLiteral("Ошибка связи") << int(SIGTERM);
+    QTest::newRow("start-up error box, SIGINT")
+        << false << QStringLiteral("Ошибка связи") << int(SIGINT);
+    QTest::newRow("settings dialog, SIGTERM")
+        << true << QStringLiteral("Communication Settings") << int(SIGTERM);
+}
+
+void TestEndings::signalDuringABox() {
+    QFETCH(bool, deviceThere);
+    QFETCH(QString, box);
+    QFETCH(int, signalNumber);
+    XServer x;
+    if (!x.ok()) {
+        QSKIP("Xvfb, xdotool or xclip is not installed");
+    }
+    Bench b(deviceThere ? Bench::Device::Simulated : Bench::Device::Missing);
+    QVERIFY(b.ok());
+    QVERIFY(b.writeConfig());
+    QVERIFY(b.start(x.environment()));
+    if (deviceThere) {
+        const QString main = x.waitForWindow(QStringLiteral("^Configuration Utility"));
+        QVERIFY(!main.isEmpty());
+        PickMenuItem(x, main, QStringLiteral("Down"));
+    }
+    QVERIFY2(!x.waitForWindow(QLatin1Char('^') + box + QLatin1Char('$')).isEmpty(),
+             qPrintable(box));
+    // A failure here leaves the program running with its window open: killed by the bench.
+    QVERIFY(b.signalAndWait(signalNumber));
+    QVERIFY2(b.endedWith(0), qPrintable(b.app.readAllStandardError()));
+    QCOMPARE(ReadAll(b.config), b.portNames + kMainSection);
+    if (deviceThere) {
+        QVERIFY(!QFile::exists(b.lock));
+    }
+}
+
+// "Выход", SIGTERM and SIGHUP end through one path and write the same: the main section and,
+// the traffic log's window having been opened (Ctrl+L), its section with the window's place.
+void TestEndings::signalWritesWhatExitWrites_data() {
+    QTest::addColumn<int>("signalNumber");  // 0: the menu's "Выход"
+    QTest::newRow("Выход") << 0;
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestEndings::signalWritesWhatExitWrites() {
+    QFETCH(int, signalNumber);
+    XServer x;
+    if (!x.ok()) {
+        QSKIP("Xvfb, xdotool or xclip is not installed");
+    }
+    Bench b;
+    QVERIFY(b.ok());
+    QVERIFY(b.writeConfig());
+    QVERIFY(b.start(x.environment()));
+    const QString main = x.waitForWindow(QStringLiteral("^Configuration Utility"));
+    QVERIFY(!main.isEmpty());
+    x.focus(main);
+    x.keys({QStringLiteral("ctrl+l")});
+    QVERIFY(!x.waitForWindow(QStringLiteral("^Журнал обмена$")).isEmpty());
+    if (signalNumber == 0) {
+        PickMenuItem(x, main, QStringLiteral("Up"));
+        QVERIFY(b.app.waitForFinished(10000));
+    } else {
+        QVERIFY(b.signalAndWait(signalNumber));
+    }
+    QVERIFY2(b.endedWith(0), qPrintable(b.app.readAllStandardError()));
+    QVERIFY(!QFile::exists(b.lock));
+    const QString saved = QString::fromUtf8(ReadAll(b.config));
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(QString::fromUtf8(b.portNames + kMainSection)) +
+        QStringLiteral("\n\[TRAFFIC LOG\]\nLeft=-?\d+\n"
+                       "Top=-?\d+\nWidth=\d+\nHeight=\d+"
+                       "\nMaxEntries=\d+\n")));
+    QVERIFY2(expected.match(saved).hasMatch(), qPrintable(saved));
 }
 
 // The settings file cannot be written (the program may not write a file longer than the one
@@ -164,25 +195,15 @@ void TestEndings::signalWhenSettingsCannotBeSaved() {
 // Qt's X11 platform ends the process with exit() when the X connection breaks: the port and its
 // lock file are still released.
 void TestEndings::xServerLost() {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
+    XServer x;
+    if (x.display.isEmpty()) {
         QSKIP("Xvfb is not installed");
     }
     Bench b;
     QVERIFY(b.ok());
     QVERIFY(b.writeConfig());
-    QProcess x;
-    x.setProgram(xvfb);
-    x.setArguments({"-displayfd", "1", "-nolisten", "tcp"});
-    x.start();
-    QVERIFY(x.waitForStarted(5000));
-    QVERIFY(WaitFor([&x] { return x.canReadLine(); }, 10000));
-    const QString display = QString::fromLatin1(x.readLine()).trimmed();
-    QVERIFY(!display.isEmpty());
-    QVERIFY(
-        b.start({QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=:") + display}));
-    x.terminate();  // the X server goes away
-    QVERIFY(x.waitForFinished(5000));
+    QVERIFY(b.start(x.environment()));
+    x.stop();  // the X server goes away
     QVERIFY(b.app.waitForFinished(10000));
     QVERIFY(!QFile::exists(b.lock));
 }

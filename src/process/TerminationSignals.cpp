@@ -23,11 +23,13 @@ void RunAtExitAction() {
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     static const bool registered = std::atexit(&RunAtExitAction) == 0;
     (void)registered;
-    install();
+    active_ = install();
 }
 
 TerminationSignals::~TerminationSignals() {
-    uninstall();
+    if (active_) {
+        uninstall();
+    }
 }
 
 void TerminationSignals::SetAtExit(std::function<void()> action) {
