@@ -6,11 +6,11 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
@@ -104,7 +104,11 @@ void TTrafficLogFrm::build() {
                            fm.horizontalAdvance(QStringLiteral("Напр._")));
     columns->resizeSection(TrafficLogFormat::Bytes,
                            fm.horizontalAdvance(QStringLiteral("1E FF 01 00 05 00 10 00 B1__")));
-    Table->installEventFilter(this);
+    // Window-wide; the search field takes these keys first for its own text.
+    auto* selectAll = new QShortcut(QKeySequence::SelectAll, this);
+    connect(selectAll, &QShortcut::activated, Table, &QTableView::selectAll);
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, &TTrafficLogFrm::CopySelection);
 
     StatusLabel = Named(new QLabel(this), "StatusLabel");
     StatusLabel->setTextFormat(Qt::PlainText);
@@ -128,6 +132,7 @@ void TTrafficLogFrm::build() {
     layout->addLayout(filters);
     layout->addWidget(Table, 1);
     layout->addWidget(StatusLabel);
+    Table->setFocus();  // the window's focus widget from the start, before any activation
 
     connect(PauseButton, &QPushButton::toggled, this, [this](bool on) {
         Model->SetPaused(on);
@@ -299,11 +304,9 @@ void TTrafficLogFrm::fileCheckToggled(bool on) {
     StartFileWriting(path);
 }
 
-bool TTrafficLogFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Table && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-        CopySelection();
-        return true;
+bool TTrafficLogFrm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        Table->setFocus(Qt::ActiveWindowFocusReason);
     }
-    return QWidget::eventFilter(watched, event);
+    return QWidget::event(event);
 }

@@ -1,7 +1,9 @@
 // The traffic-log window "Журнал обмена": the log as a table (time, milliseconds since the
 // request, kind, direction, bytes, meaning), with pause, clear, filters by kind and text, copy,
 // save as text or CSV, and continuous writing to a file. Non-modal and resizable; recorded
-// entries never show, raise or focus it.
+// entries never show, raise or focus it. The table has the keyboard focus when the window opens
+// and whenever it is activated; Ctrl+A selects every row and Ctrl+C copies the selection wherever
+// the focus is in the window, except in the search field, which keeps its own text editing.
 #pragma once
 
 #include <QWidget>
@@ -56,7 +58,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Activation gives the table the keyboard focus.
+    bool event(QEvent* event) override;
 
 private:
     void build();

@@ -359,6 +359,63 @@ private slots:
                                 "запрос: прочитать счётчики (опрос)\n"));
     }
 
+    // Ctrl+A and Ctrl+C work wherever the focus is in the window; the search field keeps them
+    // for its own text.
+    void ctrlACtrlCWhereverTheFocusIs_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("rowsCopied");
+        QTest::newRow("table") << QStringLiteral("Table") << true;
+        QTest::newRow("pause button") << QStringLiteral("PauseButton") << true;
+        QTest::newRow("kind box") << QStringLiteral("RequestsCheck") << true;
+        QTest::newRow("search field") << QStringLiteral("FilterEdit") << false;
+    }
+    void ctrlACtrlCWhereverTheFocusIs() {
+        QFETCH(QString, focus);
+        QFETCH(bool, rowsCopied);
+        ClockedLog c;
+        KnownSession(c);
+        TTrafficLogFrm frm(&c.log);
+        frm.show();
+        frm.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QWidget* target = frm.findChild<QWidget*>(focus);
+        QVERIFY(target != nullptr);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        if (rowsCopied) {
+            QCOMPARE(frm.Table->selectionModel()->selectedRows().size(), frm.Filter->rowCount());
+            QCOMPARE(copied.count(QLatin1Char('\n')), frm.Filter->rowCount());
+            QVERIFY2(copied.startsWith(QStringLiteral("05:00:00.000\t")), qPrintable(copied));
+        } else {
+            QVERIFY(!frm.Table->selectionModel()->hasSelection());
+            QCOMPARE(copied, QString());  // the empty field's own copy
+        }
+    }
+
+    // The table has the keyboard focus when the window opens, and again whenever the window is
+    // activated (the focus left on a button meanwhile).
+    void theTableHasTheFocusOnOpeningAndActivation() {
+        ClockedLog c;
+        KnownSession(c);
+        QWidget other;
+        other.show();
+        TTrafficLogFrm frm(&c.log);
+        frm.show();
+        frm.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QCOMPARE(QApplication::focusWidget(), frm.Table);
+        frm.PauseButton->setFocus();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        frm.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QCOMPARE(QApplication::focusWidget(), frm.Table);
+    }
+
     void markupInADeviceDescriptionIsShownLiterally() {
         ClockedLog c;
         TReceiver receiver;
