@@ -26,7 +26,8 @@ QString FromCp1251(const ByteString& bytes) {
 void TConfigUtilFrm::WriteToPort() {
     if (!ComPort->PortOpen()) {
         // Nothing sent and no box: the answer timer reports the silence, the status says why.
-        Traffic()->AddNotSent(portStatus->Text());  // the status as it was when the request came
+        // The status the request met; the row says itself that nothing was sent.
+        Traffic()->AddNotSent(portStatus->TextWithoutNote());
         portStatus->NoteNotSent();
         return;
     }
@@ -71,6 +72,7 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
             SetCounter(1, in, answer->Code);
             SetCounter(2, out, answer->Code);
             if (counterFrm_ != nullptr) {
+                counterFrm_->SetStale(false);  // the first answer after a loss lights them again
                 counterFrm_->SetCounter2(1, in);
                 counterFrm_->SetCounter2(2, out);
             }

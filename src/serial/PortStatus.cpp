@@ -34,7 +34,7 @@ QString PortStatus::slotText() const {
 }
 
 // The kernel path is the short, familiar name; a by-id link is shown by what it points to.
-QString PortStatus::deviceText() const {
+QString PortStatus::DeviceText() const {
     if (!port_.OpenDevicePath().isEmpty()) {
         return port_.OpenDevicePath();
     }
@@ -60,16 +60,18 @@ QString PortStatus::LineText() const {
              IsValid(stop) ? QString::fromLatin1(kStop[stop]) : QStringLiteral("?"));
 }
 
-QString PortStatus::Text() const {
-    QString text = slotText() + QStringLiteral(" · ") + deviceText() + QStringLiteral(" · ") +
+QString PortStatus::TextWithoutNote() const {
+    QString text = slotText() + QStringLiteral(" · ") + DeviceText() + QStringLiteral(" · ") +
                    LineText() + QStringLiteral(" · ") + QString::fromUtf8(StateText(state_));
     if (waiting_) {
         text += QStringLiteral(" (отключено)");
     }
-    if (notSent_) {
-        text += QStringLiteral(" · запрос не отправлен");
-    }
     return text;
+}
+
+QString PortStatus::Text() const {
+    return notSent_ ? TextWithoutNote() + QStringLiteral(" · запрос не отправлен")
+                    : TextWithoutNote();
 }
 
 void PortStatus::setState(PortState state, const QString& reason) {

@@ -34,8 +34,14 @@ public:
     explicit PortStatus(TComPort& port, QObject* parent = nullptr);
 
     PortState State() const { return state_; }
-    // "COM1 · /dev/ttyUSB0 · 19200 8N2 · открыт"
+    // "COM1 · /dev/ttyUSB0 · 19200 8N2 · открыт", with " · запрос не отправлен" after a request
+    // found the port closed.
     QString Text() const;
+    // The same without that note: the status a request met.
+    QString TextWithoutNote() const;
+    // The device part of Text(): the open device, or what the slot names (a link shown by what it
+    // points to).
+    QString DeviceText() const;
     // The reason and remedy of the last failure or loss; empty while the port works.
     QString Reason() const { return reason_; }
     // The line settings in the usual short form: "19200 8N2".
@@ -66,7 +72,6 @@ private:
     void setState(PortState state, const QString& reason);
     void report(PortEvent kind, const QString& text);
     QString slotText() const;
-    QString deviceText() const;
 
     TComPort& port_;
     QTimer* replugTimer_ = nullptr;

@@ -6,6 +6,8 @@
 #include <array>
 
 #include "PortStatus.h"
+#include "TrafficLog.h"
+#include "TrafficLogFormat.h"
 #include "WindowFixture.h"
 
 class TestUnplug : public QObject {
@@ -18,6 +20,9 @@ private slots:
     void requestOnLostPortSaysWhyInTheStatus();
     void pollingCaptionCountsWithoutAnswer();
     void statusSitsInTheMenuBarCorner();
+    void longDeviceNameGivesWayToTheState_data();
+    void longDeviceNameGivesWayToTheState();
+    void notSentRowSaysItOnce();
 };
 
 namespace {
@@ -26,13 +31,16 @@ namespace {
 // unplugging removes both, so the link path cannot come back while a test looks (a
 // pseudo-terminal's number may be handed to another program at once).
 struct Linked {
+    explicit Linked(const QString& linkName = QStringLiteral("usb-Maker_RS485-if00-port0"))
+        : link(makeLink(linkName)), f(WindowFixture::Setup::Program, link) {}
+
     PtyPair pty{PtyPair::Slave::Untouched};
     QTemporaryDir dir;
-    QString link = makeLink();
-    WindowFixture f{WindowFixture::Setup::Program, link};
+    QString link;
+    WindowFixture f;
 
-    QString makeLink() {
-        const QString path = dir.filePath(QStringLiteral("usb-Maker_RS485-if00-port0"));
+    QString makeLink(const QString& name) {
+        const QString path = dir.filePath(name);
         QFile::link(pty.slavePath(), path);
         return path;
     }
@@ -193,6 +201,62 @@ void TestUnplug::statusSitsInTheMenuBarCorner() {
     QVERIFY(label->text().contains(QChar(0x2026)));
     QVERIFY(label->toolTip().contains(names[0]));
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+}
+
+// A long device name (a by-id link) with the device pulled: the corner shortens the name, never
+// the state after it, and the tool tip has the whole text.
+void TestUnplug::longDeviceNameGivesWayToTheState_data() {
+    QTest::addColumn<bool>("requestNotSent");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("lost") << false << QStringLiteral(" · нет устройства (отключено)");
+    QTest::newRow("lost, a request not sent")
+        << true << QStringLiteral(" · нет устройства (отключено) · запрос не отправлен");
+}
+
+void TestUnplug::longDeviceNameGivesWayToTheState() {
+    QFETCH(bool, requestNotSent);
+    QFETCH(QString, state);
+    Linked l(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    WindowFixture& f = l.f;
+    l.unplug();
+    QTRY_COMPARE(f.window->portStatus->State(), PortState::NoDevice);
+    if (requestNotSent) {
+        f.window->Addr_Edit->setText(QStringLiteral("05"));
+        f.window->Button4Click();
+    }
+    const QLabel* label = f.window->lbPortStatus;
+    const QString whole = f.window->portStatus->Text();
+    QVERIFY2(whole.endsWith(l.link + QStringLiteral(" · 19200 8N2") + state), qPrintable(whole));
+    QVERIFY2(label->text().startsWith(QStringLiteral("COM1 · ")), qPrintable(label->text()));
+    QVERIFY2(label->text().endsWith(QStringLiteral(" · 19200 8N2") + state),
+             qPrintable(label->text()));
+    QVERIFY2(label->text().contains(QChar(0x2026)), qPrintable(label->text()));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    QVERIFY(label->toolTip().startsWith(whole));
+}
+
+// Each request on the lost port is a row of its own that says once that it was not sent, with
+// the status it met.
+void TestUnplug::notSentRowSaysItOnce() {
+    Linked l;
+    WindowFixture& f = l.f;
+    l.unplug();
+    QTRY_COMPARE(f.window->portStatus->State(), PortState::NoDevice);
+    f.window->Addr_Edit->setText(QStringLiteral("05"));
+    f.window->Button4Click();
+    f.window->Button5Click();
+    const TrafficLog& log = *f.window->Traffic();
+    QStringList rows;
+    for (qint64 s = log.FirstSeq(); s < log.EndSeq(); ++s) {
+        if (log.At(s).Event == TrafficEvent::NotSent) {
+            rows << TrafficLogFormat::MeaningText(log.At(s));
+        }
+    }
+    QCOMPARE(rows.size(), 2);
+    for (const QString& row : rows) {
+        QCOMPARE(row.count(QStringLiteral("запрос не отправлен")), 1);
+        QVERIFY2(row.endsWith(QStringLiteral("· нет устройства (отключено)")), qPrintable(row));
+    }
 }
 
 QTEST_MAIN(TestUnplug)
