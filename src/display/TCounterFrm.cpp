@@ -19,6 +19,8 @@ constexpr int kDigitShift = 20;
 const QColor kLit(0xFF, 0x00, 0x00);       // clRed
 const QColor kOffPen(0xFF, 0xFF, 0xFF);    // clWhite
 const QColor kOffBrush(0xE1, 0xE1, 0xE1);  // colour number 14803425
+// Between the unlit segments' grey and black: the last values stay readable, plainly not live.
+const QColor kStale(0x99, 0x99, 0x99);
 
 QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text, const QRect& rect) {
     auto* label = new QLabel(text, parent);
@@ -82,6 +84,18 @@ void TCounterFrm::makeDigit(int left, int top, const QString& name) {
 
 void TCounterFrm::SetCounter2(std::uint8_t row, const std::string& text) {
     digits_.WriteRow(row, text);
+}
+
+void TCounterFrm::SetStale(bool stale) {
+    if (stale == stale_) {
+        return;
+    }
+    stale_ = stale;
+    digits_.SetLitColour(stale ? kStale : kLit);
+}
+
+QColor TCounterFrm::StaleColour() {
+    return kStale;
 }
 
 QPoint TCounterFrm::CentredOver(const QRect& ownerFrame, const QSize& frameSize) {

@@ -1,6 +1,7 @@
 // The polling window: the two counters in large seven-segment digits.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QLabel>
 #include <cstdint>
@@ -20,6 +21,13 @@ public:
 
     // Writes a counter text into a row: 1 = incoming, any other value = outgoing.
     void SetCounter2(std::uint8_t row, const std::string& text);
+
+    // Stale counters (the device is lost, the values are the last ones it gave) are drawn dim
+    // grey instead of red, so they cannot be taken for live ones; the next answer lights them.
+    void SetStale(bool stale);
+    bool Stale() const { return stale_; }
+    // The colour lit segments have while stale.
+    static QColor StaleColour();
 
     // The ten large digits: DigitIn1..5 below Label1, DigitOut1..5 below Label2.
     const CounterRows& Digits() const { return digits_; }
@@ -51,4 +59,5 @@ private:
 
     CounterRows digits_;
     bool placed_ = false;
+    bool stale_ = false;
 };

@@ -1,8 +1,10 @@
 // Unplug and replug against countersim: the simulated adapter goes away during polling and a new
 // one appears at the same link path (as a /dev/serial/by-id link does); the port reopens by itself
 // and polling goes on without any user action, and the program does not spin while it waits.
+// Meanwhile the polling window shows the last counters as stale, until the first new answer.
 #include <sys/resource.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -17,6 +19,7 @@
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
+#include "TDigit.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -50,6 +53,15 @@ public:
 
 QString Row(const TCounterFrm& form) {
     return WindowFixture::Row(form, true);
+}
+
+// The colours lit segments of the polling window's digits have (fill and outline).
+QSet<QRgb> LitColours(const TCounterFrm& form) {
+    QSet<QRgb> colours;
+    for (const TDigit* digit : form.Digits().All()) {
+        colours << digit->OnBrush()->Color().rgb() << digit->OnPen()->Color().rgb();
+    }
+    return colours;
 }
 
 // CPU time this process has used, in milliseconds.
@@ -115,7 +127,11 @@ void TestReplug::pollingGoesOnAfterReplug() {
     QVERIFY2(cpu * 4 < elapsed,
              qPrintable(QStringLiteral("%1 ms CPU in %2 ms").arg(cpu).arg(elapsed)));
     QVERIFY(counters->windowTitle().contains(QStringLiteral("нет ответа")));
+    // The last values stay, drawn as stale: no digit of the polling window is lit red.
     QCOMPARE(Row(*counters), QStringLiteral("    7"));
+    QCOMPARE(LitColours(*counters), QSet<QRgb>{TCounterFrm::StaleColour().rgb()});
+    QVERIFY(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    QVERIFY(counters->grab().save(QStringLiteral(SCREENSHOT_DIR "/polling_stale.png")));
 
     // Replug: a new device at the same link, other counters.
     Sim second(link, QStringList{"--counters", "11,13"});
@@ -125,6 +141,7 @@ void TestReplug::pollingGoesOnAfterReplug() {
     QTRY_VERIFY_WITH_TIMEOUT(window->ComPort->PortOpen(), 5000);
     qInfo("reopened %lld ms after the new device appeared", replug.elapsed());
     QTRY_COMPARE_WITH_TIMEOUT(Row(*counters), QStringLiteral("   11"), 3000);
+    QCOMPARE(LitColours(*counters), QSet<QRgb>{QColor(Qt::red).rgb()});  // live again
     QVERIFY(window->PollingTimer->isActive());
     QCOMPARE(window->portStatus->State(), PortState::Open);
     QVERIFY(!counters->windowTitle().contains(QStringLiteral("нет ответа")));
