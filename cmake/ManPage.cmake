@@ -1,9 +1,10 @@
 # Man pages made from a program's own --help and --version by help2man, with the hand-written
 # sections of dist/man/<program>.h2m (name, files, port names, exit status). One call per program:
-#   configutil_man_page(<executable target>)
+#   configutil_man_page(<executable target> [FILES_MENTION word...])
 # builds <build>/man/<target>.1 with the program, installs it gzip-compressed into share/man/man1
 # (as Debian installs man pages), and registers the test man_<target> that renders it with
-# groff -ww and man -l and fails on any warning.
+# groff -ww and man -l and fails on any warning, on a reference to itself, or on a FILES section
+# without one of the FILES_MENTION words (what the program writes there).
 
 find_program(HELP2MAN_EXECUTABLE help2man)
 find_program(GZIP_EXECUTABLE gzip)
@@ -12,6 +13,7 @@ if(NOT HELP2MAN_EXECUTABLE OR NOT GZIP_EXECUTABLE)
 endif()
 
 function(configutil_man_page target)
+  cmake_parse_arguments(PARSE_ARGV 1 MAN "" "" "FILES_MENTION")
   if(NOT HELP2MAN_EXECUTABLE OR NOT GZIP_EXECUTABLE)
     return()
   endif()
@@ -37,7 +39,7 @@ function(configutil_man_page target)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   if(CONFIGUTIL_BUILD_TESTS)
     add_test(NAME man_${target}
-             COMMAND ${PROJECT_SOURCE_DIR}/tests/dist/check-man-page ${page})
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/dist/check-man-page ${page} ${MAN_FILES_MENTION})
     set_tests_properties(man_${target} PROPERTIES SKIP_RETURN_CODE 77)
   endif()
 endfunction()

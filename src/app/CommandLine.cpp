@@ -122,7 +122,9 @@ std::string ConfigUtilUsage() {
            "Qt's own options (-platform NAME, -style NAME, -display DISPLAY, ...) are passed on\n"
            "to Qt.\n"
            "\n"
-           "The settings file, its PORT NAMES section and the exit status: see configutil(1).\n";
+           "The settings are kept in config.ini beside the program (a portable copy) or in\n"
+           "~/.config/configutil/, and saved when the program ends: by its menu, its close box,\n"
+           "or SIGTERM, SIGINT or SIGHUP.\n";
 }
 
 std::string ConfigUtilVersion() {
