@@ -100,6 +100,12 @@ public:
     void keys(const QStringList& keys) const {
         run(QStringLiteral("xdotool"), QStringList{"key", "--delay", "100"} + keys);
     }
+    // Ctrl+L in the main window; the traffic log window's id, empty when it did not open.
+    QString openTrafficLog(const QString& mainWindow) const {
+        focus(mainWindow);
+        keys({QStringLiteral("ctrl+l")});
+        return waitForWindow(QStringLiteral("^Журнал обмена$"));
+    }
     QString clipboard() const {
         return run(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"}, 3000);
     }
@@ -157,6 +163,13 @@ public:
         app.start();
         return app.waitForStarted(5000) &&
                (lock.isEmpty() || WaitFor([this] { return QFile::exists(lock); }, 10000));
+    }
+    // Writes the settings file and starts the program on an X server; the id of its main window,
+    // empty when the bench was not ready or the window did not come.
+    QString startShown(const XServer& x) {
+        return ok() && writeConfig() && start(x.environment())
+                   ? x.waitForWindow(QStringLiteral("^Configuration Utility"))
+                   : QString();
     }
     bool signalAndWait(int signalNumber) {
         ::kill(static_cast<pid_t>(app.processId()), signalNumber);

@@ -34,6 +34,7 @@ const QByteArray kMainSection =
 // Opens the menu "Параметры связи" of the main window and picks an item with the keyboard (Down:
 // the first, Up: the last).
 void PickMenuItem(const XServer& x, const QString& mainWindow, const QString& key) {
+    x.run(QStringLiteral("xdotool"), {"windowraise", mainWindow});  // above the traffic log's
     x.run(QStringLiteral("xdotool"),
           {"mousemove", "--window", mainWindow, "40", "10", "click", "1"});
     QTest::qWait(300);
@@ -101,13 +102,13 @@ void TestEndings::signalDuringABox() {
         QSKIP("Xvfb, xdotool or xclip is not installed");
     }
     Bench b(deviceThere ? Bench::Device::Simulated : Bench::Device::Missing);
-    QVERIFY(b.ok());
-    QVERIFY(b.writeConfig());
-    QVERIFY(b.start(x.environment()));
     if (deviceThere) {
-        const QString main = x.waitForWindow(QStringLiteral("^Configuration Utility"));
+        const QString main = b.startShown(x);
         QVERIFY(!main.isEmpty());
         PickMenuItem(x, main, QStringLiteral("Down"));
+    } else {
+        // The box comes while the main window is being shown.
+        QVERIFY(b.ok() && b.writeConfig() && b.start(x.environment()));
     }
     QVERIFY2(!x.waitForWindow(QLatin1Char('^') + box + QLatin1Char('$')).isEmpty(),
              qPrintable(box));
@@ -136,14 +137,9 @@ void TestEndings::signalWritesWhatExitWrites() {
         QSKIP("Xvfb, xdotool or xclip is not installed");
     }
     Bench b;
-    QVERIFY(b.ok());
-    QVERIFY(b.writeConfig());
-    QVERIFY(b.start(x.environment()));
-    const QString main = x.waitForWindow(QStringLiteral("^Configuration Utility"));
+    const QString main = b.startShown(x);
     QVERIFY(!main.isEmpty());
-    x.focus(main);
-    x.keys({QStringLiteral("ctrl+l")});
-    QVERIFY(!x.waitForWindow(QStringLiteral("^Журнал обмена$")).isEmpty());
+    QVERIFY(!x.openTrafficLog(main).isEmpty());
     if (signalNumber == 0) {
         PickMenuItem(x, main, QStringLiteral("Up"));
         QVERIFY(b.app.waitForFinished(10000));
@@ -155,9 +151,8 @@ void TestEndings::signalWritesWhatExitWrites() {
     const QString saved = QString::fromUtf8(ReadAll(b.config));
     const QRegularExpression expected(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(QString::fromUtf8(b.portNames + kMainSection)) +
-        QStringLiteral("\n\[TRAFFIC LOG\]\nLeft=-?\d+\n"
-                       "Top=-?\d+\nWidth=\d+\nHeight=\d+"
-                       "\nMaxEntries=\d+\n")));
+        QStringLiteral(R"(\n\[TRAFFIC LOG\]\nLeft=-?\d+\nTop=-?\d+\nWidth=\d+\nHeight=\d+)"
+                       R"(\nMaxEntries=\d+\n)")));
     QVERIFY2(expected.match(saved).hasMatch(), qPrintable(saved));
 }
 

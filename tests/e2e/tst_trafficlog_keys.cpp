@@ -26,18 +26,11 @@ void TestTrafficLogKeys::selectAllAndCopyRightAfterOpening() {
         QSKIP("Xvfb, xdotool or xclip is not installed");
     }
     Bench b;
-    QVERIFY(b.ok());
-    QVERIFY(b.writeConfig());
-    QVERIFY(b.start(x.environment()));
-    const QString main = x.waitForWindow(QStringLiteral("^Configuration Utility"));
+    const QString main = b.startShown(x);
     QVERIFY(!main.isEmpty());
-    x.focus(main);
-    x.keys({QStringLiteral("ctrl+l")});
-    const QString log = x.waitForWindow(QStringLiteral("^Журнал обмена$"));
-    QVERIFY(!log.isEmpty());
+    QVERIFY(!x.openTrafficLog(main).isEmpty());
     if (activatedAgain) {
-        x.focus(main);
-        x.keys({QStringLiteral("ctrl+l")});
+        QVERIFY(!x.openTrafficLog(main).isEmpty());
     }
     QTest::qWait(500);  // the window maps and takes the focus
     x.keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});

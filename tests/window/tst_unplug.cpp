@@ -48,6 +48,18 @@ struct Linked {
         QFile::remove(link);
         pty.closeMaster();
     }
+    // Unplugs and presses "Прочитать" (address 05) on the lost port; false when the loss was not
+    // noticed.
+    bool requestOnLostPort() {
+        unplug();
+        if (!QTest::qWaitFor(
+                [this] { return f.window->portStatus->State() == PortState::NoDevice; })) {
+            return false;
+        }
+        f.window->Addr_Edit->setText(QStringLiteral("05"));
+        f.window->Button4Click();
+        return true;
+    }
 };
 
 // Polling on the window, address 05; returns after the first request left.
@@ -140,10 +152,7 @@ void TestUnplug::statusFollowsOpenAndLoss() {
 void TestUnplug::requestOnLostPortSaysWhyInTheStatus() {
     Linked l;
     WindowFixture& f = l.f;
-    l.unplug();
-    QTRY_COMPARE(f.window->portStatus->State(), PortState::NoDevice);
-    f.window->Addr_Edit->setText(QStringLiteral("05"));
-    f.window->Button4Click();
+    QVERIFY(l.requestOnLostPort());
     QVERIFY(f.window->lbPortStatus->text().endsWith(QStringLiteral("· запрос не отправлен")));
     QTRY_COMPARE(f.boxes.size(), 1);
     QCOMPARE(f.boxes[0].text, kNoAnswerText);
@@ -218,11 +227,11 @@ void TestUnplug::longDeviceNameGivesWayToTheState() {
     QFETCH(QString, state);
     Linked l(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
     WindowFixture& f = l.f;
-    l.unplug();
-    QTRY_COMPARE(f.window->portStatus->State(), PortState::NoDevice);
     if (requestNotSent) {
-        f.window->Addr_Edit->setText(QStringLiteral("05"));
-        f.window->Button4Click();
+        QVERIFY(l.requestOnLostPort());
+    } else {
+        l.unplug();
+        QTRY_COMPARE(f.window->portStatus->State(), PortState::NoDevice);
     }
     const QLabel* label = f.window->lbPortStatus;
     const QString whole = f.window->portStatus->Text();
@@ -240,10 +249,7 @@ void TestUnplug::longDeviceNameGivesWayToTheState() {
 void TestUnplug::notSentRowSaysItOnce() {
     Linked l;
     WindowFixture& f = l.f;
-    l.unplug();
-    QTRY_COMPARE(f.window->portStatus->State(), PortState::NoDevice);
-    f.window->Addr_Edit->setText(QStringLiteral("05"));
-    f.window->Button4Click();
+    QVERIFY(l.requestOnLostPort());
     f.window->Button5Click();
     const TrafficLog& log = *f.window->Traffic();
     QStringList rows;
