@@ -16,6 +16,7 @@
 #include "PortProblem.h"
 #include "PortsCommand.h"
 #include "TComPort.h"
+#include "Version.h"
 
 namespace {
 

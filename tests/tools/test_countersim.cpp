@@ -11,6 +11,7 @@
 
 #include "ParamName.h"
 #include "SimProcess.h"
+#include "Version.h"
 
 namespace fs = std::filesystem;
 

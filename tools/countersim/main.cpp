@@ -24,6 +24,7 @@
 
 #include "CounterBus.h"
 #include "SimOptions.h"
+#include "Version.h"
 
 namespace {
 
