@@ -9,8 +9,6 @@
 #include "TerminationSignals.h"
 
 void LinkWindows(TConfigUtilFrm* mainForm, TCounterFrm* counterForm) {
-    ConfigUtilFrm = mainForm;
-    CounterFrm = counterForm;
     if (mainForm != nullptr) {
         mainForm->SetCounterForm(counterForm);
     }
@@ -33,6 +31,4 @@ void EndOnSignals(TerminationSignals& endings, TConfigUtilFrm* mainForm) {
 
 void UnlinkWindows() {
     TerminationSignals::SetAtExit(nullptr);
-    ConfigUtilFrm = nullptr;
-    CounterFrm = nullptr;
 }
