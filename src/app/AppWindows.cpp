@@ -8,8 +8,6 @@
 #include "TerminationSignals.h"
 
 void LinkWindows(TConfigUtilFrm* mainForm, TCounterFrm* counterForm) {
-    ConfigUtilFrm = mainForm;
-    CounterFrm = counterForm;
     if (mainForm != nullptr) {
         mainForm->SetCounterForm(counterForm);
     }
@@ -32,8 +30,6 @@ void EndOnSignals(TerminationSignals& endings, TConfigUtilFrm* mainForm) {
 
 void UnlinkWindows() {
     TerminationSignals::SetAtExit(nullptr);
-    ConfigUtilFrm = nullptr;
-    CounterFrm = nullptr;
 }
 
 int RunUnlessEnded(QApplication& app, const TConfigUtilFrm& mainForm) {

@@ -1,5 +1,5 @@
-// Links the two windows of a run: sets the program-wide references and lets the polling window's
-// close handler stop polling on the main window.
+// Links the two windows of a run: gives the main window the polling window and lets the polling
+// window's close handler stop polling on the main window.
 #pragma once
 
 class QApplication;
@@ -8,7 +8,7 @@ class TCounterFrm;
 class TerminationSignals;
 
 void LinkWindows(TConfigUtilFrm* mainForm, TCounterFrm* counterForm);
-// Clears the program-wide references (end of a run or of a test).
+// Ends what EndOnSignals set up (end of a run or of a test).
 void UnlinkWindows();
 
 // SIGTERM, SIGINT and SIGHUP end the run as "Выход" does, without a box: the first one saves the

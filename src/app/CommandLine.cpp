@@ -3,9 +3,7 @@
 
 #include "OptionParser.h"
 
-#ifndef CONFIGUTIL_VERSION
-#error "CONFIGUTIL_VERSION comes from the project version in CMake"
-#endif
+#include "Version.h"
 
 namespace {
 

@@ -31,9 +31,6 @@
 #include "TDigit.h"
 #include "TrafficLog.h"
 
-TConfigUtilFrm* ConfigUtilFrm = nullptr;
-TCounterFrm* CounterFrm = nullptr;
-
 // A reserved example domain stands in for the maker's site.
 const char* const kMakerWebAddress = "https://www.example.com/";
 

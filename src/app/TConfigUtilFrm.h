@@ -37,11 +37,6 @@ class TConfigUtilFrm;
 class TrafficLog;
 class TTrafficLogFrm;
 
-// Program-wide references to the two windows (set by LinkWindows). The main window itself does not
-// use them: it reaches the polling window through the reference LinkWindows gives it.
-extern TConfigUtilFrm* ConfigUtilFrm;
-extern TCounterFrm* CounterFrm;
-
 // The maker's web address, opened by the link labels and shown by Label20.
 extern const char* const kMakerWebAddress;
 

@@ -1,7 +1,7 @@
 // Transmission, answer time-out and the receiver of the main window.
 #include <QRadioButton>
-#include <QStringDecoder>
 
+#include "Cp1251.h"
 #include "ErrorDisplay.h"
 #include "PortStatus.h"
 #include "ProtocolState.h"
@@ -17,8 +17,7 @@ const QString kDoorClosedText =
 const QString kDoorOpenText = QStringLiteral("Статус: Дверь открыта, разрешено изменение счетчика");
 
 QString FromCp1251(const ByteString& bytes) {
-    QStringDecoder decoder("windows-1251");
-    return decoder(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return QString::fromStdString(Cp1251ToUtf8(bytes));
 }
 
 }  // namespace

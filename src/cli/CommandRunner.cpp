@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <cstring>
 #include <map>
 
+#include "Cp1251.h"
 #include "DeviceLink.h"
 #include "ExitCodes.h"
 #include "Frame.h"
@@ -42,13 +42,9 @@ std::string ModeText(std::uint8_t mode) {
 // The description as the window shows it (up to a zero byte), code page 1251 to UTF-8, without
 // the blanks that pad it to 35 characters.
 std::string DescriptionText(const ByteString& description) {
-    const ByteString shown = UpToZero(description);
-    QStringDecoder decoder("windows-1251");
-    QString text = decoder(QByteArray(shown.data(), static_cast<qsizetype>(shown.size())));
-    while (text.endsWith(QLatin1Char(' '))) {
-        text.chop(1);
-    }
-    return text.toStdString();
+    std::string text = Cp1251ToUtf8(UpToZero(description));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }
 
 std::string Utc() {

@@ -16,6 +16,7 @@
 #include "PortsCommand.h"
 #include "TComPort.h"
 #include "TerminationSignals.h"
+#include "Version.h"
 
 namespace {
 

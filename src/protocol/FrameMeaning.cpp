@@ -3,39 +3,18 @@
 
 #include <cstdint>
 
+#include "Cp1251.h"
 #include "Frame.h"
 #include "Receiver.h"
 #include "Requests.h"
 
 namespace {
 
-// Code page 1251, 0x80..0xBF (0xC0..0xFF are U+0410..U+044F in order); 0 where nothing is assigned.
-constexpr std::uint16_t kCp1251High[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
-    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
-    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
-    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
-    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
-
 // Two upper-case hexadecimal digits.
 void AppendHex(std::string& out, std::uint8_t b) {
     static const char kHexDigits[] = "0123456789ABCDEF";
     out += kHexDigits[b >> 4];
     out += kHexDigits[b & 0x0F];
-}
-
-void AppendUtf8(std::string& out, std::uint16_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string Bytes(std::size_t n) {
@@ -150,13 +129,8 @@ std::string PrintableText(const ByteString& cp1251) {
     out.reserve(cp1251.size() * 2);
     for (const char c : cp1251) {
         const auto b = static_cast<std::uint8_t>(c);
-        std::uint16_t cp = b;
-        if (b >= 0xC0) {
-            cp = static_cast<std::uint16_t>(0x0410 + (b - 0xC0));
-        } else if (b >= 0x80) {
-            cp = kCp1251High[b - 0x80];
-        }
-        if (b < 0x20 || b == 0x7F || cp == 0) {
+        const char32_t cp = Cp1251ToUnicode(b);
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {  // C0, DEL and the C1 code of 0x98
             out += "\\x";
             AppendHex(out, b);
         } else {

@@ -16,8 +16,7 @@
 
 #include "ByteString.h"
 
-constexpr std::size_t kMaxInData = 250;       // a longer buffer is dropped whole
-constexpr std::size_t kLongestResponse = 40;  // the device-description response
+constexpr std::size_t kMaxInData = 250;  // a longer buffer is dropped whole
 
 // The length a response with this command code has, CRC byte included; 0 for an unknown code.
 std::size_t ResponseLength(std::uint8_t code);

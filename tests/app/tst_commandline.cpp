@@ -14,6 +14,7 @@
 #include "SettingsLocation.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
+#include "Version.h"
 
 class TestCommandLine : public QObject {
     Q_OBJECT

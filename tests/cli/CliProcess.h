@@ -5,12 +5,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "MonotonicMs.h"
 
 struct CliRun {
     int exitCode = -1;  // -1: killed after the deadline, -2: ended by a signal
@@ -18,12 +19,6 @@ struct CliRun {
     std::string err;
     std::int64_t ms = 0;
 };
-
-inline std::int64_t CliNowMs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
-}
 
 // program and args; `prefix` runs first (e.g. setpriv ... --), `signalAfterMs` sends SIGINT then.
 inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 20000,
@@ -34,7 +29,7 @@ inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 2
     if (::pipe(out) != 0 || ::pipe(err) != 0) {
         return run;
     }
-    const std::int64_t start = CliNowMs();
+    const std::int64_t start = MonotonicMs();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
@@ -56,7 +51,7 @@ inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 2
     bool killed = false;
     int open = 2;
     while (open > 0) {
-        const std::int64_t now = CliNowMs();
+        const std::int64_t now = MonotonicMs();
         if (!killed && now - start > deadlineMs) {
             ::kill(pid, SIGKILL);
             killed = true;
@@ -84,7 +79,7 @@ inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 2
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    run.ms = CliNowMs() - start;
+    run.ms = MonotonicMs() - start;
     run.exitCode = killed ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : -2;
     return run;
 }

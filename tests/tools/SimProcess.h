@@ -7,20 +7,15 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-using Bytes = std::string;
+#include "MonotonicMs.h"
 
-inline std::int64_t MonoMs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
-}
+using Bytes = std::string;
 
 // Bytes from a list of values: B({0x11, 0xFF, 0x2F, 0x02}).
 inline Bytes B(std::initializer_list<int> values) {
@@ -100,7 +95,7 @@ public:
     // Waits for the process to end by itself; returns its exit code, or -1 when it is still
     // running after waitMs, or -2 when a signal ended it.
     int waitExit(int waitMs) {
-        const std::int64_t until = MonoMs() + waitMs;
+        const std::int64_t until = MonotonicMs() + waitMs;
         while (!exited_) {
             int status = 0;
             const pid_t r = ::waitpid(pid_, &status, WNOHANG);
@@ -109,7 +104,7 @@ public:
                 code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
                 break;
             }
-            if (MonoMs() >= until) {
+            if (MonotonicMs() >= until) {
                 return -1;
             }
             ::usleep(10000);
@@ -127,9 +122,9 @@ public:
     // Reads from fd until `count` bytes are there or `waitMs` has passed.
     static Bytes Read(int fd, std::size_t count, int waitMs, int* reads = nullptr) {
         Bytes got;
-        const std::int64_t until = MonoMs() + waitMs;
+        const std::int64_t until = MonotonicMs() + waitMs;
         while (got.size() < count) {
-            const std::int64_t left = until - MonoMs();
+            const std::int64_t left = until - MonotonicMs();
             if (left <= 0) {
                 break;
             }
@@ -159,9 +154,9 @@ public:
 private:
     std::string readLine(int waitMs) {
         std::string line;
-        const std::int64_t until = MonoMs() + waitMs;
+        const std::int64_t until = MonotonicMs() + waitMs;
         for (;;) {
-            const std::int64_t left = until - MonoMs();
+            const std::int64_t left = until - MonotonicMs();
             pollfd p{stdout_, POLLIN, 0};
             if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) {
                 return std::string();

@@ -1,7 +1,6 @@
 // countersim as a program: the frames it answers on its pseudo-terminal, and its line behaviour
 // options. Expected answers are written out byte for byte (CRC-8/MAXIM worked out separately).
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -9,8 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "Cp1251.h"
+#include "FrameMeaning.h"
 #include "ParamName.h"
 #include "SimProcess.h"
+#include "Version.h"
 
 namespace fs = std::filesystem;
 
@@ -19,17 +21,6 @@ namespace {
 // How long a request that must stay unanswered is given (answers come within milliseconds).
 constexpr int kNoAnswerMs = 300;
 constexpr int kAnswerMs = 3000;
-
-std::string HexOf(const Bytes& b) {
-    std::string s;
-    char buf[4];
-    for (const char c : b) {
-        std::snprintf(buf, sizeof buf, "%02X ",
-                      static_cast<unsigned>(static_cast<unsigned char>(c)));
-        s += buf;
-    }
-    return s;
-}
 
 // CRC-8/MAXIM, bit by bit (reflected polynomial 0x8C), for checks of whole frames.
 unsigned Crc(const Bytes& b) {
@@ -41,22 +32,6 @@ unsigned Crc(const Bytes& b) {
         }
     }
     return crc;
-}
-
-std::string Cp1251ToUtf8(const Bytes& in) {
-    iconv_t cd = ::iconv_open("UTF-8", "CP1251");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return "<no iconv>";
-    }
-    std::string out(in.size() * 4, '\0');
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    ::iconv_close(cd);
-    out.resize(out.size() - dstLeft);
-    return out;
 }
 
 std::string TempPath(const std::string& name) {
@@ -95,10 +70,11 @@ TEST_P(CountersimSequence, AnswersAsTheDevice) {
         ASSERT_TRUE(SimProcess::Write(fd, ex.request));
         const Bytes got = ex.answer.empty() ? SimProcess::Read(fd, 1, kNoAnswerMs)
                                             : SimProcess::Read(fd, ex.answer.size(), kAnswerMs);
-        EXPECT_EQ(HexOf(got), HexOf(ex.answer)) << "exchange " << i << ": " << HexOf(ex.request);
+        EXPECT_EQ(HexBytes(got), HexBytes(ex.answer))
+            << "exchange " << i << ": " << HexBytes(ex.request);
     }
     // Nothing more than the answers (an extra byte would have spoilt the next exchange above).
-    EXPECT_EQ(HexOf(SimProcess::Read(fd, 1, kNoAnswerMs)), "");
+    EXPECT_EQ(HexBytes(SimProcess::Read(fd, 1, kNoAnswerMs)), "");
     EXPECT_EQ(sim.stop(), 0);
 }
 
@@ -181,9 +157,9 @@ TEST(Countersim, DescriptionIsThirtyFiveBytesOfCodePage1251) {
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(SimProcess::Write(fd, B({0x11, 0xFF, 0x2F, 0x02})));
     const Bytes got = SimProcess::Read(fd, 40, kAnswerMs);
-    ASSERT_EQ(got.size(), 40u) << HexOf(got);
+    ASSERT_EQ(got.size(), 40u) << HexBytes(got);
     EXPECT_EQ(SimProcess::Read(fd, 1, kNoAnswerMs), Bytes());
-    EXPECT_EQ(HexOf(got.substr(0, 4)), HexOf(B({0x1E, 0x05, 0x2F, 0x00})));
+    EXPECT_EQ(HexBytes(got.substr(0, 4)), HexBytes(B({0x1E, 0x05, 0x2F, 0x00})));
     EXPECT_EQ(Cp1251ToUtf8(got.substr(4, 35)), "Датчик пассажиропотока, симулятор  ");
     EXPECT_EQ(Crc(got), 0u);
     EXPECT_EQ(static_cast<unsigned char>(got[39]), 0x11);
@@ -195,8 +171,8 @@ TEST(Countersim, KeepsAnsweringAfterTheDeviceIsClosedAndReopened) {
         const int fd = sim.open();
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(SimProcess::Write(fd, B({0x11, 0xFF, 0x11, 0x00, 0x4D})));
-        EXPECT_EQ(HexOf(SimProcess::Read(fd, 5, kAnswerMs)),
-                  HexOf(B({0x1E, 0x05, 0x11, 0x05, 0x0F})));
+        EXPECT_EQ(HexBytes(SimProcess::Read(fd, 5, kAnswerMs)),
+                  HexBytes(B({0x1E, 0x05, 0x11, 0x05, 0x0F})));
         sim.close(fd);
     }
     EXPECT_EQ(sim.stop(SIGINT), 0);
@@ -213,7 +189,7 @@ TEST(CountersimOptions, LateAnswersAfterTheDelay) {
     ASSERT_TRUE(SimProcess::Write(fd, kReadAddress));
     // A late answer can only come later than asked, never earlier.
     EXPECT_EQ(SimProcess::Read(fd, 1, 200), Bytes());
-    EXPECT_EQ(HexOf(SimProcess::Read(fd, 5, kAnswerMs)), HexOf(kAddressAnswer));
+    EXPECT_EQ(HexBytes(SimProcess::Read(fd, 5, kAnswerMs)), HexBytes(kAddressAnswer));
 }
 
 TEST(CountersimOptions, SilentNeverAnswers) {
@@ -242,7 +218,7 @@ TEST(CountersimOptions, NoiseBeforeTheAnswerHoldsNoStartByte) {
     ASSERT_EQ(got.size(), 305u);
     EXPECT_EQ(SimProcess::Read(fd, 1, kNoAnswerMs), Bytes());
     EXPECT_EQ(got.substr(0, 300).find('\x1E'), Bytes::npos);
-    EXPECT_EQ(HexOf(got.substr(300)), HexOf(kAddressAnswer));
+    EXPECT_EQ(HexBytes(got.substr(300)), HexBytes(kAddressAnswer));
 }
 
 TEST(CountersimOptions, RawNoiseMayHoldAnyByte) {
@@ -254,7 +230,7 @@ TEST(CountersimOptions, RawNoiseMayHoldAnyByte) {
     EXPECT_EQ(SimProcess::Read(fd, 1, kNoAnswerMs), Bytes());
     // 2000 random bytes without one 0x1E would be a broken generator (chance below 0.0005 %).
     EXPECT_NE(got.substr(0, 2000).find('\x1E'), Bytes::npos);
-    EXPECT_EQ(HexOf(got.substr(2000)), HexOf(kAddressAnswer));
+    EXPECT_EQ(HexBytes(got.substr(2000)), HexBytes(kAddressAnswer));
 }
 
 TEST(CountersimOptions, SplitSendsTheAnswerInPieces) {
@@ -263,7 +239,7 @@ TEST(CountersimOptions, SplitSendsTheAnswerInPieces) {
     ASSERT_TRUE(SimProcess::Write(fd, kReadAddress));
     int reads = 0;
     const Bytes got = SimProcess::Read(fd, 5, kAnswerMs, &reads);
-    EXPECT_EQ(HexOf(got), HexOf(kAddressAnswer));
+    EXPECT_EQ(HexBytes(got), HexBytes(kAddressAnswer));
     EXPECT_GE(reads, 2);  // pieces 150 ms apart do not arrive as one
 }
 
@@ -274,7 +250,7 @@ TEST(CountersimOptions, VanishAfterClosesTheDeviceAndTheProgram) {
     ASSERT_GE(fd, 0);
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(SimProcess::Write(fd, kReadAddress));
-        EXPECT_EQ(HexOf(SimProcess::Read(fd, 5, kAnswerMs)), HexOf(kAddressAnswer)) << i;
+        EXPECT_EQ(HexBytes(SimProcess::Read(fd, 5, kAnswerMs)), HexBytes(kAddressAnswer)) << i;
     }
     // The reader sees the device go: a hang-up, and reads that fail or end.
     pollfd p{fd, POLLIN, 0};

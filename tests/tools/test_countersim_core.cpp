@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteHelpers.h"
 #include "CounterBus.h"
 #include "CounterDevice.h"
 #include "Frame.h"
@@ -15,14 +16,6 @@
 #include "SimOptions.h"
 
 namespace {
-
-ByteString Bytes(std::initializer_list<int> values) {
-    ByteString b;
-    for (const int v : values) {
-        b.push_back(static_cast<char>(v));
-    }
-    return b;
-}
 
 const ByteString kReadCounters = Bytes({0x11, 0x05, 0x01, 0x40});
 
@@ -162,9 +155,7 @@ CounterBus ThreeDevices() {
 }
 
 ByteString Request(std::initializer_list<int> head) {
-    ByteString r = Bytes(head);
-    AppendByte(r, Crc8(r, static_cast<int>(r.size())));
-    return r;
+    return WithCrc(Bytes(head));
 }
 
 }  // namespace

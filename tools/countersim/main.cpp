@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "CounterBus.h"
+#include "FrameMeaning.h"
 #include "SimOptions.h"
+#include "Version.h"
 
 namespace {
 
@@ -42,20 +44,6 @@ std::int64_t NowMs() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     return std::int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
-}
-
-std::string Hex(const ByteString& bytes) {
-    std::string s;
-    char buf[4];
-    for (const char c : bytes) {
-        std::snprintf(buf, sizeof buf, "%02X ",
-                      static_cast<unsigned>(static_cast<std::uint8_t>(c)));
-        s += buf;
-    }
-    if (!s.empty()) {
-        s.pop_back();
-    }
-    return s;
 }
 
 // Waits up to ms milliseconds, or less when a signal arrives; true when one did.
@@ -198,7 +186,7 @@ private:
         const std::int64_t now = NowMs();
         const ByteString bytes(buf, static_cast<std::size_t>(n));
         if (opt_.verbose) {
-            std::fprintf(stderr, "countersim: rx %s\n", Hex(bytes).c_str());
+            std::fprintf(stderr, "countersim: rx %s\n", HexBytes(bytes).c_str());
         }
         for (ByteString frame : bus_.Receive(bytes, now)) {
             if (opt_.silent) {
@@ -226,7 +214,7 @@ private:
         }
         all += frame;
         if (opt_.verbose) {
-            std::fprintf(stderr, "countersim: tx %s\n", Hex(all).c_str());
+            std::fprintf(stderr, "countersim: tx %s\n", HexBytes(all).c_str());
         }
         const std::size_t pieces =
             std::min<std::size_t>(static_cast<std::size_t>(opt_.split), all.size());

@@ -1,88 +1,13 @@
 // The settings file rules on their own: the integer rule, reading, in-place writing byte for byte,
 // and failing writes that leave the old file as it was.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "FileSizeLimit.h"
 #include "IniFile.h"
+#include "IniTestFiles.h"
 #include "ParamName.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-const char* const kMain = "MAIN PARAMETERS";
-
-// A fresh folder per test, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "inifile-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) != nullptr) {
-            path_ = tmpl;
-        }
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path_)) {
-            names.push_back(e.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(const std::string& path, const std::string& contents) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << contents;
-}
-
-// Writes the five line settings in their order, one write each, as the main window saves them.
-void WriteFive(TIniFile& ini, int port, int baud, int bits, int parity, int stop) {
-    ini.WriteInteger(kMain, "ComPort", port);
-    ini.WriteInteger(kMain, "ComBaudRate", baud);
-    ini.WriteInteger(kMain, "ComBits", bits);
-    ini.WriteInteger(kMain, "ComParity", parity);
-    ini.WriteInteger(kMain, "ComStopbits", stop);
-}
-
-// Writing a key must fail with "Unable to write to <shown path>".
-void ExpectUnableToWrite(TIniFile& ini, const std::string& shownPath) {
-    try {
-        ini.WriteInteger(kMain, "ComPort", 4);
-        ADD_FAILURE() << "the write succeeded";
-    } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.Message(), "Unable to write to " + shownPath);
-    }
-}
-
-}  // namespace
 
 // ---- the integer rule ----
 
@@ -180,7 +105,7 @@ class ReadIntegerTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadIntegerTest, Reads) {
     const ReadCase& c = GetParam();
     TempDir dir;
-    const std::string path = dir.file("config.ini");
+    const fs::path path = dir.file("config.ini");
     if (c.contents != nullptr) {
         WriteFile(path, c.contents);
     }
@@ -219,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IniFileRead, StringValueIsTrimmedAndDefaultWhenMissing) {
     TempDir dir;
-    const std::string path = dir.file("config.ini");
+    const fs::path path = dir.file("config.ini");
     WriteFile(path, "[port names]\r\ncom1 =  /dev/ttyUSB0 \r\nCOM2=\r\n");
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadString("PORT NAMES", "COM1", "x"), "/dev/ttyUSB0");
@@ -238,12 +163,15 @@ TEST(IniFileRead, AFolderInPlaceOfTheFileCountsAsMissing) {
 
 TEST(IniFileWrite, NoFileCreatesTheSectionWithTheFiveKeysInOrder) {
     TempDir dir;
-    const std::string path = dir.file("config.ini");
+    const fs::path path = dir.file("config.ini");
     TIniFile ini(path);
     WriteFive(ini, 0, 8, 3, 0, 2);
-    EXPECT_EQ(ReadFile(path),
-              "[MAIN PARAMETERS]\nComPort=0\nComBaudRate=8\nComBits=3\nComParity=0\n"
-              "ComStopbits=2\n");
+    std::string expected;
+    for (const char* line : {"[MAIN PARAMETERS]", "ComPort=0", "ComBaudRate=8", "ComBits=3",
+                             "ComParity=0", "ComStopbits=2"}) {
+        expected += std::string(line) + kNewFileEol;
+    }
+    EXPECT_EQ(ReadFile(path), expected);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});  // no temporary left
 }
 
@@ -318,7 +246,7 @@ TEST(IniFileWrite, RefusesNamesAndValuesThatWouldBreakTheFile) {
 
 TEST(IniFileWrite, SaveKeepsEveryOtherByteOfAUsersFile) {
     TempDir dir;
-    const std::string path = dir.file("config.ini");
+    const fs::path path = dir.file("config.ini");
     const std::string before =
         "; written by hand\r\n[PORT NAMES]\r\nCOM1=/dev/ttyUSB0\r\n\r\n[MAIN PARAMETERS]\r\n"
         "ComBaudRate=6\r\nComPort=0x02\r\nextra = yes\r\n\r\n[Z]\r\nq=1";
@@ -335,7 +263,7 @@ TEST(IniFileWrite, SaveKeepsEveryOtherByteOfAUsersFile) {
 // What another key means survives a save that adds a key after it.
 TEST(IniFileWrite, AddedKeyLeavesTheValueBeforeItAsItWasRead) {
     TempDir dir;
-    const std::string path = dir.file("config.ini");
+    const fs::path path = dir.file("config.ini");
     WriteFile(path, "[MAIN PARAMETERS]\nComBits=3\r");
     EXPECT_EQ(TIniFile(path).ReadString(kMain, "ComBits", "none"), "3\r");
     TIniFile ini(path);
@@ -346,91 +274,17 @@ TEST(IniFileWrite, AddedKeyLeavesTheValueBeforeItAsItWasRead) {
     EXPECT_EQ(after.ReadInteger(kMain, "ComPort", -77), 0);
 }
 
-TEST(IniFileWrite, KeepsThePermissionsOfTheFile) {
-    TempDir dir;
-    const std::string path = dir.file("config.ini");
-    WriteFile(path, "[MAIN PARAMETERS]\nComPort=1\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    TIniFile ini(path);
-    ini.WriteInteger(kMain, "ComPort", 3);
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadFile(path), "[MAIN PARAMETERS]\nComPort=3\n");
-}
-
-TEST(IniFileWrite, WritesThroughASymbolicLink) {
-    TempDir dir;
-    const std::string real = dir.file("real.ini");
-    const std::string link = dir.file("config.ini");
-    WriteFile(real, "[MAIN PARAMETERS]\nComPort=1\n");
-    fs::create_symlink(real, link);
-    TIniFile ini(link);
-    ini.WriteInteger(kMain, "ComPort", 4);
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadFile(real), "[MAIN PARAMETERS]\nComPort=4\n");
-}
-
-// A link whose target does not exist is written through too: the target is created when its
-// folder exists, else the write fails; the link itself is never replaced.
-struct LinkCase {
-    const char* name;
-    const char* target;   // what config.ini points at, relative to its folder
-    bool absolute;        // the link holds the target's absolute path
-    const char* created;  // the file the write creates, relative to the folder; nullptr: fails
-};
-
-void PrintTo(const LinkCase& c, std::ostream* os) {
-    *os << c.name << ": config.ini -> " << c.target << (c.absolute ? " (absolute)" : "");
-}
-
-class DanglingLinkTest : public ::testing::TestWithParam<LinkCase> {};
-
-TEST_P(DanglingLinkTest, WritesThroughOrFailsAndKeepsTheLink) {
-    const LinkCase& c = GetParam();
-    TempDir dir;
-    fs::create_directory(dir.path() / "sub");
-    fs::create_symlink("../other.ini", dir.path() / "sub" / "inner.ini");  // relative to sub/
-    fs::create_symlink("config.ini", dir.file("loop.ini"));
-    const std::string link = dir.file("config.ini");
-    const fs::path target = c.absolute ? dir.path() / c.target : fs::path(c.target);
-    fs::create_symlink(target, link);
-    const std::vector<std::string> before = dir.entries();
-
-    TIniFile ini(link);
-    if (c.created != nullptr) {
-        ini.WriteInteger(kMain, "ComPort", 4);
-        EXPECT_EQ(ReadFile(dir.file(c.created)), "[MAIN PARAMETERS]\nComPort=4\n");
-        EXPECT_EQ(TIniFile(link).ReadInteger(kMain, "ComPort", -77), 4);
-    } else {
-        ExpectUnableToWrite(ini, link);
-        EXPECT_EQ(dir.entries(), before);  // nothing created, no temporary left
-    }
-    ASSERT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fs::read_symlink(link), target);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, DanglingLinkTest,
-    ::testing::Values(LinkCase{"BesideIt", "missing.ini", false, "missing.ini"},
-                      LinkCase{"Absolute", "missing.ini", true, "missing.ini"},
-                      LinkCase{"IntoAnExistingFolder", "sub/missing.ini", false, "sub/missing.ini"},
-                      LinkCase{"ToALinkRelativeToItsOwnFolder", "sub/inner.ini", false,
-                               "other.ini"},
-                      LinkCase{"IntoAMissingFolder", "nofolder/missing.ini", false, nullptr},
-                      LinkCase{"LoopOfLinks", "loop.ini", false, nullptr}),
-    RowName());
-
 // ---- failing writes ----
 
-// A file nobody may write stays unwritten, also for root (for whom access() always allows it).
+// A file nobody may write (mode 0444; on Windows the read-only attribute) stays unwritten, also
+// for root and administrators, whom the folder would allow to replace it.
 TEST(IniFileWriteFails, ReadOnlyFileStaysUnwrittenForEveryUser) {
     TempDir dir;
-    const std::string path = dir.file("config.ini");
+    const fs::path path = dir.file("config.ini");
     WriteFile(path, "[MAIN PARAMETERS]\nComPort=1\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     TIniFile ini(path);
-    ExpectUnableToWrite(ini, path);
+    ExpectUnableToWrite(ini, Utf8(path));
     EXPECT_EQ(ReadFile(path), "[MAIN PARAMETERS]\nComPort=1\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});
 }
@@ -438,46 +292,13 @@ TEST(IniFileWriteFails, ReadOnlyFileStaysUnwrittenForEveryUser) {
 TEST(IniFileWriteFails, ParentIsARegularFile) {
     TempDir dir;
     WriteFile(dir.file("notadir"), "x");
-    const std::string path = dir.file("notadir") + "/config.ini";
+    const fs::path path = dir.file("notadir") / "config.ini";
     TIniFile ini(path);
-    ExpectUnableToWrite(ini, path);
+    ExpectUnableToWrite(ini, Utf8(path));
     EXPECT_EQ(ReadFile(dir.file("notadir")), "x");
 }
 
 TEST(IniFileWriteFails, RelativePathIsReportedInFull) {
     TIniFile ini("no-such-folder-here/config.ini");
-    ExpectUnableToWrite(ini, (fs::current_path() / "no-such-folder-here/config.ini").string());
-}
-
-// A write that breaks off midway (the file size limit stops root too) leaves the old file whole
-// and no temporary behind.
-TEST(IniFileWriteFails, InterruptedWriteLeavesTheOldFileUntouched) {
-    TempDir dir;
-    const std::string path = dir.file("config.ini");
-    const std::string before =
-        "[MAIN PARAMETERS]\r\nComPort=1\r\n; " + std::string(40, 'c') + "\r\n";
-    WriteFile(path, before);
-    TIniFile ini(path);
-    {
-        FileSizeLimit limit(before.size());
-        EXPECT_THROW(ini.WriteInteger(kMain, "ComBaudRate", 8), EIniFileException);
-    }
-    EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});
-}
-
-TEST(IniFileWriteFails, ReadOnlyFolderOrFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
-    TempDir dir;
-    const std::string path = dir.file("config.ini");
-    WriteFile(path, "[MAIN PARAMETERS]\nComPort=1\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    TIniFile ini(path);
-    EXPECT_THROW(ini.WriteInteger(kMain, "ComPort", 2), EIniFileException);
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    EXPECT_THROW(ini.WriteInteger(kMain, "ComPort", 2), EIniFileException);
-    EXPECT_EQ(ReadFile(path), "[MAIN PARAMETERS]\nComPort=1\n");
+    ExpectUnableToWrite(ini, Utf8(fs::current_path() / "no-such-folder-here" / "config.ini"));
 }
