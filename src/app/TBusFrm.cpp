@@ -95,6 +95,9 @@ TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(own
     DeviceList->header()->setStretchLastSection(false);
     DeviceList->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
     DeviceList->setColumnWidth(AddressColumn, 60);
+    DeviceList->setColumnWidth(InColumn, 70);
+    DeviceList->setColumnWidth(OutColumn, 70);
+    DeviceList->setColumnWidth(DoorColumn, 80);
 
     StatusLabel = Named(new QLabel(this), "StatusLabel");
     StatusLabel->setTextFormat(Qt::PlainText);
@@ -434,9 +437,10 @@ void TBusFrm::RenumberSelected() {
     }
     updateButtons();
     showStatus(tr("Проверка: свободен ли адрес %1…").arg(Hex(*to)), false);
-    // Any answer at the new address, clean or garbled, means a device already has it.
+    // Any answer at the new address, clean or garbled, means a device already has it. The
+    // description tells two devices there apart, where their address answers would be alike.
     exchange(
-        ReadAddressRequest(*to), tr("проверка адреса %1").arg(Hex(*to)), kAnswerMs,
+        DeviceInfoRequest(*to), tr("проверка адреса %1").arg(Hex(*to)), kAnswerMs,
         [](const Answer&) { return true; },
         [this, from, to = *to](const Outcome& o) {
             if (o.notSent || o.answer || o.garbled) {
