@@ -159,6 +159,7 @@ TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(own
         }
     });
 
+    ScanButton->setFocus();  // Space starts a scan as soon as the window opens
     resize(720, 440);
     showScan();
     showStatus(tr("Поиск спрашивает каждый адрес диапазона; время ожидания ответа — %1 мс.")
@@ -270,6 +271,7 @@ void TBusFrm::scanStep() {
         return;
     }
     Progress->setValue(scan_.Done());
+    showStatus(tr("Поиск: спрашивается адрес %1.").arg(Hex(scan_.Current())), false);
     try {
         exchange(
             scan_.NextRequest(), tr("поиск устройств"), scanTimeoutMs(),
@@ -286,9 +288,8 @@ void TBusFrm::scanStep() {
                 } else {
                     scan_.Silent();
                 }
-                if (!scan_.Devices().empty() &&
-                    DeviceList->topLevelItemCount() != static_cast<int>(scan_.Devices().size())) {
-                    showScan();
+                if (o.answer || o.garbled) {
+                    showScan();  // a device, its counters or a collision: the list grows
                 }
                 scanStep();
             });
