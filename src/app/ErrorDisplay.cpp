@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPushButton>
 
 QString ApplicationTitleFromPath(const QString& executablePath) {
     QString name = QFileInfo(executablePath).fileName();
@@ -45,6 +46,32 @@ void MessageBoxes::Show(QWidget* parent, QMessageBox::Icon icon, const QString& 
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+MessageBoxes::QuestionInterceptor& MessageBoxes::questionInterceptor() {
+    static QuestionInterceptor instance;
+    return instance;
+}
+
+void MessageBoxes::SetQuestionInterceptor(QuestionInterceptor value) {
+    questionInterceptor() = std::move(value);
+}
+
+bool MessageBoxes::Ask(QWidget* parent, const QString& caption, const QString& text,
+                       const QString& yesText) {
+    if (questionInterceptor()) {
+        return questionInterceptor()(Request{parent, QMessageBox::Warning, caption, text});
+    }
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("question"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(yesText, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("MessageBoxes", "Отмена"),
+                                        QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void ShowDefaultError(QWidget* parent, const QString& message) {

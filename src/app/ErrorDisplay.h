@@ -37,8 +37,17 @@ public:
     // Tests install an interceptor to record boxes instead of showing them; nullptr restores.
     static void SetInterceptor(Interceptor interceptor);
 
+    // Asks before something that cannot be undone: a warning icon, yesText and "Отмена", the
+    // latter the default button and Escape's answer. True only for yesText.
+    static bool Ask(QWidget* parent, const QString& caption, const QString& text,
+                    const QString& yesText);
+    // Tests answer questions through this instead of a box; nullptr restores the box.
+    using QuestionInterceptor = std::function<bool(const Request&)>;
+    static void SetQuestionInterceptor(QuestionInterceptor interceptor);
+
 private:
     static Interceptor& interceptor();
+    static QuestionInterceptor& questionInterceptor();
 };
 
 // Shows the default error box for an exception: error icon, OK, application title as caption.

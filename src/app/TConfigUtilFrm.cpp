@@ -241,6 +241,7 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     connectHandlers();
     buildPortStatus();
     connectTrafficLog();
+    connectBus();
 
     // Single fixed border: no resizing, title bar with the system menu, minimise and close only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -459,6 +460,7 @@ void TConfigUtilFrm::buildMenus() {
     TrafficLogItem = N3->addAction(QStringLiteral("Журнал обмена"));
     TrafficLogItem->setObjectName(QStringLiteral("TrafficLogItem"));
     TrafficLogItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    buildBusItems();
     N5 = N3->addSeparator();
     N5->setObjectName(QStringLiteral("N5"));
     N6 = N3->addAction(QStringLiteral("Выход"));

@@ -36,6 +36,7 @@ class TCounterFrm;
 class TConfigUtilFrm;
 class TrafficLog;
 class TTrafficLogFrm;
+class TBusFrm;
 
 // The maker's web address, opened by the link labels and shown by Label20.
 extern const char* const kMakerWebAddress;
@@ -143,6 +144,8 @@ public:
     QAction* N5 = nullptr;
     QAction* N6 = nullptr;
     QAction* TrafficLogItem = nullptr;  // "Журнал обмена", Ctrl+L: not in the window's design
+    QAction* BusItem = nullptr;  // "Устройства на линии", Ctrl+B: not in the design
+    QAction* PortReleaseItem = nullptr;  // "Отключиться от порта" / "Подключиться к порту"
     QTimer* TimerAnswer = nullptr;
     QTimer* PollingTimer = nullptr;
 
@@ -240,6 +243,39 @@ public:
     // Records a port event in the traffic log ("порт открыт: ...", a failure with its reason).
     void LogPortEvent(const QString& text);
 
+    // ---- several devices on one line ----
+    // Opens the bus window "Устройства на линии" (created the first time).
+    void BusItemClick();
+    // nullptr until the user first opens it.
+    TBusFrm* BusWindow() const { return busFrm_; }
+    // Lets go of the port ("Отключиться от порта") or takes it again ("Подключиться к порту").
+    void PortReleaseItemClick();
+    // The user let go of the port: nothing opens it until the user asks.
+    bool PortReleased() const { return portReleased_; }
+    // The port status's text as the corner shows it.
+    QString PortStatusText() const;
+
+    // The line for a window beside the design: while borrowed, polling pauses and every received
+    // piece goes to onBytes instead of the receiver. False (nothing borrowed) when the port is
+    // closed. ReturnLine resumes polling if it ran.
+    bool BorrowLine(std::function<void(const ByteString&)> onBytes);
+    void ReturnLine();
+    bool LineBorrowed() const { return static_cast<bool>(lineBorrower_); }
+    // Records the frame in the traffic log (cause: what sent it) and writes it; false when the
+    // port is closed (nothing sent). A failing write raises the port's error.
+    bool SendOnLine(const ByteString& frame, const QString& cause);
+    // Puts a device's address into Addr_Edit, so every request that uses the field goes to it.
+    void SetAddressField(std::uint8_t address);
+    // A scan saw this many devices (a collision counts two); wholeLine: it asked 00..FE to the end.
+    void NoteDevicesSeen(int devices, bool wholeLine);
+    // How many devices the program has evidence of: the last scan's count, at least 2 after a
+    // garbled answer to a broadcast request; 0 when nothing is known.
+    int DevicesSeen() const;
+
+signals:
+    // The user let go of the port (true) or took it again (false).
+    void portReleasedChanged(bool released);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -272,6 +308,17 @@ private:
     void readTrafficLogSettings();
     void saveTrafficLogSettings();
 
+    // The bus window's menu items, and what they follow.
+    void buildBusItems();
+    void connectBus();
+    // A garbled answer after a request to the broadcast address: several devices answered.
+    void noteGarbledBroadcast();
+    // Before "Записать адрес" goes to the broadcast address with several devices seen: true to
+    // send.
+    bool confirmBroadcastAddressWrite();
+    // The port changed: what was known of the line no longer holds.
+    void forgetLine();
+
     QString configPath_;
     CounterRows digits_;
     QTimer* captionTimer_ = nullptr;  // ticks the polling caption while the device is lost
@@ -284,4 +331,11 @@ private:
     std::optional<int> signalExit_;        // set when a signal ended the run
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened
     QPointer<TCounterFrm> counterFrm_;     // the polling window, while it exists
+    TBusFrm* busFrm_ = nullptr;            // child window, created on first opening
+    std::function<void(const ByteString&)> lineBorrower_;
+    bool pollingPaused_ = false;     // the borrower stopped polling; ReturnLine starts it again
+    int scanDevicesSeen_ = 0;        // the last scan's count of devices
+    bool garbledBroadcast_ = false;  // a broadcast request got a garbled answer on this port
+    QString lineNote_;               // shown before the port status in the corner
+    bool portReleased_ = false;
 };

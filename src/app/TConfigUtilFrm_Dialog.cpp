@@ -12,7 +12,9 @@ void TConfigUtilFrm::N4Click() {
     const QString lineBefore = portStatus->LineText();
     OpenPortOrShowConnectionError([this] {
         RunSettingsDialog(*ComPort, this, portStatus->Reason());
-        if (!EndedBySignal()) {  // a signal closed the dialog: the port stays released
+        // Not when a signal closed the dialog, nor for a port the user let go of (that one opens
+        // only at "Подключиться к порту").
+        if (!EndedBySignal() && !portReleased_) {
             ComPort->SetPortOpen(true);
         }
     });

@@ -3,6 +3,7 @@
 
 #include "Cp1251.h"
 #include "ErrorDisplay.h"
+#include "Frame.h"
 #include "PortStatus.h"
 #include "ProtocolState.h"
 #include "TComPort.h"
@@ -51,6 +52,11 @@ void TConfigUtilFrm::ComPortRxChar(int count) {
         Traffic()->AddReadFailure(QString::fromStdString(e.Message()));
     }
     Traffic()->AddReceived(bytes);
+    if (lineBorrower_) {
+        const auto borrower = lineBorrower_;  // it may give the line back while it runs
+        borrower(bytes);
+        return;
+    }
     Receiver().Append(bytes);
     Read_Incoming_Packets();
 }
@@ -58,8 +64,17 @@ void TConfigUtilFrm::ComPortRxChar(int count) {
 void TConfigUtilFrm::Read_Incoming_Packets() {
     const std::optional<Answer> answer = Receiver().Read_Incoming_Packets();
     Traffic()->AddReceiverRun(Receiver().LastRun());
+    const bool broadcast = ByteAt(Transmitter().OutData(), 1) == BroadcastAddress;
     if (!answer) {
+        // On a bus every device answers the broadcast address: their answers garble each other.
+        if (broadcast && Receiver().LastDrop() != DropReason::None) {
+            noteGarbledBroadcast();
+        }
         return;
+    }
+    if (!broadcast && !lineNote_.isEmpty()) {
+        lineNote_.clear();  // an address was chosen and its device answers
+        showPortStatus();
     }
     TimerAnswer->stop();
     lastAnswer_.start();

@@ -64,10 +64,13 @@ QString CornerText(const QString& text, const QString& device, const QFontMetric
 }  // namespace
 
 void TConfigUtilFrm::showPortStatus() {
-    // The tool tip has the whole text.
-    const QString text = portStatus->Text();
-    lbPortStatus->setText(CornerText(text, portStatus->DeviceText(), lbPortStatus->fontMetrics(),
-                                     lbPortStatus->contentsRect().width()));
+    // The tool tip has the whole text; a note on the line comes first.
+    const QString text = PortStatusText();
+    const QString note = lineNote_.isEmpty() ? QString() : lineNote_ + QStringLiteral(" · ");
+    const QFontMetrics fm = lbPortStatus->fontMetrics();
+    lbPortStatus->setText(
+        note + CornerText(portStatus->Text(), portStatus->DeviceText(), fm,
+                          lbPortStatus->contentsRect().width() - fm.horizontalAdvance(note)));
     QString tip = text + QStringLiteral("\n") + ComPort->DeviceName(ComPort->Port());
     if (!portStatus->Reason().isEmpty()) {
         tip += QStringLiteral("\n") + portStatus->Reason();

@@ -74,6 +74,9 @@ void TConfigUtilFrm::rb_addr_readClick() {
 }
 
 void TConfigUtilFrm::rb_addr_writeClick() {
+    if (!confirmBroadcastAddressWrite()) {
+        return;  // nothing sent, polling untouched
+    }
     SendRequest(*this, rb_addr_write, [](RequestFields& f) { return WriteAddressRequest(f); });
 }
 

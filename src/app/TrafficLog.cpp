@@ -118,6 +118,10 @@ void TrafficLog::AddTimeout() {
     add(TrafficEvent::Timeout, ByteString(), QString(), true);
 }
 
+void TrafficLog::AddCollision(const QString& text) {
+    add(TrafficEvent::Collision, ByteString(), text, true);
+}
+
 void TrafficLog::AddPortEvent(const QString& text) {
     add(TrafficEvent::Port, ByteString(), text, false);
 }

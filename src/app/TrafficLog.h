@@ -43,6 +43,8 @@ public:
     // What one run of the receiver did: noise dropped, bytes dropped, or the answer accepted.
     void AddReceiverRun(const ReceiverRun& run);
     void AddTimeout();
+    // Several devices answered one request at once; text: what that means for the user.
+    void AddCollision(const QString& text);
     // A port event in words ("порт открыт: COM1 (/dev/ttyUSB0), 19200 8N2", a failure with its
     // reason, an unplug, a replug).
     void AddPortEvent(const QString& text);

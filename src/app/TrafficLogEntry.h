@@ -24,6 +24,7 @@ enum class TrafficEvent : quint8 {
     ReadFailed,   // Text: the port's error
     Timeout,      // no answer within the answer time
     Port,         // Text: the port event (opened, closed, failed with the reason, lost, back)
+    Collision,    // a garbled answer to a broadcast request; Text: what it means
 };
 
 struct TrafficLogEntry {

@@ -159,6 +159,7 @@ QString MeaningText(const TrafficLogEntry& e) {
         case TrafficEvent::Timeout:
             return QStringLiteral("нет ответа за 300 мс");
         case TrafficEvent::Port:
+        case TrafficEvent::Collision:
             return Printable(e.Text);
     }
     return QString();

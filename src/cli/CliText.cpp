@@ -23,7 +23,8 @@ const CommandText kCommandTexts[] = {
      "give the device a new address",
      "Gives the device the new address NEW (00..FF). The request goes to --address; sent to\n"
      "the broadcast address FF, as the window sends it, every device on an RS-485 bus would\n"
-     "take the new address, so that needs --broadcast, as does NEW = FF.\n"
+     "take the new address, so that needs --broadcast, as does NEW = FF. NEW is asked for its\n"
+     "description first: when any device answers there, nothing is written (exit status 6).\n"
      "  --verify               read the address back from NEW afterwards\n"
      "  --broadcast            allow the broadcast address as target or as NEW\n"},
     {Command::Counters, "counters [--reset]", "read the two counters and the door status",
@@ -61,8 +62,10 @@ const CommandText kCommandTexts[] = {
      "the devices that answered. Each silent address costs one time-out, so the default\n"
      "time-out follows the line speed: the wire time of the 4-byte request and the 40-byte\n"
      "answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan\n"
-     "takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. Exit status 3\n"
-     "when no device answered.\n"
+     "takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address\n"
+     "where two or more devices answer at once (a garbled answer) is listed as such; with\n"
+     "--json each address is one object, {\"address\":\"11\",\"collision\":true} for those.\n"
+     "Exit status 3 when no device answered.\n"
      "  --from HEX, --to HEX   the addresses to ask, 00..FE\n"},
     {Command::Apply,
      "apply [--set-address NEW] [--debounce DELAY] [--mode door|always]\n"
@@ -126,6 +129,7 @@ std::string ProgramHelp() {
          "  3      no answer within the time-out\n"
          "  4      an answer that does not match (wrong CRC, wrong address or kind)\n"
          "  5      a written value did not read back (--verify, or the device's echo)\n"
+         "  6      the new address is taken: a device answers there; nothing was written\n"
          "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n";
     return s;
 }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "Cp1251.h"
 #include "DeviceLink.h"
@@ -183,6 +184,9 @@ int CommandRunner::readAddress() {
 }
 
 int CommandRunner::setAddress(std::uint8_t newAddress, bool report) {
+    if (const int rc = checkAddressFree(newAddress)) {
+        return rc;
+    }
     RequestFields fields = fieldsFor(newAddress);
     Answer a;
     if (const int rc = ask(WriteAddressRequest(fields, o_.address), a)) {
@@ -325,6 +329,39 @@ int CommandRunner::setSensitivity(int value, bool report) {
     return written(report);
 }
 
+// Two devices on one address cannot be told apart any more: the new address must be silent. The
+// description request is the one whose answers differ from device to device, so two devices
+// already sharing the address garble it.
+int CommandRunner::checkAddressFree(std::uint8_t newAddress) {
+    if (newAddress == o_.address || newAddress == BroadcastAddress) {
+        return kExitOk;  // its own address; FF is no device's (and needs --broadcast)
+    }
+    const ExchangeOutcome r =
+        link_.Exchange(DeviceInfoRequest(newAddress), timeoutMs(), o_.retries);
+    switch (r.status) {
+        case ExchangeOutcome::Status::NoAnswer:
+            return kExitOk;
+        case ExchangeOutcome::Status::PortLost:
+            fail(portLabel_.toStdString() +
+                 ": the device is gone (unplugged, or the line hung up)");
+            return kExitPort;
+        case ExchangeOutcome::Status::Interrupted:
+            fail("interrupted");
+            return kExitInterrupted;
+        case ExchangeOutcome::Status::Answered:
+            fail("address " + AddressText(newAddress) + " is taken: a device answers there (\"" +
+                 PlainText(DescriptionText(r.answer.Description)) + "\"); nothing was written");
+            return kExitAddressTaken;
+        case ExchangeOutcome::Status::Mismatch:
+            break;
+    }
+    fail("address " + AddressText(newAddress) + " is taken: " +
+         (r.garbled ? std::string("two or more devices answer there at once")
+                    : "a device answers there (" + r.reason + ")") +
+         "; nothing was written");
+    return kExitAddressTaken;
+}
+
 // ---- several requests ----
 
 int CommandRunner::apply() {
@@ -444,6 +481,24 @@ int CommandRunner::scan() {
         }
         std::fflush(out_);
     };
+    std::set<int> collisions;
+    const auto collide = [this, &found, &collisions](std::uint8_t address) {
+        if (found.count(address) != 0 || !collisions.insert(address).second) {
+            return;
+        }
+        if (o_.json) {
+            std::fputs(ResultRecord()
+                           .Text("address", AddressText(address))
+                           .Flag("collision", true)
+                           .Json()
+                           .c_str(),
+                       out_);
+        } else {
+            std::fprintf(out_, "%s  two or more devices answer at this address (garbled answers)\n",
+                         AddressText(address).c_str());
+        }
+        std::fflush(out_);
+    };
     int asked = 0;
     for (int address = o_.from; address <= o_.to; ++address) {
         const ExchangeOutcome r = link_.Exchange(
@@ -466,12 +521,18 @@ int CommandRunner::scan() {
         }
         if (r.status == ExchangeOutcome::Status::Answered) {
             report(r.answer);
+        } else if (r.garbled) {
+            collide(static_cast<std::uint8_t>(address));
         }
     }
-    std::fprintf(err_, "scan: %zu of %d addresses answered (%s..%s, time-out %d ms, %.1f s)\n",
-                 found.size(), asked, AddressText(o_.from).c_str(), AddressText(o_.to).c_str(),
-                 timeout, static_cast<double>(clock.elapsed()) / 1000.0);
-    return found.empty() ? kExitNoAnswer : kExitOk;
+    const std::string several = collisions.empty() ? std::string()
+                                                   : ", " + std::to_string(collisions.size()) +
+                                                         " of them by several devices at once";
+    std::fprintf(err_, "scan: %zu of %d addresses answered%s (%s..%s, time-out %d ms, %.1f s)\n",
+                 found.size() + collisions.size(), asked, several.c_str(),
+                 AddressText(o_.from).c_str(), AddressText(o_.to).c_str(), timeout,
+                 static_cast<double>(clock.elapsed()) / 1000.0);
+    return found.empty() && collisions.empty() ? kExitNoAnswer : kExitOk;
 }
 
 // ---- helpers ----

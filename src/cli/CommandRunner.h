@@ -54,6 +54,9 @@ private:
     int watch();
     int scan();
     int apply();
+    // Whether newAddress is silent on the line; else says who answers and returns
+    // kExitAddressTaken.
+    int checkAddressFree(std::uint8_t newAddress);
 
     // One exchange with the options' time-out and retries; on failure prints why and returns the
     // exit code, on success stores the answer and returns 0.

@@ -47,11 +47,14 @@ ExchangeOutcome DeviceLink::Exchange(const ByteString& request, int timeoutMs, i
     const AnswerExpectation expected = ExpectedAnswer(request);
     ExchangeOutcome outcome;
     std::vector<Answer> others;
+    bool garbled = false;
     for (int n = 0; n <= retries; ++n) {
         outcome = attempt(request, expected, timeoutMs);
         outcome.attempts = n + 1;
         others.insert(others.end(), outcome.others.begin(), outcome.others.end());
         outcome.others = others;
+        garbled = garbled || outcome.garbled;
+        outcome.garbled = garbled;
         if (outcome.status != ExchangeOutcome::Status::NoAnswer &&
             outcome.status != ExchangeOutcome::Status::Mismatch) {
             break;
@@ -85,6 +88,7 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
         const std::optional<Answer> answer = receiver.Read_Incoming_Packets();
         if (receiver.LastDrop() != DropReason::None) {
             outcome.reason = DropText(receiver.LastDrop());
+            outcome.garbled = true;
         }
         if (!answer) {
             return;
@@ -113,6 +117,9 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
         outcome.status = ExchangeOutcome::Status::Interrupted;
     } else if (!outcome.reason.empty() || bytesCame) {
         outcome.status = ExchangeOutcome::Status::Mismatch;
+        if (!receiver.InData().empty()) {
+            outcome.garbled = true;  // the start of an answer that never ended
+        }
         if (outcome.reason.empty()) {
             outcome.reason = "an incomplete or garbled answer";
         }

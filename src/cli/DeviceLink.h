@@ -24,6 +24,9 @@ struct ExchangeOutcome {
     std::string reason;  // Mismatch: why the last answer did not match
     // Valid answers that did not match (a late answer to an earlier request, another device).
     std::vector<Answer> others;
+    // Bytes came that made no valid answer (a wrong CRC, or an answer cut short): on a bus, two
+    // or more devices answering at once.
+    bool garbled = false;
     int attempts = 0;
 };
 

@@ -66,6 +66,9 @@ QString PortStatus::TextWithoutNote() const {
     if (waiting_) {
         text += QStringLiteral(" (отключено)");
     }
+    if (released_) {
+        text += QStringLiteral(" · освобождён");
+    }
     return text;
 }
 
@@ -187,6 +190,15 @@ void PortStatus::NoteNotSent() {
     report(PortEvent::NotSent, QStringLiteral("запрос не отправлен: порт %1 (%2)")
                                    .arg(QString::fromUtf8(StateText(state_)),
                                         reason_.isEmpty() ? slotText() : reason_));
+}
+
+void PortStatus::SetReleased(bool released) {
+    released_ = released;
+    if (released) {
+        waiting_ = false;  // nothing opens a released port by itself
+        replugTimer_->stop();
+    }
+    emit Changed();
 }
 
 void PortStatus::Refresh() {

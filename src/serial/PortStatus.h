@@ -55,6 +55,10 @@ public:
     void NoteNotSent();
     // The line settings may have changed (after the settings dialog).
     void Refresh();
+    // The user let go of the port (or took it again): while released a lost device is not waited
+    // for and the text says "освобождён".
+    void SetReleased(bool released);
+    bool Released() const { return released_; }
     // Standard error gets every failure and loss (on by default; tests may switch it off).
     void SetReportToStderr(bool on) { toStderr_ = on; }
 
@@ -82,5 +86,6 @@ private:
     bool notSent_ = false;
     bool refused_ = false;  // the open line refused a setting; the close that follows keeps it
     bool toStderr_ = true;
+    bool released_ = false;
     QElapsedTimer lostAt_;
 };

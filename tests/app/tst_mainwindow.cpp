@@ -488,12 +488,16 @@ void TestMainWindow::menu() {
     QVERIFY(frm.MainMenu1->actions().first() == frm.N3->menuAction());
     QCOMPARE(frm.N3->title(), QStringLiteral("Параметры связи"));
     const QList<QAction*> items = frm.N3->actions();
-    // The designed items, with the traffic log added after "Параметры связи"; "Выход" stays last.
-    QCOMPARE(items.size(), 4);
-    QVERIFY(items[0] == frm.N4 && items[1] == frm.TrafficLogItem && items[2] == frm.N5 &&
-            items[3] == frm.N6);
+    // The designed items, with the traffic log, the bus window and letting go of the port added
+    // after "Параметры связи"; "Выход" stays last.
+    QCOMPARE(items.size(), 6);
+    QVERIFY(items[0] == frm.N4 && items[1] == frm.TrafficLogItem && items[2] == frm.BusItem &&
+            items[3] == frm.PortReleaseItem && items[4] == frm.N5 && items[5] == frm.N6);
     QCOMPARE(frm.TrafficLogItem->text(), QStringLiteral("Журнал обмена"));
     QCOMPARE(frm.TrafficLogItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QCOMPARE(frm.BusItem->text(), QStringLiteral("Устройства на линии"));
+    QCOMPARE(frm.BusItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    QCOMPARE(frm.PortReleaseItem->text(), QStringLiteral("Отключиться от порта"));
     QCOMPARE(frm.N4->text(), QStringLiteral("Параметры связи"));
     QVERIFY(frm.N5->isSeparator());
     QCOMPARE(frm.N6->text(), QStringLiteral("Выход"));
@@ -505,7 +509,7 @@ void TestMainWindow::menu() {
     const QList<QAction*> actions = frm.findChildren<QAction*>();
     QVERIFY(actions.size() >= 12);
     for (const QAction* action : actions) {
-        if (action != frm.TrafficLogItem) {
+        if (action != frm.TrafficLogItem && action != frm.BusItem) {
             QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->objectName()));
         }
         QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));

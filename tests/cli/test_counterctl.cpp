@@ -87,6 +87,9 @@ TEST_P(CounterctlTable, PrintsAndExits) {
 
 const std::vector<std::string> kDevice = {"--no-motion", "--counters", "1280,4096"};
 const std::vector<std::string> kBusOf3 = {"--no-motion", "--devices", "05,11,2A"};
+// Two devices share address 11.
+const std::vector<std::string> kBusWithCollision = {"--no-motion", "--devices", "05,11,11"};
+const std::string kCollisionLine = "two or more devices answer at this address (garbled answers)";
 
 std::vector<std::string> With(std::vector<std::string> base, std::vector<std::string> more) {
     base.insert(base.end(), more.begin(), more.end());
@@ -237,6 +240,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"description\":\"" +
                 kBus + "2A\"}\n",
             "^scan: 2 of 27 addresses answered"},
+        CliCase{"scan_lists_a_collision",
+                kBusWithCollision,
+                {"--port", "{port}", "scan", "--to", "12", "--timeout", "20"},
+                0,
+                "05  " + kBus + "05\n11  " + kCollisionLine + "\n",
+                "^scan: 2 of 19 addresses answered, 1 of them by several devices at once \\(00"},
+        CliCase{"scan_json_one_object_per_address",
+                kBusWithCollision,
+                {"--port", "{port}", "scan", "--to", "12", "--timeout", "20", "--json"},
+                0,
+                "{\"address\":\"05\",\"description\":\"" + kBus +
+                    "05\"}\n{\"address\":\"11\",\"collision\":true}\n",
+                "^scan: 2 of 19 addresses answered"},
         CliCase{"scan_nobody",
                 kBusOf3,
                 {"--port", "{port}", "scan", "--from", "20", "--to", "29", "--timeout", "10"},
@@ -311,6 +327,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "^counterctl: FF is the broadcast address.*\\nTry 'counterctl set-address "
                 "--help'\\.\\n$"},
+        CliCase{"set_address_taken",
+                kBusOf3,
+                {"--port", "{port}", "--address", "05", "set-address", "11"},
+                6,
+                "",
+                "^counterctl: address 11 is taken: a device answers there \\(\"" + kBus +
+                    "11\"\\); nothing was written\\n$"},
+        CliCase{"set_address_taken_by_two",
+                kBusWithCollision,
+                {"--port", "{port}", "--address", "05", "set-address", "11", "--verify"},
+                6,
+                "",
+                "^counterctl: address 11 is taken: two or more devices answer there at once; "
+                "nothing was written\\n$"},
+        CliCase{"apply_new_address_taken",
+                kBusOf3,
+                {"--port", "{port}", "--address", "2A", "apply", "--set-address", "05"},
+                6,
+                "",
+                "^counterctl: apply: step 1 of 1 \\(address\\) failed: address 05 is taken"},
         CliCase{"set_address_to_everyone_refused",
                 kDevice,
                 {"--port", "{port}", "set-address", "06"},
@@ -453,3 +489,15 @@ TEST(Counterctl, ComSlotsComeFromTheSettingsFile) {
 }
 
 }  // namespace
+
+// A refused address leaves every device where it was.
+TEST(CounterctlBus, TakenAddressWritesNothing) {
+    SimProcess sim(kBusOf3);
+    ASSERT_FALSE(sim.path().empty()) << "countersim did not start";
+    const CliRun refused =
+        RunCli(Command({"--port", "{port}", "--address", "05", "set-address", "11"}, sim.path()));
+    EXPECT_EQ(refused.exitCode, 6) << refused.err;
+    const CliRun scan =
+        RunCli(Command({"--port", "{port}", "scan", "--to", "2F", "--timeout", "20"}, sim.path()));
+    EXPECT_EQ(scan.out, "05  " + kBus + "05\n11  " + kBus + "11\n2A  " + kBus + "2A\n");
+}

@@ -79,6 +79,7 @@ class TestReplug : public QObject {
 
 private slots:
     void pollingGoesOnAfterReplug();
+    void releasedPortIsNotReopenedByAReplug();
 };
 
 void TestReplug::pollingGoesOnAfterReplug() {
@@ -153,6 +154,46 @@ void TestReplug::pollingGoesOnAfterReplug() {
     counters.reset();
     window.reset();
     UnlinkWindows();
+    MessageBoxes::SetInterceptor(nullptr);
+}
+
+// "Отключиться от порта" while the device is away: its return opens nothing; only
+// "Подключиться к порту" does.
+void TestReplug::releasedPortIsNotReopenedByAReplug() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString link = dir.filePath(QStringLiteral("usb-Sim_Counter_0002-if00-port0"));
+    auto first = std::make_unique<Sim>(link, QStringList());
+    QVERIFY(!first->device.isEmpty());
+    const QString config = dir.filePath(QStringLiteral("config.ini"));
+    {
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[PORT NAMES]\nCOM1=" + link.toLocal8Bit() + "\n");
+    }
+    QStringList boxes;
+    MessageBoxes::SetInterceptor(
+        [&boxes](const MessageBoxes::Request& r) { boxes << r.caption + "|" + r.text; });
+    ResetProtocolState();
+    auto window = std::make_unique<TConfigUtilFrm>(nullptr, config);
+    window->portStatus->SetReportToStderr(false);
+    window->show();
+    QVERIFY(window->ComPort->PortOpen());
+    first->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(window->portStatus->WaitingForDevice(), 3000);
+
+    window->PortReleaseItem->trigger();
+    QVERIFY(window->PortReleased());
+    QVERIFY(!window->portStatus->WaitingForDevice());
+    Sim second(link, QStringList());
+    QVERIFY(!second.device.isEmpty());
+    QTest::qWait(6 * PortStatus::kReplugIntervalMs);
+    QVERIFY(!window->ComPort->PortOpen());
+
+    window->PortReleaseItem->trigger();
+    QVERIFY(window->ComPort->PortOpen());
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    window.reset();
     MessageBoxes::SetInterceptor(nullptr);
 }
 

@@ -199,6 +199,35 @@ TEST(CounterBusModel, ABroadcastAnsweredByAllGarblesTheLine) {
     }
 }
 
+// Two devices given the same address both answer every request to it; their descriptions differ,
+// so the description answer always arrives garbled, whatever their counters do.
+TEST(CounterBusModel, TwoDevicesOnOneAddressCollide) {
+    SimOptions o;
+    ASSERT_EQ(ParseSimOptions({"--devices", "05,11,11", "--no-motion"}, o), "");
+    EXPECT_EQ(o.devices, (std::vector<std::uint8_t>{0x05, 0x11, 0x11}));
+    const std::vector<DeviceConfig> configs = SimDevices(o);
+    ASSERT_EQ(configs.size(), 3u);
+    EXPECT_EQ(configs[1].description.substr(24, 8), "\xE0\xE4\xF0\xE5\xF1 11");
+    EXPECT_EQ(configs[2].description.substr(24, 11), "\xE0\xE4\xF0\xE5\xF1 11 N2");
+    CounterBus bus(configs, 0);
+    const auto described = bus.Receive(Request({0x11, 0x11, CmdDeviceInfo}), 0);
+    ASSERT_EQ(described.size(), 1u);
+    ASSERT_EQ(described[0].size(), 40u);
+    EXPECT_NE(Crc8(described[0], 40), 0);
+    // At every address, not by luck at one.
+    for (int address = 0; address <= 0xFE; ++address) {
+        const auto a = static_cast<std::uint8_t>(address);
+        CounterBus pair(BusDevices(DeviceConfig(), {a, a}), 0);
+        const auto line = pair.Receive(Request({0x11, address, CmdDeviceInfo}), 0);
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_NE(Crc8(line[0], 40), 0) << address;
+    }
+    // The lone device at 05 still answers cleanly.
+    const auto alone = bus.Receive(Request({0x11, 0x05, CmdDeviceInfo}), 0);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(Crc8(alone[0], 40), 0);
+}
+
 TEST(CounterBusModel, CollisionIsTheAndOfTheAnswers) {
     EXPECT_EQ(CounterBus::Collide({Bytes({0xF0, 0x3C}), Bytes({0x0F, 0xFF, 0x81})}),
               Bytes({0x00, 0x3C, 0x81}));
@@ -328,6 +357,5 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"devices empty", {"--devices", ""}},
                       BadCommandLine{"devices empty entry", {"--devices", "05,,11"}},
                       BadCommandLine{"devices three digits", {"--devices", "005"}},
-                      BadCommandLine{"devices twice the same", {"--devices", "05,05"}},
                       BadCommandLine{"devices with prefix", {"--devices", "0x5"}}),
     RowName());

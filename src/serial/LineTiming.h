@@ -1,4 +1,5 @@
-// Qt-free. How long bytes take on the line, and the time-out a scan uses by default.
+// Qt-free. How long bytes take on the line, and the time-out a scan (counterctl's and the bus
+// window's) uses by default.
 #pragma once
 
 #include "PortTypes.h"

@@ -1,0 +1,514 @@
+#include "TBusFrm.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ErrorDisplay.h"
+#include "Requests.h"
+#include "TComPort.h"
+#include "TConfigUtilFrm.h"
+#include "TrafficLog.h"
+
+namespace {
+
+enum Column { AddressColumn, DescriptionColumn, InColumn, OutColumn, DoorColumn, ColumnCount };
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString Hex(std::uint8_t value) {
+    return QString::fromLatin1(AddressText(value).c_str());
+}
+
+// The device's text as a label shows it: up to a zero byte, code page 1251, blanks trimmed.
+QString DescriptionText(const ByteString& description) {
+    const ByteString shown = UpToZero(description);
+    QStringDecoder decoder("windows-1251");
+    QString text = decoder(QByteArray(shown.data(), static_cast<qsizetype>(shown.size())));
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control) {
+            c = QChar(0xFFFD);
+        }
+    }
+    return text.trimmed();
+}
+
+// A hexadecimal address field of one or two digits, 00..FE; nullopt for anything else.
+std::optional<std::uint8_t> FieldAddress(const QLineEdit* edit) {
+    bool ok = false;
+    const uint value = edit->text().toUInt(&ok, 16);
+    if (!ok || edit->text().isEmpty() || value > BusScan::kLast) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+QLineEdit* AddressEdit(QWidget* parent, const char* name, const QString& text) {
+    auto* edit = Named(new QLineEdit(text, parent), name);
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,2}")), edit));
+    edit->setMaxLength(2);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 12);
+    return edit;
+}
+
+}  // namespace
+
+TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(owner) {
+    setObjectName(QStringLiteral("BusFrm"));
+    setWindowTitle(tr("Устройства на линии"));
+    // The line is one: while this window is open the main window waits, so no button of it
+    // sends between the scan's requests.
+    setWindowModality(Qt::WindowModal);
+
+    FromEdit = AddressEdit(this, "FromEdit", QStringLiteral("00"));
+    ToEdit = AddressEdit(this, "ToEdit", QStringLiteral("FE"));
+    ScanButton = Named(new QPushButton(tr("Найти устройства"), this), "ScanButton");
+    CancelButton = Named(new QPushButton(tr("Остановить"), this), "CancelButton");
+    Progress = Named(new QProgressBar(this), "Progress");
+    Progress->setFormat(tr("%v из %m адресов"));
+    Progress->setRange(0, 1);
+    Progress->setValue(0);
+
+    DeviceList = Named(new QTreeWidget(this), "DeviceList");
+    DeviceList->setColumnCount(ColumnCount);
+    DeviceList->setHeaderLabels(
+        {tr("Адрес"), tr("Описание"), tr("Вход"), tr("Выход"), tr("Дверь")});
+    DeviceList->setRootIsDecorated(false);
+    DeviceList->setUniformRowHeights(true);
+    DeviceList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DeviceList->header()->setStretchLastSection(false);
+    DeviceList->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    DeviceList->setColumnWidth(AddressColumn, 60);
+    DeviceList->setColumnWidth(InColumn, 70);
+    DeviceList->setColumnWidth(OutColumn, 70);
+    DeviceList->setColumnWidth(DoorColumn, 80);
+
+    StatusLabel = Named(new QLabel(this), "StatusLabel");
+    StatusLabel->setTextFormat(Qt::PlainText);
+    StatusLabel->setWordWrap(true);
+
+    ChooseButton = Named(new QPushButton(tr("Выбрать"), this), "ChooseButton");
+    NewAddressEdit = AddressEdit(this, "NewAddressEdit", QString());
+    RenumberButton = Named(new QPushButton(tr("Дать новый адрес"), this), "RenumberButton");
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(tr("Адреса с"), this));
+    range->addWidget(FromEdit);
+    range->addWidget(new QLabel(tr("по"), this));
+    range->addWidget(ToEdit);
+    range->addWidget(ScanButton);
+    range->addWidget(CancelButton);
+    range->addWidget(Progress, 1);
+
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(ChooseButton);
+    actions->addStretch(1);
+    actions->addWidget(new QLabel(tr("Новый адрес выбранному устройству:"), this));
+    actions->addWidget(NewAddressEdit);
+    actions->addWidget(RenumberButton);
+
+    actionRow_ = new QHBoxLayout;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(range);
+    layout->addWidget(DeviceList, 1);
+    layout->addWidget(StatusLabel);
+    layout->addLayout(actions);
+    layout->addLayout(actionRow_);
+
+    wait_ = new QTimer(this);
+    wait_->setSingleShot(true);
+    wait_->setTimerType(Qt::PreciseTimer);
+
+    const auto guarded = [this](void (TBusFrm::*action)()) {
+        return [this, action] { Guarded(this, [this, action] { (this->*action)(); }); };
+    };
+    connect(wait_, &QTimer::timeout, this, guarded(&TBusFrm::onWaitOver));
+    connect(ScanButton, &QPushButton::clicked, this, guarded(&TBusFrm::StartScan));
+    connect(CancelButton, &QPushButton::clicked, this, guarded(&TBusFrm::CancelScan));
+    connect(ChooseButton, &QPushButton::clicked, this, guarded(&TBusFrm::ChooseSelected));
+    connect(RenumberButton, &QPushButton::clicked, this, guarded(&TBusFrm::RenumberSelected));
+    connect(DeviceList, &QTreeWidget::itemDoubleClicked, this,
+            [this] { Guarded(this, [this] { ChooseSelected(); }); });
+    connect(DeviceList, &QTreeWidget::itemSelectionChanged, this, &TBusFrm::updateButtons);
+    connect(owner_->ComPort, &TComPort::DeviceLost, this, [this] {
+        if (scanning_) {
+            endScan(tr("Поиск прерван: устройство отключено от компьютера."));
+        } else if (pending_) {
+            wait_->stop();
+            pending_.reset();
+            returnLine();
+            showStatus(tr("Запись адреса прервана: устройство отключено от компьютера."), true);
+            emit renumberFinished(false);
+        }
+    });
+
+    ScanButton->setFocus();  // Space starts a scan as soon as the window opens
+    resize(720, 440);
+    showScan();
+    showStatus(tr("Поиск спрашивает каждый адрес диапазона; время ожидания ответа — %1 мс.")
+                   .arg(scanTimeoutMs()),
+               false);
+}
+
+TBusFrm::~TBusFrm() {
+    wait_->stop();
+    returnLine();
+}
+
+int TBusFrm::scanTimeoutMs() const {
+    const TComPort& port = *owner_->ComPort;
+    return BusScan::TimeoutMs(port.BaudRate(), port.DataBits(), port.ParityBits(), port.StopBits());
+}
+
+// ---- the line ----
+
+bool TBusFrm::borrowLine() {
+    if (!lineBorrowed_) {
+        lineBorrowed_ = owner_->BorrowLine([this](const ByteString& bytes) { onBytes(bytes); });
+    }
+    if (!lineBorrowed_) {
+        showStatus(tr("Порт не открыт: %1").arg(owner_->PortStatusText()), true);
+    }
+    return lineBorrowed_;
+}
+
+void TBusFrm::returnLine() {
+    if (lineBorrowed_) {
+        lineBorrowed_ = false;
+        owner_->ReturnLine();
+    }
+}
+
+void TBusFrm::exchange(const ByteString& request, const QString& cause, int timeoutMs,
+                       Matches matches, Done done) {
+    pending_.emplace();
+    pending_->matches = std::move(matches);
+    pending_->done = std::move(done);
+    if (!owner_->SendOnLine(request, cause)) {
+        pending_->outcome.notSent = true;
+        finishExchange();
+        return;
+    }
+    wait_->start(timeoutMs);
+}
+
+void TBusFrm::onBytes(const ByteString& bytes) {
+    if (!pending_) {
+        return;  // nothing asked: a late answer
+    }
+    pending_->receiver.Append(bytes);
+    const std::optional<Answer> answer = pending_->receiver.Read_Incoming_Packets();
+    owner_->Traffic()->AddReceiverRun(pending_->receiver.LastRun());
+    if (pending_->receiver.LastDrop() != DropReason::None) {
+        pending_->outcome.garbled = true;
+    }
+    if (answer && pending_->matches(*answer)) {
+        pending_->outcome.answer = answer;
+        wait_->stop();
+        finishExchange();
+    }
+    // Anything else waits for the time to run out: on a bus a garbled answer may go on.
+}
+
+void TBusFrm::onWaitOver() {
+    if (!pending_) {
+        return;
+    }
+    // Bytes that never made a whole answer are a garbled one too.
+    if (!pending_->receiver.InData().empty()) {
+        pending_->outcome.garbled = true;
+    }
+    finishExchange();
+}
+
+void TBusFrm::finishExchange() {
+    Pending done = std::move(*pending_);
+    pending_.reset();
+    done.done(done.outcome);
+}
+
+// ---- scanning ----
+
+void TBusFrm::StartScan() {
+    if (Busy()) {
+        return;
+    }
+    const std::optional<std::uint8_t> from = FieldAddress(FromEdit);
+    const std::optional<std::uint8_t> to = FieldAddress(ToEdit);
+    if (!from || !to) {
+        showStatus(tr("Диапазон адресов: от 00 до FE, шестнадцатеричные числа."), true);
+        return;
+    }
+    if (!borrowLine()) {
+        return;
+    }
+    scan_ = BusScan(*from, *to);
+    scanning_ = true;
+    showScan();
+    scanStep();
+}
+
+void TBusFrm::scanStep() {
+    if (scan_.Finished()) {
+        endScan(QString());
+        return;
+    }
+    Progress->setValue(scan_.Done());
+    showStatus(tr("Поиск: спрашивается адрес %1.").arg(Hex(scan_.Current())), false);
+    try {
+        exchange(
+            scan_.NextRequest(), tr("поиск устройств"), scanTimeoutMs(),
+            [this](const Answer& a) { return scan_.Answers(a); },
+            [this](const Outcome& o) {
+                if (o.notSent) {
+                    endScan(tr("Поиск прерван: порт закрыт."));
+                    return;
+                }
+                if (o.answer) {
+                    scan_.Answered(*o.answer);
+                } else if (o.garbled) {
+                    scan_.Garbled();
+                } else {
+                    scan_.Silent();
+                }
+                if (o.answer || o.garbled) {
+                    showScan();  // a device, its counters or a collision: the list grows
+                }
+                scanStep();
+            });
+    } catch (...) {
+        endScan(tr("Поиск прерван: ошибка записи в порт."));
+        throw;
+    }
+}
+
+void TBusFrm::CancelScan() {
+    if (!scanning_) {
+        return;
+    }
+    wait_->stop();
+    pending_.reset();
+    scan_.Cancel();
+    endScan(tr("Поиск остановлен на адресе %1.").arg(Hex(scan_.Current())));
+}
+
+void TBusFrm::endScan(const QString& reason) {
+    wait_->stop();
+    pending_.reset();
+    scan_.Cancel();  // nothing once it is finished
+    scanning_ = false;
+    returnLine();
+    showScan();
+    const QString counts = tr("Найдено устройств: %1; адресов, где отвечают несколько: %2.")
+                               .arg(scan_.FoundCount())
+                               .arg(scan_.CollisionCount());
+    showStatus(reason.isEmpty() ? counts : reason + QLatin1Char(' ') + counts,
+               !reason.isEmpty() || scan_.CollisionCount() > 0);
+    owner_->NoteDevicesSeen(scan_.DevicesSeen(), !scan_.Cancelled() &&
+                                                     scan_.From() == BusScan::kFirst &&
+                                                     scan_.To() == BusScan::kLast);
+    emit scanFinished();
+}
+
+void TBusFrm::ClearResult() {
+    if (Busy()) {
+        return;
+    }
+    scan_ = BusScan();
+    showScan();
+    showStatus(tr("Порт сменился: найдите устройства снова."), false);
+}
+
+void TBusFrm::showScan() {
+    const std::vector<std::uint8_t> selected = SelectedAddresses();
+    DeviceList->clear();
+    for (const BusDevice& d : scan_.Devices()) {
+        auto* item = new QTreeWidgetItem(DeviceList);
+        item->setData(AddressColumn, Qt::UserRole, d.address);
+        item->setText(AddressColumn, Hex(d.address));
+        if (d.result == BusResult::Collision) {
+            item->setText(DescriptionColumn, tr("несколько устройств отвечают на этот адрес"));
+            item->setForeground(DescriptionColumn, QColor(0xC0, 0x00, 0x00));
+            item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+            continue;
+        }
+        item->setText(DescriptionColumn, DescriptionText(d.description));
+        if (d.countersRead) {
+            item->setText(InColumn, QString::number(d.in));
+            item->setText(OutColumn, QString::number(d.out));
+            item->setText(DoorColumn, d.door == 0x01   ? tr("открыта")
+                                      : d.door == 0x00 ? tr("закрыта")
+                                                       : Hex(d.door));
+        }
+        item->setTextAlignment(InColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(OutColumn, Qt::AlignRight | Qt::AlignVCenter);
+        if (std::find(selected.begin(), selected.end(), d.address) != selected.end()) {
+            item->setSelected(true);
+        }
+    }
+    Progress->setRange(0, std::max(1, scan_.Total()));
+    Progress->setValue(scan_.Total() > 0 ? scan_.Done() : 0);
+    updateButtons();
+}
+
+void TBusFrm::showStatus(const QString& text, bool problem) {
+    StatusLabel->setText(text);
+    QPalette palette = StatusLabel->palette();
+    palette.setColor(QPalette::WindowText, problem ? QColor(0xC0, 0x00, 0x00)
+                                                   : this->palette().color(QPalette::WindowText));
+    StatusLabel->setPalette(palette);
+}
+
+void TBusFrm::updateButtons() {
+    const bool busy = Busy() || scanning_;
+    ScanButton->setEnabled(!busy);
+    CancelButton->setEnabled(scanning_);
+    FromEdit->setEnabled(!busy);
+    ToEdit->setEnabled(!busy);
+    const bool one = SelectedAddresses().size() == 1;
+    ChooseButton->setEnabled(!busy && one);
+    RenumberButton->setEnabled(!busy && one);
+}
+
+std::vector<std::uint8_t> TBusFrm::SelectedAddresses() const {
+    std::vector<std::uint8_t> addresses;
+    for (const QTreeWidgetItem* item : DeviceList->selectedItems()) {
+        addresses.push_back(
+            static_cast<std::uint8_t>(item->data(AddressColumn, Qt::UserRole).toUInt()));
+    }
+    std::sort(addresses.begin(), addresses.end());
+    return addresses;
+}
+
+std::vector<std::uint8_t> TBusFrm::FoundAddresses() const {
+    std::vector<std::uint8_t> addresses;
+    for (const BusDevice& d : scan_.Devices()) {
+        if (d.result == BusResult::Found) {
+            addresses.push_back(d.address);
+        }
+    }
+    return addresses;
+}
+
+// ---- choosing and renumbering ----
+
+void TBusFrm::ChooseSelected() {
+    const std::vector<std::uint8_t> selected = SelectedAddresses();
+    if (Busy() || selected.size() != 1) {
+        return;
+    }
+    owner_->SetAddressField(selected.front());
+    close();
+}
+
+void TBusFrm::RenumberSelected() {
+    const std::vector<std::uint8_t> selected = SelectedAddresses();
+    if (Busy() || selected.size() != 1) {
+        return;
+    }
+    const std::uint8_t from = selected.front();
+    const std::optional<std::uint8_t> to = FieldAddress(NewAddressEdit);
+    if (!to) {
+        showStatus(tr("Новый адрес: от 00 до FE, шестнадцатеричное число."), true);
+        return;
+    }
+    if (*to == from) {
+        showStatus(tr("У устройства уже адрес %1.").arg(Hex(from)), true);
+        return;
+    }
+    if (!borrowLine()) {
+        return;
+    }
+    updateButtons();
+    showStatus(tr("Проверка: свободен ли адрес %1…").arg(Hex(*to)), false);
+    // Any answer at the new address, clean or garbled, means a device already has it. The
+    // description tells two devices there apart, where their address answers would be alike.
+    exchange(
+        DeviceInfoRequest(*to), tr("проверка адреса %1").arg(Hex(*to)), kAnswerMs,
+        [](const Answer&) { return true; },
+        [this, from, to = *to](const Outcome& o) {
+            if (o.notSent || o.answer || o.garbled) {
+                returnLine();
+                updateButtons();
+                showStatus(o.notSent ? tr("Адрес не записан: порт закрыт.")
+                           : o.garbled ? tr("Адрес %1 занят: на нём отвечают несколько "
+                                            "устройств. Устройству %2 адрес не записан.")
+                                             .arg(Hex(to), Hex(from))
+                                       : tr("Адрес %1 занят: на нём отвечает устройство. "
+                                            "Устройству %2 адрес не записан.")
+                                             .arg(Hex(to), Hex(from)),
+                           true);
+                emit renumberFinished(false);
+                return;
+            }
+            writeAddress(from, to);
+        });
+    updateButtons();
+}
+
+void TBusFrm::writeAddress(std::uint8_t from, std::uint8_t to) {
+    RequestFields fields;
+    fields.Addr_Edit = AddressText(to);
+    exchange(
+        WriteAddressRequest(fields, from), tr("новый адрес устройству %1").arg(Hex(from)),
+        kAnswerMs,
+        [to](const Answer& a) { return a.Kind() == AnswerKind::Address && a.Address == to; },
+        [this, from, to](const Outcome& o) {
+            returnLine();
+            const bool ok = o.answer.has_value();
+            if (ok) {
+                scan_.Renumbered(from, to);
+                showScan();
+                showStatus(tr("Устройство %1 получило адрес %2.").arg(Hex(from), Hex(to)), false);
+            } else {
+                showStatus(o.notSent ? tr("Адрес не записан: порт закрыт.")
+                                     : tr("Устройство %1 не подтвердило новый адрес %2: найдите "
+                                          "устройства снова.")
+                                           .arg(Hex(from), Hex(to)),
+                           true);
+            }
+            updateButtons();
+            emit renumberFinished(ok);
+        });
+}
+
+// ---- keys and closing ----
+
+void TBusFrm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (scanning_) {
+            Guarded(this, [this] { CancelScan(); });
+        } else if (!Busy()) {
+            close();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TBusFrm::closeEvent(QCloseEvent* event) {
+    if (scanning_) {
+        Guarded(this, [this] { CancelScan(); });
+    } else if (Busy()) {
+        event->ignore();  // an address write is on the line: its answer decides the list
+        return;
+    }
+    QWidget::closeEvent(event);
+}

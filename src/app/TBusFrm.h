@@ -1,0 +1,123 @@
+// The window "Устройства на линии": scans an address range of the line the main window has open,
+// lists every device found (address, description, counters) and every address where several
+// devices answer at once, puts a chosen device's address into the main window's address field, and
+// gives one device a new address after checking that the new address is free. While it asks, the
+// line is the window's: polling pauses and resumes afterwards. The numbers and rules are BusScan's.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "BusScan.h"
+#include "ByteString.h"
+#include "Receiver.h"
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class TConfigUtilFrm;
+
+class TBusFrm : public QWidget {
+    Q_OBJECT
+
+public:
+    // The wait for the free-address check and the address write: the window's answer time.
+    static constexpr int kAnswerMs = 300;
+
+    explicit TBusFrm(TConfigUtilFrm* owner);
+    ~TBusFrm() override;
+
+    // The addresses of the selected devices that answered alone (collisions excluded), ascending.
+    std::vector<std::uint8_t> SelectedAddresses() const;
+    // The addresses of every device the last scan found alone, ascending.
+    std::vector<std::uint8_t> FoundAddresses() const;
+    // An empty row under the window's buttons for further actions on the selected devices.
+    QHBoxLayout* ActionRow() const { return actionRow_; }
+
+    // The last scan (or the one running).
+    const BusScan& Scan() const { return scan_; }
+    // A scan or a renumbering is using the line.
+    bool Busy() const { return static_cast<bool>(pending_); }
+
+    // The buttons' actions.
+    void StartScan();
+    void CancelScan();
+    // Puts the selected device's address into the main window's address field and closes.
+    void ChooseSelected();
+    // Gives the selected device the address in NewAddressEdit, once that address is found free.
+    void RenumberSelected();
+    // The port changed: the list no longer describes the line.
+    void ClearResult();
+
+    // ---- controls (objectName = the name) ----
+    QLineEdit* FromEdit = nullptr;
+    QLineEdit* ToEdit = nullptr;
+    QPushButton* ScanButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QProgressBar* Progress = nullptr;
+    QTreeWidget* DeviceList = nullptr;
+    QLabel* StatusLabel = nullptr;
+    QPushButton* ChooseButton = nullptr;
+    QLineEdit* NewAddressEdit = nullptr;
+    QPushButton* RenumberButton = nullptr;
+
+signals:
+    // A scan ended (finished, cancelled or cut short by the port).
+    void scanFinished();
+    // A renumbering ended; ok: the device took the new address.
+    void renumberFinished(bool ok);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // What one request got: its answer, or whether bytes came that made none.
+    struct Outcome {
+        std::optional<Answer> answer;
+        bool garbled = false;
+        bool notSent = false;  // the port was closed
+    };
+    using Matches = std::function<bool(const Answer&)>;
+    using Done = std::function<void(const Outcome&)>;
+    struct Pending {
+        TReceiver receiver;
+        Matches matches;
+        Done done;
+        Outcome outcome;
+    };
+
+    // Sends request (cause: for the traffic log) and waits up to timeoutMs for an answer that
+    // matches; then done runs with what came. The line must be borrowed.
+    void exchange(const ByteString& request, const QString& cause, int timeoutMs, Matches matches,
+                  Done done);
+    void onBytes(const ByteString& bytes);
+    void onWaitOver();
+    void finishExchange();
+
+    bool borrowLine();
+    void returnLine();
+    void scanStep();
+    void endScan(const QString& reason);
+    void showScan();
+    void showStatus(const QString& text, bool problem);
+    void updateButtons();
+    // Step two of renumbering: the new address was found free.
+    void writeAddress(std::uint8_t from, std::uint8_t to);
+    int scanTimeoutMs() const;
+
+    TConfigUtilFrm* owner_;
+    BusScan scan_;
+    std::optional<Pending> pending_;
+    QTimer* wait_ = nullptr;
+    bool lineBorrowed_ = false;
+    bool scanning_ = false;
+    QHBoxLayout* actionRow_ = nullptr;
+};

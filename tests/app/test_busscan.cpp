@@ -1,0 +1,198 @@
+// The bus scan's sequencing and results, driven by a scripted line.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BusScan.h"
+#include "Frame.h"
+#include "ParamName.h"
+#include "Requests.h"
+
+namespace {
+
+enum class On { Device, Collision, DeviceWithoutCounters, WrongSender };
+
+Answer Description(std::uint8_t sender) {
+    Answer a;
+    a.Code = CmdDeviceInfo;
+    a.Sender = sender;
+    a.Description = ByteString(kDescriptionLength, 'D');
+    return a;
+}
+
+Answer Counters(std::uint8_t sender) {
+    Answer a;
+    a.Code = CmdReadCounters;
+    a.Sender = sender;
+    a.In = 12;
+    a.Out = 9;
+    a.Door = 1;
+    return a;
+}
+
+// Runs the scan against the line; returns the requests as "code@address" in the order sent.
+std::vector<std::string> ScanLine(BusScan& scan, const std::map<int, On>& line,
+                                  int stopAfter = -1) {
+    std::vector<std::string> sent;
+    while (!scan.Finished()) {
+        if (stopAfter >= 0 && scan.Done() == stopAfter) {
+            scan.Cancel();
+            break;
+        }
+        const ByteString r = scan.NextRequest();
+        const int to = ByteAt(r, 1);
+        const int code = ByteAt(r, 2);
+        sent.push_back((code == CmdDeviceInfo ? "info@" : "counters@") + AddressText(to));
+        const auto it = line.find(to);
+        if (it == line.end()) {
+            scan.Silent();
+            continue;
+        }
+        switch (it->second) {
+            case On::Device:
+                scan.Answered(code == CmdDeviceInfo ? Description(to) : Counters(to));
+                break;
+            case On::DeviceWithoutCounters:
+                if (code == CmdDeviceInfo) {
+                    scan.Answered(Description(to));
+                } else {
+                    scan.Silent();
+                }
+                break;
+            case On::Collision:
+                scan.Garbled();
+                break;
+            case On::WrongSender:
+                // A late answer from another device is no answer to this request.
+                EXPECT_FALSE(scan.Answers(Description(static_cast<std::uint8_t>(to + 1))));
+                scan.Answered(Description(static_cast<std::uint8_t>(to + 1)));
+                scan.Silent();
+                break;
+        }
+    }
+    return sent;
+}
+
+struct ScanCase {
+    std::string name;
+    int from;
+    int to;
+    std::map<int, On> line;
+    std::string results;                // "05 found 12/9; 11 collision" in address order
+    std::vector<std::string> sentTail;  // the last requests sent
+    int seen;
+};
+
+std::string Results(const BusScan& scan) {
+    std::string text;
+    for (const BusDevice& d : scan.Devices()) {
+        if (!text.empty()) {
+            text += "; ";
+        }
+        text +=
+            AddressText(d.address) + (d.result == BusResult::Collision ? " collision" : " found");
+        if (d.countersRead) {
+            text += " " + std::to_string(d.in) + "/" + std::to_string(d.out);
+        }
+    }
+    return text;
+}
+
+class BusScanTable : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(BusScanTable, AsksEveryAddressAndKeepsWhatAnswered) {
+    const ScanCase& c = GetParam();
+    BusScan scan(static_cast<std::uint8_t>(c.from), static_cast<std::uint8_t>(c.to));
+    const std::vector<std::string> sent = ScanLine(scan, c.line);
+    EXPECT_EQ(Results(scan), c.results);
+    ASSERT_GE(sent.size(), c.sentTail.size());
+    EXPECT_EQ(
+        std::vector<std::string>(sent.end() - static_cast<long>(c.sentTail.size()), sent.end()),
+        c.sentTail);
+    EXPECT_EQ(scan.Done(), scan.Total());
+    EXPECT_FALSE(scan.Cancelled());
+    EXPECT_EQ(scan.DevicesSeen(), c.seen);
+    EXPECT_TRUE(scan.NextRequest().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BusScanTable,
+    ::testing::Values(ScanCase{"nobody", 0x00, 0x03, {}, "", {"info@02", "info@03"}, 0},
+                      ScanCase{"one device, its counters asked next",
+                               0x03,
+                               0x06,
+                               {{0x05, On::Device}},
+                               "05 found 12/9",
+                               {"info@05", "counters@05", "info@06"},
+                               1},
+                      ScanCase{"collision listed, no counters asked",
+                               0x10,
+                               0x12,
+                               {{0x11, On::Collision}},
+                               "11 collision",
+                               {"info@10", "info@11", "info@12"},
+                               2},
+                      ScanCase{"found and collision",
+                               0x00,
+                               0xFE,
+                               {{0x05, On::Device}, {0x11, On::Collision}},
+                               "05 found 12/9; 11 collision",
+                               {"info@FD", "info@FE"},
+                               3},
+                      ScanCase{"counters that do not come",
+                               0x07,
+                               0x07,
+                               {{0x07, On::DeviceWithoutCounters}},
+                               "07 found",
+                               {"info@07", "counters@07"},
+                               1},
+                      ScanCase{"answer from another address",
+                               0x20,
+                               0x21,
+                               {{0x20, On::WrongSender}},
+                               "",
+                               {"info@20", "info@21"},
+                               0},
+                      ScanCase{"range given the wrong way round",
+                               0x09,
+                               0x08,
+                               {{0x09, On::Device}},
+                               "09 found 12/9",
+                               {"info@08", "info@09", "counters@09"},
+                               1}),
+    RowName());
+
+TEST(BusScan, FullRangeAsks255AddressesOnce) {
+    BusScan scan(BusScan::kFirst, BusScan::kLast);
+    EXPECT_EQ(scan.Total(), 255);
+    EXPECT_EQ(ScanLine(scan, {}).size(), 255u);
+}
+
+TEST(BusScan, CancelKeepsWhatWasFound) {
+    BusScan scan(0x00, 0xFE);
+    ScanLine(scan, {{0x01, On::Device}, {0x40, On::Device}}, 3);
+    EXPECT_TRUE(scan.Finished());
+    EXPECT_TRUE(scan.Cancelled());
+    EXPECT_EQ(scan.Done(), 3);
+    EXPECT_EQ(scan.Current(), 0x03);
+    EXPECT_EQ(Results(scan), "01 found 12/9");
+    EXPECT_TRUE(scan.NextRequest().empty());
+}
+
+TEST(BusScan, RenumberedDeviceMovesInAddressOrder) {
+    BusScan scan(0x00, 0x30);
+    ScanLine(scan, {{0x05, On::Device}, {0x11, On::Collision}, {0x20, On::Device}});
+    scan.Renumbered(0x05, 0x25);
+    EXPECT_EQ(Results(scan), "11 collision; 20 found 12/9; 25 found 12/9");
+    scan.Renumbered(0x11, 0x01);  // a collision is no one device: it stays
+    EXPECT_EQ(Results(scan), "11 collision; 20 found 12/9; 25 found 12/9");
+}
+
+TEST(BusScan, TimeoutFollowsTheLineSpeed) {
+    EXPECT_EQ(BusScan::TimeoutMs(br19200, dbEight, prNone, sbTwoStopBits), 46);
+    EXPECT_EQ(BusScan::TimeoutMs(br9600, dbEight, prNone, sbTwoStopBits), 71);
+}
+
+}  // namespace

@@ -1,0 +1,465 @@
+// End to end: several devices on one line (countersim --devices), the bus window's scan, choosing
+// and renumbering a device, the question before "Записать адрес" goes to every device, a garbled
+// broadcast answer named, and letting go of the port.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "AppSetup.h"
+#include "Frame.h"
+#include "PortStatus.h"
+#include "SimSession.h"
+#include "TBusFrm.h"
+#include "TConfigUtilFrm.h"
+#include "TrafficLog.h"
+
+namespace {
+
+const QStringList kBus{"--no-motion", "--counters", "12,9", "--door", "open"};
+
+// The request frames the log recorded from seq on, as hexadecimal text.
+QStringList Requests(const TrafficLog& log, qint64 from = 0) {
+    QStringList frames;
+    for (qint64 s = std::max(from, log.FirstSeq()); s < log.EndSeq(); ++s) {
+        if (log.At(s).Event == TrafficEvent::Request) {
+            frames << QByteArray(log.At(s).Bytes.data(),
+                                 static_cast<qsizetype>(log.At(s).Bytes.size()))
+                          .toHex(' ')
+                          .toUpper();
+        }
+    }
+    return frames;
+}
+
+int Count(const TrafficLog& log, TrafficEvent event) {
+    int n = 0;
+    for (qint64 s = log.FirstSeq(); s < log.EndSeq(); ++s) {
+        n += log.At(s).Event == event ? 1 : 0;
+    }
+    return n;
+}
+
+// The list as "address|description|in|out|door" rows.
+QStringList ListRows(const TBusFrm& bus) {
+    QStringList rows;
+    for (int i = 0; i < bus.DeviceList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = bus.DeviceList->topLevelItem(i);
+        QStringList cells;
+        for (int c = 0; c < bus.DeviceList->columnCount(); ++c) {
+            cells << item->text(c);
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+TBusFrm* OpenBus(TConfigUtilFrm& w) {
+    w.BusItem->trigger();
+    return w.BusWindow();
+}
+
+// Scans from..to and waits for the end.
+bool Scan(TBusFrm& bus, const QString& from, const QString& to, int timeoutMs = 10000) {
+    bus.FromEdit->setText(from);
+    bus.ToEdit->setText(to);
+    QSignalSpy finished(&bus, &TBusFrm::scanFinished);
+    bus.ScanButton->click();
+    return finished.wait(timeoutMs) || finished.count() == 1;
+}
+
+void Select(TBusFrm& bus, const QString& address) {
+    bus.DeviceList->clearSelection();
+    for (int i = 0; i < bus.DeviceList->topLevelItemCount(); ++i) {
+        if (bus.DeviceList->topLevelItem(i)->text(0) == address) {
+            bus.DeviceList->topLevelItem(i)->setSelected(true);
+        }
+    }
+}
+
+const QString kDescription05 = QStringLiteral("Датчик пассажиропотока, адрес 05");
+
+}  // namespace
+
+class TestBusEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetUpApplication(); }
+    void cleanup() { MessageBoxes::SetQuestionInterceptor(nullptr); }
+
+    // Found devices with their counters, a collision listed as such, silent addresses left out,
+    // polling paused while the line is the scan's and running again afterwards.
+    void scanListsDevicesAndCollisions() {
+        SimSession s(kBus + QStringList{"--devices", "05,11,11"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        w.Button2->click();  // polling
+        QVERIFY(w.PollingTimer->isActive());
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(bus != nullptr);
+        bool pausedDuringScan = true;
+        int progressSeen = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (bus->Busy()) {
+                pausedDuringScan = pausedDuringScan && !w.PollingTimer->isActive();
+                progressSeen = std::max(progressSeen, bus->Progress->value());
+            }
+        });
+        watch.start(20);
+        const qint64 before = w.Traffic()->EndSeq();
+        QVERIFY(Scan(*bus, "00", "20"));
+        watch.stop();
+        QCOMPARE(ListRows(*bus), (QStringList{"05|" + kDescription05 + "|12|9|открыта",
+                                              "11|несколько устройств отвечают на этот адрес|||"}));
+        QVERIFY(pausedDuringScan);
+        QVERIFY2(progressSeen > 5 && progressSeen < 0x21,
+                 qPrintable(QString::number(progressSeen)));
+        QCOMPARE(bus->Progress->value(), 0x21);
+        QCOMPARE(bus->Progress->maximum(), 0x21);
+        QVERIFY(w.PollingTimer->isActive());
+        QVERIFY(!w.LineBorrowed());
+        QCOMPARE(w.DevicesSeen(), 3);
+        // 33 description requests and one counters request, to one address each, and no
+        // polling request between them.
+        const QStringList sent = Requests(*w.Traffic(), before);
+        const int first = sent.indexOf(QRegularExpression("11 00 2F .."));
+        QVERIFY2(first >= 0, qPrintable(sent.join(';')));
+        QStringList scanPart = sent.mid(first, 34);
+        QCOMPARE(scanPart.filter(QRegularExpression("^11 .. 2F ")).size(), 33);
+        QCOMPARE(scanPart.filter(QRegularExpression("^11 05 01 ")).size(), 1);
+        QCOMPARE(scanPart.filter(QRegularExpression("^11 FF ")).size(), 0);
+        QVERIFY(bus->StatusLabel->text().contains(QStringLiteral("Найдено устройств: 1")));
+        w.PollEnd();
+    }
+
+    void cancelEndsTheScanAndGivesTheLineBack_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("button") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void cancelEndsTheScanAndGivesTheLineBack() {
+        QFETCH(bool, escape);
+        SimSession s(kBus + QStringList{"--devices", "05,11"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        w.Button2->click();
+        TBusFrm* bus = OpenBus(w);
+        QSignalSpy finished(bus, &TBusFrm::scanFinished);
+        bus->ScanButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(bus->Progress->value() >= 0x12, 5000);  // past 05 and 11
+        QVERIFY(!w.PollingTimer->isActive());
+        if (escape) {
+            QTest::keyClick(bus, Qt::Key_Escape);
+        } else {
+            bus->CancelButton->click();
+        }
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(bus->Scan().Cancelled());
+        QVERIFY(bus->Scan().Done() < 0xFF);
+        QVERIFY(!bus->Busy());
+        QVERIFY(bus->isVisible());  // Escape stops the scan; a second Escape closes
+        QVERIFY(w.PollingTimer->isActive());
+        QCOMPARE(bus->DeviceList->topLevelItemCount(), 2);
+        QVERIFY(bus->StatusLabel->text().startsWith(QStringLiteral("Поиск остановлен на адресе")));
+        // Nothing more is asked after the cancel.
+        const qint64 end = w.Traffic()->EndSeq();
+        QTest::qWait(200);
+        QCOMPARE(Requests(*w.Traffic(), end).filter(QRegularExpression(" 2F ")).size(), 0);
+        w.PollEnd();
+    }
+
+    // After choosing a device every request built from the address field goes to it, and it
+    // answers (no box).
+    void chosenDeviceGetsTheRequests_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("counters") << "Button4"
+                                  << "01";
+        QTest::newRow("read debounce") << "Button5"
+                                       << "21";
+        QTest::newRow("write debounce") << "Button6"
+                                        << "20";
+        QTest::newRow("read sensitivity") << "rb_sensitivity_read"
+                                          << "23";
+        QTest::newRow("write sensitivity") << "rb_sensitivity_write"
+                                           << "22";
+    }
+    void chosenDeviceGetsTheRequests() {
+        QFETCH(QString, button);
+        QFETCH(QString, code);
+        SimSession s(kBus + QStringList{"--devices", "05,11"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(Scan(*bus, "00", "12"));
+        Select(*bus, "11");
+        QCOMPARE(bus->SelectedAddresses(), std::vector<std::uint8_t>{0x11});
+        bus->ChooseButton->click();
+        QVERIFY(!bus->isVisible());
+        QCOMPARE(w.Addr_Edit->text(), QStringLiteral("11"));
+        const qint64 before = w.Traffic()->EndSeq();
+        w.findChild<QPushButton*>(button)->click();
+        QTest::qWait(400);
+        const QStringList sent = Requests(*w.Traffic(), before);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent[0].startsWith("11 11 " + code), qPrintable(sent[0]));
+        QCOMPARE(s.windows->boxes.size(), 0);
+        QCOMPARE(Count(*w.Traffic(), TrafficEvent::Accepted) >= 1, true);
+    }
+
+    // Double-click chooses too.
+    void doubleClickChooses() {
+        SimSession s(kBus + QStringList{"--devices", "05"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(Scan(*bus, "04", "06"));
+        QTreeWidgetItem* item = bus->DeviceList->topLevelItem(0);
+        QVERIFY(item != nullptr);
+        item->setSelected(true);
+        emit bus->DeviceList->itemDoubleClicked(item, 0);
+        QCOMPARE(w.Addr_Edit->text(), QStringLiteral("05"));
+    }
+
+    // A broadcast answered by two devices: the designed box stays, the status corner and the
+    // traffic log say what happened.
+    void garbledBroadcastIsNamed() {
+        SimSession s(kBus + QStringList{"--devices", "05,11"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        w.rb_addr_read->click();
+        QTRY_COMPARE_WITH_TIMEOUT(s.windows->noAnswerBoxes(), 1, 2000);
+        const QString note = QStringLiteral("ответили несколько устройств — выберите адрес");
+        QVERIFY2(w.PortStatusText().startsWith(note), qPrintable(w.PortStatusText()));
+        QVERIFY(w.lbPortStatus->text().startsWith(note.left(20)));
+        QCOMPARE(Count(*w.Traffic(), TrafficEvent::Collision), 1);
+        QCOMPARE(w.DevicesSeen(), 2);
+        // Choosing one device answers the note.
+        w.Addr_Edit->setText(QStringLiteral("05"));
+        w.Button4->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.PortStatusText().startsWith(note), 2000);
+        QCOMPARE(w.DevicesSeen(), 2);  // the evidence stays
+    }
+
+    // "Записать адрес" to FF: asked first once several devices are known, never with one.
+    void broadcastAddressWriteAsksFirst_data() {
+        QTest::addColumn<QString>("devices");
+        QTest::addColumn<QString>("evidence");  // "scan", "garbled" or "none"
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("asked");  // what the question says first; "" for no question
+        QTest::newRow("scan of two, cancel")
+            << "05,11"
+            << "scan" << false << "При поиске на линии найдено устройств: 2.";
+        QTest::newRow("scan of two, yes")
+            << "05,11"
+            << "scan" << true << "При поиске на линии найдено устройств: 2.";
+        QTest::newRow("garbled broadcast, cancel")
+            << "05,11"
+            << "garbled" << false
+            << "На запрос к общему адресу FF ответили сразу несколько устройств (не меньше двух).";
+        QTest::newRow("one device scanned") << "05"
+                                            << "scan" << true << "";
+        QTest::newRow("one device, broadcast answered") << "05"
+                                                        << "garbled" << true << "";
+    }
+    void broadcastAddressWriteAsksFirst() {
+        QFETCH(QString, devices);
+        QFETCH(QString, evidence);
+        QFETCH(bool, yes);
+        QFETCH(QString, asked);
+        SimSession s(kBus + QStringList{"--devices", devices});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        if (evidence == "scan") {
+            TBusFrm* bus = OpenBus(w);
+            QVERIFY(Scan(*bus, "00", "12"));
+            bus->close();
+        } else {
+            w.rb_addr_read->click();
+            QTest::qWait(400);
+        }
+        QStringList questions;
+        MessageBoxes::SetQuestionInterceptor([&](const MessageBoxes::Request& r) {
+            questions << r.text;
+            return yes;
+        });
+        w.Addr_Edit->setText(QStringLiteral("07"));
+        const qint64 before = w.Traffic()->EndSeq();
+        w.rb_addr_write->click();
+        QTest::qWait(400);
+        const QStringList sent = Requests(*w.Traffic(), before);
+        if (asked.isEmpty()) {
+            QCOMPARE(questions.size(), 0);
+        } else {
+            QCOMPARE(questions.size(), 1);
+            QVERIFY2(questions[0].startsWith(asked), qPrintable(questions[0]));
+            QVERIFY(
+                questions[0].contains(QStringLiteral("все устройства на линии получат адрес 07")));
+        }
+        if (yes) {
+            QCOMPARE(sent, QStringList{"11 FF 10 07 0A"});  // the designed frame, unchanged
+        } else {
+            QCOMPARE(sent, QStringList());
+        }
+    }
+
+    // The real question box: Escape answers it as Cancel and nothing goes out.
+    void escapeOnTheQuestionSendsNothing() {
+        SimSession s(kBus + QStringList{"--devices", "05,11"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        w.rb_addr_read->click();
+        QTest::qWait(400);
+        QVERIFY(w.DevicesSeen() >= 2);
+        QString seen;
+        QTimer::singleShot(300, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr) {
+                seen = box->text();
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        w.Addr_Edit->setText(QStringLiteral("07"));
+        const qint64 before = w.Traffic()->EndSeq();
+        w.rb_addr_write->click();
+        QVERIFY2(seen.contains(QStringLiteral("Записать адрес 07 всем устройствам?")),
+                 qPrintable(seen));
+        QTest::qWait(300);
+        QCOMPARE(Requests(*w.Traffic(), before), QStringList());
+    }
+
+    // A new address goes to the chosen device alone, after the address was found free; a taken
+    // address is refused without a write.
+    void renumberOneDevice_data() {
+        QTest::addColumn<QString>("newAddress");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("after");  // addresses a second scan finds
+        QTest::newRow("free") << "07" << true << "Устройство 05 получило адрес 07."
+                              << QStringList{"07", "11", "2A"};
+        QTest::newRow("taken by one")
+            << "11" << false << "Адрес 11 занят: на нём отвечает устройство."
+            << QStringList{"05", "11", "2A"};
+    }
+    void renumberOneDevice() {
+        QFETCH(QString, newAddress);
+        QFETCH(bool, written);
+        QFETCH(QString, status);
+        QFETCH(QStringList, after);
+        SimSession s(kBus + QStringList{"--devices", "05,11,2A"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(Scan(*bus, "00", "2F"));
+        Select(*bus, "05");
+        bus->NewAddressEdit->setText(newAddress);
+        const qint64 before = w.Traffic()->EndSeq();
+        QSignalSpy done(bus, &TBusFrm::renumberFinished);
+        bus->RenumberButton->click();
+        QVERIFY(done.wait(3000));
+        QCOMPARE(done.at(0).at(0).toBool(), written);
+        QVERIFY2(bus->StatusLabel->text().startsWith(status), qPrintable(bus->StatusLabel->text()));
+        const QStringList sent = Requests(*w.Traffic(), before);
+        QVERIFY2(sent.value(0).startsWith("11 " + newAddress + " 2F"), qPrintable(sent.join(';')));
+        if (written) {
+            QCOMPARE(sent.size(), 2);
+            QVERIFY2(sent[1].startsWith("11 05 10 " + newAddress), qPrintable(sent[1]));
+        } else {
+            QCOMPARE(sent.size(), 1);
+        }
+        QVERIFY(Scan(*bus, "00", "2F"));
+        QStringList found;
+        for (const std::uint8_t a : bus->FoundAddresses()) {
+            found << QString::fromLatin1(AddressText(a).c_str());
+        }
+        QCOMPARE(found, after);
+    }
+
+    // A collision address is no one device: it cannot be chosen or renumbered, and as a new
+    // address it is refused.
+    void collisionAddressIsRefusedAsNewAddress() {
+        SimSession s(kBus + QStringList{"--devices", "05,11,11"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(Scan(*bus, "00", "12"));
+        Select(*bus, "11");
+        QVERIFY(bus->SelectedAddresses().empty());
+        QVERIFY(!bus->ChooseButton->isEnabled());
+        Select(*bus, "05");
+        bus->NewAddressEdit->setText("11");
+        QSignalSpy done(bus, &TBusFrm::renumberFinished);
+        bus->RenumberButton->click();
+        QVERIFY(done.wait(3000));
+        QCOMPARE(done.at(0).at(0).toBool(), false);
+        QVERIFY2(bus->StatusLabel->text().startsWith(
+                     QStringLiteral("Адрес 11 занят: на нём отвечают несколько устройств.")),
+                 qPrintable(bus->StatusLabel->text()));
+    }
+
+    // "Отключиться от порта" lets go of the device, polling stops, nothing opens it again until
+    // "Подключиться к порту".
+    void releaseAndTakeThePortAgain() {
+        SimSession s(kBus + QStringList{"--devices", "05"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        QSignalSpy released(&w, &TConfigUtilFrm::portReleasedChanged);
+        w.Button2->click();
+        QCOMPARE(w.PortReleaseItem->text(), QStringLiteral("Отключиться от порта"));
+        w.PortReleaseItem->trigger();
+        QVERIFY(!w.ComPort->PortOpen());
+        QVERIFY(!w.PollingTimer->isActive());
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(released.at(0).at(0).toBool(), true);
+        QVERIFY(w.PortReleased());
+        QCOMPARE(w.PortReleaseItem->text(), QStringLiteral("Подключиться к порту"));
+        QVERIFY2(w.lbPortStatus->toolTip().contains(QStringLiteral("закрыт · освобождён")),
+                 qPrintable(w.lbPortStatus->toolTip()));
+        // Another program may open the device now.
+        QFile device(s.device);
+        QVERIFY(device.open(QIODevice::ReadWrite));
+        device.close();
+        QTest::qWait(3 * PortStatus::kReplugIntervalMs);
+        QVERIFY(!w.ComPort->PortOpen());
+        // The bus window cannot scan a released port.
+        TBusFrm* bus = OpenBus(w);
+        bus->ScanButton->click();
+        QVERIFY(!bus->Busy());
+        QVERIFY(bus->StatusLabel->text().startsWith(QStringLiteral("Порт не открыт")));
+        bus->close();
+        w.PortReleaseItem->trigger();
+        QVERIFY(w.ComPort->PortOpen());
+        QCOMPARE(released.count(), 2);
+        QCOMPARE(released.at(1).at(0).toBool(), false);
+        QCOMPARE(w.PortReleaseItem->text(), QStringLiteral("Отключиться от порта"));
+        QVERIFY(!w.lbPortStatus->toolTip().contains(QStringLiteral("освобождён")));
+        QCOMPARE(s.windows->boxes.size(), 0);
+    }
+
+    // The bus window after a scan with a collision, for a person to look at (and the README).
+    void busWindowPicture() {
+        SimSession s(
+            QStringList{"--devices", "05,11,11,2A", "--seed", "3", "--counters", "140,131"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(Scan(*bus, "00", "FE", 20000));
+        QCOMPARE(bus->DeviceList->topLevelItemCount(), 3);
+        Select(*bus, "2A");
+        QVERIFY(QTest::qWaitForWindowExposed(bus));
+        QTest::qWait(100);
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(bus->grab().save(QStringLiteral(SCREENSHOT_DIR "/buswindow.png")));
+    }
+};
+
+QTEST_MAIN(TestBusEndToEnd)
+#include "tst_bus_e2e.moc"
