@@ -462,6 +462,9 @@ void TConfigUtilFrm::buildMenus() {
     TrafficLogItem = N3->addAction(QStringLiteral("Журнал обмена"));
     TrafficLogItem->setObjectName(QStringLiteral("TrafficLogItem"));
     TrafficLogItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    CountCheckItem = N3->addAction(tr("Проверка счёта"));
+    CountCheckItem->setObjectName(QStringLiteral("CountCheckItem"));
+    CountCheckItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     N5 = N3->addSeparator();
     N5->setObjectName(QStringLiteral("N5"));
     N6 = N3->addAction(QStringLiteral("Выход"));
@@ -521,6 +524,8 @@ void TConfigUtilFrm::connectHandlers() {
     connect(N6, &QAction::triggered, this, guarded(&TConfigUtilFrm::N6Click));
     connect(TrafficLogItem, &QAction::triggered, this,
             guarded(&TConfigUtilFrm::TrafficLogItemClick));
+    connect(CountCheckItem, &QAction::triggered, this,
+            guarded(&TConfigUtilFrm::CountCheckItemClick));
 
     connect(TimerAnswer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::TimerAnswerTimer));
     connect(PollingTimer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::PollingTimerTimer));

@@ -23,6 +23,7 @@
 #include "ByteString.h"
 #include "Controls.h"
 #include "CounterRows.h"
+#include "Receiver.h"
 #include "TrafficLogSettings.h"
 
 class QAction;
@@ -36,6 +37,8 @@ class TCounterFrm;
 class TConfigUtilFrm;
 class TrafficLog;
 class TTrafficLogFrm;
+class TCountCheckFrm;
+enum class CheckAsk;
 
 // Program-wide references to the two windows (set by LinkWindows). The main window itself does not
 // use them: it reaches the polling window through the reference LinkWindows gives it.
@@ -148,6 +151,7 @@ public:
     QAction* N5 = nullptr;
     QAction* N6 = nullptr;
     QAction* TrafficLogItem = nullptr;  // "Журнал обмена", Ctrl+L: not in the window's design
+    QAction* CountCheckItem = nullptr;  // "Проверка счёта", Ctrl+G: not in the window's design
     QTimer* TimerAnswer = nullptr;
     QTimer* PollingTimer = nullptr;
 
@@ -186,6 +190,9 @@ public:
     void N6Click();
     // Opens the traffic-log window (creates it the first time) and brings it to the front.
     void TrafficLogItemClick();
+    // Opens the counting-check window (creates it the first time) and starts a check in it
+    // unless one runs.
+    void CountCheckItemClick();
     // Link labels Label9 and Label20: open the maker's web address.
     void Label9Click();
     // Mouse pressed on a link label: Label9 turns red.
@@ -242,8 +249,14 @@ public:
     TrafficLog* Traffic() const { return trafficLog_; }
     // The traffic-log window; nullptr until the user first opens it.
     TTrafficLogFrm* TrafficLogWindow() const;
+    // The counting-check window; nullptr until the user first opens it.
+    TCountCheckFrm* CountCheckWindow() const { return countCheckFrm_; }
     // Records a port event in the traffic log ("порт открыт: ...", a failure with its reason).
     void LogPortEvent(const QString& text);
+
+signals:
+    // Every answer the receiver accepted, after the window has shown it.
+    void AnswerAccepted(const Answer& answer);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -277,6 +290,9 @@ private:
     void readTrafficLogSettings();
     void saveTrafficLogSettings();
 
+    // The counting check's request to the device at address; false when the port is closed.
+    bool sendCheckRequest(CheckAsk ask, std::uint8_t address);
+
     QString configPath_;
     CounterRows digits_;
     QTimer* captionTimer_ = nullptr;  // ticks the polling caption while the device is lost
@@ -284,6 +300,7 @@ private:
     QElapsedTimer lastAnswer_;        // since the last accepted answer
     TrafficLog* trafficLog_ = nullptr;
     TTrafficLogFrm* trafficLogFrm_ = nullptr;  // child window, created on first opening
+    TCountCheckFrm* countCheckFrm_ = nullptr;  // child window, created on first opening
     TrafficLogSettings trafficLogSettings_;
     bool shownOnce_ = false;
     std::optional<int> signalExit_;        // set when a signal ended the run
