@@ -137,9 +137,10 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
     const int legendHeight = fm.height() + 6;
     const int left = fm.horizontalAdvance(QStringLiteral("00000")) + 10;
     Scale s;
-    s.plot = QRectF(rect.left() + left, rect.top() + legendHeight + 4,
-                    std::max(10, rect.width() - left - 12),
-                    std::max(10, rect.height() - legendHeight - fm.height() - 14));
+    s.plot = QRectF(
+        rect.left() + left, rect.top() + legendHeight + 4,
+        std::max(10, rect.width() - left - fm.horizontalAdvance(QStringLiteral("0:00:00")) / 2 - 4),
+        std::max(10, rect.height() - legendHeight - fm.height() - 14));
 
     const std::int64_t last = check_ != nullptr ? check_->LastMs() : 0;
     if (spanMs_ > 0) {
@@ -257,7 +258,7 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
         StepLine manualOut(s);
         manualIn.Add(0, 0);
         manualOut.Add(0, 0);
-        int lastTickColumn[2] = {-1, -1};
+        QPoint lastTick[2] = {{-1, -1}, {-1, -1}};  // per pixel: one tick, however many presses
         for (const CheckMark& m : check_->Marks()) {
             const double x = s.X(m.ms);
             switch (m.event) {
@@ -265,9 +266,10 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
                 case CountEvent::ManualOut: {
                     const bool isIn = m.event == CountEvent::ManualIn;
                     (isIn ? manualIn : manualOut).Add(m.ms, m.value);
-                    if (x >= s.plot.left() && int(x) != lastTickColumn[isIn ? 0 : 1]) {
-                        lastTickColumn[isIn ? 0 : 1] = int(x);
-                        const double y = s.Y(m.value);
+                    const double y = s.Y(m.value);
+                    const QPoint at{static_cast<int>(x), static_cast<int>(y)};
+                    if (x >= s.plot.left() && at != lastTick[isIn ? 0 : 1]) {
+                        lastTick[isIn ? 0 : 1] = at;
                         p.setPen(QPen(isIn ? kInColour : kOutColour, 1));
                         p.setBrush(isIn ? kInColour : kOutColour);
                         const QPointF tri[3] = {{x, y - 5}, {x - 4, y - 11}, {x + 4, y - 11}};
@@ -289,7 +291,10 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
                     const QString label = (wrap ? tr("перенос") : tr("сброс")) + QLatin1Char(' ') +
                                           (isIn ? tr("вх.") : tr("вых."));
                     p.setPen(kMarkColour);
-                    p.drawText(QPointF(x + 3, s.plot.top() + fm.ascent() + 2), label);
+                    // In above out, so marks of both counters at one time stay readable.
+                    p.drawText(
+                        QPointF(x + 3, s.plot.top() + fm.ascent() + 2 + (isIn ? 0 : fm.height())),
+                        label);
                     break;
                 }
             }
