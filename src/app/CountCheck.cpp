@@ -59,6 +59,13 @@ std::vector<CountEvent> CountCheck::AddAnswer(std::int64_t ms, std::uint16_t in,
             gaps_.push_back({prev.ms, ms});
         }
     }
+    const bool open = door == 0x01;
+    if (open && !doorOpen_) {
+        doorRuns_.push_back({ms, ms});
+    } else if (doorOpen_) {
+        doorRuns_.back().toMs = ms;  // open until this answer, whatever it says
+    }
+    doorOpen_ = open;
     lost_ = false;
     samples_.push_back(s);
     lastMs_ = std::max(lastMs_, ms);
@@ -102,4 +109,11 @@ std::size_t CountCheck::FirstSampleAt(std::int64_t ms) const {
     const auto it = std::lower_bound(samples_.begin(), samples_.end(), ms,
                                      [](const CheckSample& s, std::int64_t t) { return s.ms < t; });
     return static_cast<std::size_t>(it - samples_.begin());
+}
+
+std::size_t CountCheck::FirstDoorRunAt(std::int64_t ms) const {
+    const auto it =
+        std::lower_bound(doorRuns_.begin(), doorRuns_.end(), ms,
+                         [](const CheckDoorRun& r, std::int64_t t) { return r.toMs < t; });
+    return static_cast<std::size_t>(it - doorRuns_.begin());
 }

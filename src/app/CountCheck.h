@@ -35,6 +35,13 @@ struct CheckMark {
     long long value = 0;  // the count (sensor or hand) after it
 };
 
+// A stretch of answers with the door open: from the first open answer to the first closed one
+// (or the last answer, while it is still open).
+struct CheckDoorRun {
+    std::int64_t fromMs = 0;
+    std::int64_t toMs = 0;
+};
+
 // A stretch without answers: from the last answer before it to the first after it.
 struct CheckGap {
     std::int64_t fromMs = 0;
@@ -91,6 +98,9 @@ public:
     // Wraps, resets and the presses still standing, in time order.
     const std::vector<CheckMark>& Marks() const { return marks_; }
     const std::vector<CheckGap>& Gaps() const { return gaps_; }
+    const std::vector<CheckDoorRun>& DoorRuns() const { return doorRuns_; }
+    // The first door run that ends at or after ms.
+    std::size_t FirstDoorRunAt(std::int64_t ms) const;
     // Since when no answer came after a loss, while the gap is still open.
     std::optional<std::int64_t> OpenGapFrom() const;
     // The first sample at or after ms.
@@ -103,6 +113,8 @@ private:
     std::vector<CheckSample> samples_;
     std::vector<CheckMark> marks_;
     std::vector<CheckGap> gaps_;
+    std::vector<CheckDoorRun> doorRuns_;
+    bool doorOpen_ = false;             // the last answer had the door open
     std::vector<std::size_t> presses_;  // indexes into marks_ of the presses standing
     long long manualIn_ = 0;
     long long manualOut_ = 0;

@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CountCheck.h"
 
@@ -74,27 +75,26 @@ class StepLine {
 public:
     explicit StepLine(const Scale& s) : s_(s) {}
     void Add(std::int64_t ms, long long value) {
-        const double x = std::max(s_.plot.left(), s_.X(ms));
+        AddAtX(std::max(s_.plot.left(), s_.X(ms)), value);
+    }
+    void AddAtX(double x, long long value) {
         const double y = s_.Y(value);
         if (points_.isEmpty()) {
             points_ << QPointF(x, y);
-            column_ = int(x);
+        } else if (y == lastY_) {
             return;
+        } else if (static_cast<int>(x) == column_ && points_.size() >= 2) {
+            points_.last().setY(y);  // same column: the riser just gets taller
+        } else {
+            points_ << QPointF(x, lastY_) << QPointF(x, y);
         }
-        if (y == points_.back().y()) {
-            return;
-        }
-        if (int(x) == column_ && points_.size() >= 2) {
-            points_.back().setY(y);  // same column: the riser just gets taller
-            return;
-        }
-        points_ << QPointF(x, points_.back().y()) << QPointF(x, y);
-        column_ = int(x);
+        column_ = static_cast<int>(x);
+        lastY_ = y;
     }
     // Carries the line on to x at its last height.
     QPolygonF Finish(double x) {
         if (!points_.isEmpty()) {
-            points_ << QPointF(std::max(x, points_.back().x()), points_.back().y());
+            points_ << QPointF(std::max(x, points_.last().x()), lastY_);
         }
         return points_;
     }
@@ -103,6 +103,7 @@ private:
     const Scale& s_;
     QPolygonF points_;
     int column_ = -1;
+    double lastY_ = 0;
 };
 
 }  // namespace
@@ -200,24 +201,29 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
     p.setClipRect(s.plot.adjusted(-1, -1, 1, 1));
     if (check_ != nullptr) {
         const auto& samples = check_->Samples();
-        // Door open: one band per run of open answers, merged per pixel column.
+        // Door open: the runs in view, those less than a pixel apart drawn as one band.
+        const auto& runs = check_->DoorRuns();
         double bandFrom = -1;
-        for (std::size_t i = first; i < end; ++i) {
-            const bool open = samples[i].door == 0x01;
-            const double x = s.X(samples[i].ms);
-            if (open && bandFrom < 0) {
-                bandFrom = x;
-            } else if (!open && bandFrom >= 0) {
-                p.fillRect(QRectF(bandFrom, s.plot.top(), x - bandFrom, s.plot.height()),
+        double bandTo = -1;
+        const auto flushBand = [&] {
+            if (bandFrom >= 0) {
+                p.fillRect(QRectF(bandFrom, s.plot.top(), std::max(1.0, bandTo - bandFrom),
+                                  s.plot.height()),
                            kDoorBand);
-                bandFrom = -1;
             }
+        };
+        for (std::size_t i = check_->FirstDoorRunAt(s.t0); i < runs.size(); ++i) {
+            const double from = std::max(s.plot.left(), s.X(runs[i].fromMs));
+            const double to = s.X(runs[i].toMs);
+            if (bandFrom >= 0 && from - bandTo < 1.0) {
+                bandTo = to;
+                continue;
+            }
+            flushBand();
+            bandFrom = from;
+            bandTo = to;
         }
-        if (bandFrom >= 0 && end > 0) {
-            p.fillRect(QRectF(bandFrom, s.plot.top(), s.X(samples[end - 1].ms) - bandFrom,
-                              s.plot.height()),
-                       kDoorBand);
-        }
+        flushBand();
 
         // Gaps: hatched.
         const QBrush hatch(kGapColour, Qt::BDiagPattern);
@@ -239,12 +245,23 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
             drawGap(*open, last);
         }
 
-        // The sensor's counts.
+        // The sensor's counts: the last answer of each pixel column, found by bisection, so
+        // the cost follows the width, not the length of the check.
         StepLine in(s);
         StepLine out(s);
-        for (std::size_t i = first; i < end; ++i) {
-            in.Add(samples[i].ms, samples[i].in);
-            out.Add(samples[i].ms, samples[i].out);
+        const int width = std::max(1, static_cast<int>(s.plot.width()));
+        std::size_t previous = first;
+        for (int c = 0; c <= width && previous < end; ++c) {
+            const std::int64_t columnEnd =
+                s.t0 + static_cast<std::int64_t>(double(c + 1) * double(s.t1 - s.t0) / width);
+            const std::size_t next = check_->FirstSampleAt(columnEnd + 1);  // past the column
+            if (next == 0 || (c > 0 && next == previous)) {
+                continue;
+            }
+            const CheckSample& last = samples[next - 1];
+            in.Add(last.ms, last.in);
+            out.Add(last.ms, last.out);
+            previous = next;
         }
         const double lastX = end > 0 ? s.X(samples[end - 1].ms) : s.plot.left();
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -258,7 +275,9 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
         StepLine manualOut(s);
         manualIn.Add(0, 0);
         manualOut.Add(0, 0);
-        QPoint lastTick[2] = {{-1, -1}, {-1, -1}};  // per pixel: one tick, however many presses
+        // A tick per press, unless it would hide under the last one drawn for its line.
+        QPointF lastTick[2] = {{-100, -100}, {-100, -100}};
+        QPainterPath ticks[2];  // filled at once: one fill per line, not one per press
         for (const CheckMark& m : check_->Marks()) {
             const double x = s.X(m.ms);
             switch (m.event) {
@@ -267,14 +286,12 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
                     const bool isIn = m.event == CountEvent::ManualIn;
                     (isIn ? manualIn : manualOut).Add(m.ms, m.value);
                     const double y = s.Y(m.value);
-                    const QPoint at{static_cast<int>(x), static_cast<int>(y)};
-                    if (x >= s.plot.left() && at != lastTick[isIn ? 0 : 1]) {
-                        lastTick[isIn ? 0 : 1] = at;
-                        p.setPen(QPen(isIn ? kInColour : kOutColour, 1));
-                        p.setBrush(isIn ? kInColour : kOutColour);
-                        const QPointF tri[3] = {{x, y - 5}, {x - 4, y - 11}, {x + 4, y - 11}};
-                        p.drawPolygon(tri, 3);
-                        p.setBrush(Qt::NoBrush);
+                    QPointF& previous = lastTick[isIn ? 0 : 1];
+                    if (x >= s.plot.left() &&
+                        (std::abs(x - previous.x()) >= 4 || std::abs(y - previous.y()) >= 6)) {
+                        previous = QPointF(x, y);
+                        ticks[isIn ? 0 : 1].addPolygon(
+                            QPolygonF({{x, y - 5}, {x - 4, y - 11}, {x + 4, y - 11}, {x, y - 5}}));
                     }
                     break;
                 }
@@ -299,6 +316,8 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
                 }
             }
         }
+        p.fillPath(ticks[0], kInColour);
+        p.fillPath(ticks[1], kOutColour);
         const double nowX = s.X(last);
         p.setPen(QPen(kInColour, 1, Qt::DashLine));
         p.drawPolyline(manualIn.Finish(nowX));
