@@ -138,10 +138,10 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
     const int legendHeight = fm.height() + 6;
     const int left = fm.horizontalAdvance(QStringLiteral("00000")) + 10;
     Scale s;
-    s.plot = QRectF(
-        rect.left() + left, rect.top() + legendHeight + 4,
-        std::max(10, rect.width() - left - fm.horizontalAdvance(QStringLiteral("0:00:00")) / 2 - 4),
-        std::max(10, rect.height() - legendHeight - fm.height() - 14));
+    s.plot = QRectF(rect.left() + left, rect.top() + legendHeight + 4,
+                    std::max(10, rect.width() - left -
+                                     fm.horizontalAdvance(QStringLiteral("0:00:00")) / 2 - 10),
+                    std::max(10, rect.height() - legendHeight - fm.height() - 14));
 
     const std::int64_t last = check_ != nullptr ? check_->LastMs() : 0;
     if (spanMs_ > 0) {
