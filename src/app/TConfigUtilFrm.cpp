@@ -503,7 +503,7 @@ void TConfigUtilFrm::connectHandlers() {
     // Every entry from Qt into a handler goes through the guard: an exception becomes the
     // default error box and goes no further.
     const auto guarded = [this](void (TConfigUtilFrm::*handler)()) {
-        return [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); };
+        return GuardedHandler(this, handler);
     };
 
     connect(bt_poll, &QPushButton::clicked, this, guarded(&TConfigUtilFrm::bt_pollClick));

@@ -137,7 +137,7 @@ TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
     layout->addWidget(help);
 
     const auto guarded = [this](void (TCountCheckFrm::*handler)()) {
-        return [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); };
+        return GuardedHandler(this, handler);
     };
     connect(StopButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::StopCheck));
     connect(NewButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::StartCheck));
