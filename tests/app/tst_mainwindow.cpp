@@ -488,12 +488,15 @@ void TestMainWindow::menu() {
     QVERIFY(frm.MainMenu1->actions().first() == frm.N3->menuAction());
     QCOMPARE(frm.N3->title(), QStringLiteral("Параметры связи"));
     const QList<QAction*> items = frm.N3->actions();
-    // The designed items, with the traffic log added after "Параметры связи"; "Выход" stays last.
-    QCOMPARE(items.size(), 4);
-    QVERIFY(items[0] == frm.N4 && items[1] == frm.TrafficLogItem && items[2] == frm.N5 &&
-            items[3] == frm.N6);
+    // The designed items, with the traffic log and the counting check added after "Параметры
+    // связи"; "Выход" stays last.
+    QCOMPARE(items.size(), 5);
+    QVERIFY(items[0] == frm.N4 && items[1] == frm.TrafficLogItem &&
+            items[2] == frm.CountCheckItem && items[3] == frm.N5 && items[4] == frm.N6);
     QCOMPARE(frm.TrafficLogItem->text(), QStringLiteral("Журнал обмена"));
     QCOMPARE(frm.TrafficLogItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QCOMPARE(frm.CountCheckItem->text(), QStringLiteral("Проверка счёта"));
+    QCOMPARE(frm.CountCheckItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     QCOMPARE(frm.N4->text(), QStringLiteral("Параметры связи"));
     QVERIFY(frm.N5->isSeparator());
     QCOMPARE(frm.N6->text(), QStringLiteral("Выход"));
@@ -501,11 +504,12 @@ void TestMainWindow::menu() {
     QCOMPARE(frm.N6->objectName(), QStringLiteral("N6"));
 
     // No designed action of the window has a shortcut or a mnemonic (the context menu's
-    // included); the added traffic-log item has Ctrl+L and no mnemonic either.
+    // included); the added traffic-log and counting-check items have Ctrl+L and Ctrl+G and no
+    // mnemonic either.
     const QList<QAction*> actions = frm.findChildren<QAction*>();
     QVERIFY(actions.size() >= 12);
     for (const QAction* action : actions) {
-        if (action != frm.TrafficLogItem) {
+        if (action != frm.TrafficLogItem && action != frm.CountCheckItem) {
             QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->objectName()));
         }
         QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));
