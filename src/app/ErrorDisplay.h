@@ -67,3 +67,10 @@ void Guarded(QWidget* parent, F&& body) {
         ShowDefaultError(parent, QStringLiteral("Unknown error"));
     }
 }
+
+// A slot that runs a window's handler through Guarded: connect(button, &QPushButton::clicked,
+// this, GuardedHandler(this, &Window::Handler)).
+template <typename W>
+auto GuardedHandler(W* window, void (W::*handler)()) {
+    return [window, handler] { Guarded(window, [window, handler] { (window->*handler)(); }); };
+}

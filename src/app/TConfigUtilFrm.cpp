@@ -461,6 +461,9 @@ void TConfigUtilFrm::buildMenus() {
     TrafficLogItem->setObjectName(QStringLiteral("TrafficLogItem"));
     TrafficLogItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     buildBusItems();
+    CountCheckItem = N3->addAction(tr("Проверка счёта"));
+    CountCheckItem->setObjectName(QStringLiteral("CountCheckItem"));
+    CountCheckItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     N5 = N3->addSeparator();
     N5->setObjectName(QStringLiteral("N5"));
     N6 = N3->addAction(QStringLiteral("Выход"));
@@ -499,7 +502,7 @@ void TConfigUtilFrm::connectHandlers() {
     // Every entry from Qt into a handler goes through the guard: an exception becomes the
     // default error box and goes no further.
     const auto guarded = [this](void (TConfigUtilFrm::*handler)()) {
-        return [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); };
+        return GuardedHandler(this, handler);
     };
 
     connect(bt_poll, &QPushButton::clicked, this, guarded(&TConfigUtilFrm::bt_pollClick));
@@ -520,6 +523,8 @@ void TConfigUtilFrm::connectHandlers() {
     connect(N6, &QAction::triggered, this, guarded(&TConfigUtilFrm::N6Click));
     connect(TrafficLogItem, &QAction::triggered, this,
             guarded(&TConfigUtilFrm::TrafficLogItemClick));
+    connect(CountCheckItem, &QAction::triggered, this,
+            guarded(&TConfigUtilFrm::CountCheckItemClick));
 
     connect(TimerAnswer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::TimerAnswerTimer));
     connect(PollingTimer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::PollingTimerTimer));

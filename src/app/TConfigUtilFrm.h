@@ -23,6 +23,7 @@
 #include "ByteString.h"
 #include "Controls.h"
 #include "CounterRows.h"
+#include "Receiver.h"
 #include "TrafficLogSettings.h"
 
 class QAction;
@@ -37,6 +38,8 @@ class TConfigUtilFrm;
 class TrafficLog;
 class TTrafficLogFrm;
 class TBusFrm;
+class TCountCheckFrm;
+enum class CheckAsk;
 
 // The maker's web address, opened by the link labels and shown by Label20.
 extern const char* const kMakerWebAddress;
@@ -146,6 +149,7 @@ public:
     QAction* TrafficLogItem = nullptr;  // "Журнал обмена", Ctrl+L: not in the window's design
     QAction* BusItem = nullptr;  // "Устройства на линии", Ctrl+B: not in the design
     QAction* PortReleaseItem = nullptr;  // "Отключиться от порта" / "Подключиться к порту"
+    QAction* CountCheckItem = nullptr;  // "Проверка счёта", Ctrl+G: not in the window's design
     QTimer* TimerAnswer = nullptr;
     QTimer* PollingTimer = nullptr;
 
@@ -184,6 +188,9 @@ public:
     void N6Click();
     // Opens the traffic-log window (creates it the first time) and brings it to the front.
     void TrafficLogItemClick();
+    // Opens the counting-check window (creates it the first time) and starts a check in it
+    // unless one runs.
+    void CountCheckItemClick();
     // Link labels Label9 and Label20: open the maker's web address.
     void Label9Click();
     // Mouse pressed on a link label: Label9 turns red.
@@ -240,6 +247,8 @@ public:
     TrafficLog* Traffic() const { return trafficLog_; }
     // The traffic-log window; nullptr until the user first opens it.
     TTrafficLogFrm* TrafficLogWindow() const;
+    // The counting-check window; nullptr until the user first opens it.
+    TCountCheckFrm* CountCheckWindow() const { return countCheckFrm_; }
     // Records a port event in the traffic log ("порт открыт: ...", a failure with its reason).
     void LogPortEvent(const QString& text);
 
@@ -275,6 +284,8 @@ public:
 signals:
     // The user let go of the port (true) or took it again (false).
     void portReleasedChanged(bool released);
+    // Every answer the receiver accepted, after the window has shown it.
+    void AnswerAccepted(const Answer& answer);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -318,6 +329,8 @@ private:
     bool confirmBroadcastAddressWrite();
     // The port changed: what was known of the line no longer holds.
     void forgetLine();
+    // The counting check's request to the device at address; false when the port is closed.
+    bool sendCheckRequest(CheckAsk ask, std::uint8_t address);
 
     QString configPath_;
     CounterRows digits_;
@@ -326,6 +339,7 @@ private:
     QElapsedTimer lastAnswer_;        // since the last accepted answer
     TrafficLog* trafficLog_ = nullptr;
     TTrafficLogFrm* trafficLogFrm_ = nullptr;  // child window, created on first opening
+    TCountCheckFrm* countCheckFrm_ = nullptr;  // child window, created on first opening
     TrafficLogSettings trafficLogSettings_;
     bool shownOnce_ = false;
     std::optional<int> signalExit_;        // set when a signal ended the run

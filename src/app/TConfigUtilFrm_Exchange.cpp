@@ -126,6 +126,7 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
             break;
         }
     }
+    emit AnswerAccepted(*answer);
 }
 
 void TConfigUtilFrm::TimerAnswerTimer() {

@@ -55,7 +55,10 @@ const CommandText kCommandTexts[] = {
      "the last failed poll.\n"
      "  --interval MS          time between polls, 10..3600000; default 300\n"
      "  --count N              stop after N polls\n"
-     "  --csv                  comma-separated values with a header line\n"},
+     "  --csv                  comma-separated values, the window's counting check layout:\n"
+     "                         time,in,out,door,manual_in,manual_out,events (the manual\n"
+     "                         columns empty; a missed poll is a row with no_answer, a loss\n"
+     "                         one with port_lost)\n"},
     {Command::Scan, "scan [--from HEX] [--to HEX] [--timeout MS]",
      "list the devices that answer on the bus",
      "Asks every address from --from to --to (default 00..FE) for its description and lists\n"

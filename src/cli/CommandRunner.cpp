@@ -1,5 +1,7 @@
 #include "CommandRunner.h"
 
+#include "CountCsv.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -398,7 +400,19 @@ int CommandRunner::watch() {
     QElapsedTimer clock;
     clock.start();
     int lastFailure = kExitOk;
-    bool header = false;
+    const bool csv = o_.watchFormat == WatchFormat::Csv;
+    // The counting check's layout: a row per poll, the missed ones and a loss as events.
+    const auto csvEvent = [this](const std::string& time, CountEvent event) {
+        CountCsvRow row;
+        row.time = time;
+        row.events = {event};
+        std::fputs(CountCsvLine(row).c_str(), out_);
+        std::fflush(out_);
+    };
+    if (csv) {
+        std::fputs(CountCsvHeader().c_str(), out_);
+        std::fflush(out_);
+    }
     for (long long n = 0; o_.count == 0 || n < o_.count; ++n) {
         if (n > 0) {
             const qint64 due = n * static_cast<qint64>(o_.intervalMs);
@@ -414,10 +428,16 @@ int CommandRunner::watch() {
         }
         if (r.status != ExchangeOutcome::Status::Answered) {
             if (r.status == ExchangeOutcome::Status::PortLost) {
+                if (csv) {
+                    csvEvent(time, CountEvent::PortLost);
+                }
                 fail(portLabel_.toStdString() +
                      ": the device is gone (unplugged, or the line "
                      "hung up)");
                 return kExitPort;
+            }
+            if (csv) {
+                csvEvent(time, CountEvent::NoAnswer);
             }
             lastFailure =
                 r.status == ExchangeOutcome::Status::NoAnswer ? kExitNoAnswer : kExitMismatch;
@@ -439,13 +459,15 @@ int CommandRunner::watch() {
             case WatchFormat::Lines:
                 std::fputs(record.Line().c_str(), out_);
                 break;
-            case WatchFormat::Csv:
-                if (!header) {
-                    std::fputs(record.CsvHeader().c_str(), out_);
-                    header = true;
-                }
-                std::fputs(record.CsvRow().c_str(), out_);
+            case WatchFormat::Csv: {
+                CountCsvRow row;
+                row.time = time;
+                row.in = a.In;
+                row.out = a.Out;
+                row.door = a.Door;
+                std::fputs(CountCsvLine(row).c_str(), out_);
                 break;
+            }
             case WatchFormat::Json:
                 std::fputs(record.Json().c_str(), out_);
                 break;

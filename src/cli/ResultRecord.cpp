@@ -12,20 +12,6 @@ std::string Escape(unsigned code) {
     return buf;
 }
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
-
 }  // namespace
 
 ResultRecord& ResultRecord::Text(const std::string& key, const std::string& value) {
@@ -75,24 +61,6 @@ std::string ResultRecord::Json() const {
         out += JsonString(f.key) + ":" + (f.type == Type::Text ? JsonString(f.value) : f.value);
     }
     return out + "}\n";
-}
-
-std::string ResultRecord::CsvHeader() const {
-    std::string out;
-    for (const Field& f : fields_) {
-        out += (out.empty() ? "" : ",") + CsvField(f.key);
-    }
-    return out + "\n";
-}
-
-std::string ResultRecord::CsvRow() const {
-    std::string out;
-    bool first = true;
-    for (const Field& f : fields_) {
-        out += (first ? "" : ",") + CsvField(PlainText(f.value));
-        first = false;
-    }
-    return out + "\n";
 }
 
 std::string JsonString(const std::string& utf8) {

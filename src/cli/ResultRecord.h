@@ -18,8 +18,6 @@ public:
     std::string Line() const;
     // One JSON object on one line, keys in their order.
     std::string Json() const;
-    std::string CsvHeader() const;
-    std::string CsvRow() const;
 
     bool Empty() const { return fields_.empty(); }
 

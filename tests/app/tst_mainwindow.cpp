@@ -488,16 +488,19 @@ void TestMainWindow::menu() {
     QVERIFY(frm.MainMenu1->actions().first() == frm.N3->menuAction());
     QCOMPARE(frm.N3->title(), QStringLiteral("Параметры связи"));
     const QList<QAction*> items = frm.N3->actions();
-    // The designed items, with the traffic log, the bus window and letting go of the port added
-    // after "Параметры связи"; "Выход" stays last.
-    QCOMPARE(items.size(), 6);
+    // The designed items, with the traffic log, the bus window, letting go of the port and the
+    // counting check added after "Параметры связи"; "Выход" stays last.
+    QCOMPARE(items.size(), 7);
     QVERIFY(items[0] == frm.N4 && items[1] == frm.TrafficLogItem && items[2] == frm.BusItem &&
-            items[3] == frm.PortReleaseItem && items[4] == frm.N5 && items[5] == frm.N6);
+            items[3] == frm.PortReleaseItem && items[4] == frm.CountCheckItem &&
+            items[5] == frm.N5 && items[6] == frm.N6);
     QCOMPARE(frm.TrafficLogItem->text(), QStringLiteral("Журнал обмена"));
     QCOMPARE(frm.TrafficLogItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QCOMPARE(frm.BusItem->text(), QStringLiteral("Устройства на линии"));
     QCOMPARE(frm.BusItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     QCOMPARE(frm.PortReleaseItem->text(), QStringLiteral("Отключиться от порта"));
+    QCOMPARE(frm.CountCheckItem->text(), QStringLiteral("Проверка счёта"));
+    QCOMPARE(frm.CountCheckItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     QCOMPARE(frm.N4->text(), QStringLiteral("Параметры связи"));
     QVERIFY(frm.N5->isSeparator());
     QCOMPARE(frm.N6->text(), QStringLiteral("Выход"));
@@ -505,11 +508,13 @@ void TestMainWindow::menu() {
     QCOMPARE(frm.N6->objectName(), QStringLiteral("N6"));
 
     // No designed action of the window has a shortcut or a mnemonic (the context menu's
-    // included); the added traffic-log item has Ctrl+L and no mnemonic either.
+    // included); the added traffic-log and counting-check items have Ctrl+L and Ctrl+G and no
+    // mnemonic either.
     const QList<QAction*> actions = frm.findChildren<QAction*>();
     QVERIFY(actions.size() >= 12);
     for (const QAction* action : actions) {
-        if (action != frm.TrafficLogItem && action != frm.BusItem) {
+        if (action != frm.TrafficLogItem && action != frm.BusItem &&
+            action != frm.CountCheckItem) {
             QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->objectName()));
         }
         QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));

@@ -37,15 +37,13 @@ TEST(ResultForms, JsonKeepsOrderAndTypes) {
         "{\"address\":\"05\",\"in\":1280,\"out\":4096,\"door\":\"closed\",\"reset\":false}\n");
 }
 
-TEST(ResultForms, WatchLineAndCsv) {
+TEST(ResultForms, WatchLine) {
     const ResultRecord r = ResultRecord()
                                .Text("time", "2026-12-16T05:30:00.123Z")
                                .Text("address", "05")
                                .Number("in", 7)
                                .Text("door", "open");
     EXPECT_EQ(r.Line(), "2026-12-16T05:30:00.123Z  address 05  in 7  door open\n");
-    EXPECT_EQ(r.CsvHeader(), "time,address,in,door\n");
-    EXPECT_EQ(r.CsvRow(), "2026-12-16T05:30:00.123Z,05,7,open\n");
 }
 
 // Device texts reach the terminal as plain text and JSON as valid strings.
@@ -54,7 +52,6 @@ struct TextCase {
     std::string text;
     std::string plain;
     std::string json;
-    std::string csv;
 };
 void PrintTo(const TextCase& c, std::ostream* os) {
     *os << c.name;
@@ -66,25 +63,20 @@ TEST_P(DeviceText, IsShownSafely) {
     const TextCase& c = GetParam();
     EXPECT_EQ(PlainText(c.text), c.plain);
     EXPECT_EQ(JsonString(c.text), c.json);
-    EXPECT_EQ(ResultRecord().Text("d", c.text).CsvRow(), c.csv);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DeviceText,
-    ::testing::Values(
-        TextCase{"cyrillic_kept", "Датчик", "Датчик", "\"Датчик\"", "Датчик\n"},
-        TextCase{"terminal_escape", "A\x1B[2JB", "A\\x1B[2JB", "\"A\\u001B[2JB\"", "A\\x1B[2JB\n"},
-        TextCase{"quotes_and_backslash", "a\"b\\c", "a\"b\\c", "\"a\\\"b\\\\c\"",
-                 "\"a\"\"b\\c\"\n"},
-        TextCase{"newline_and_tab", "a\nb\tc", "a\\x0Ab\\x09c", "\"a\\nb\\tc\"", "a\\x0Ab\\x09c\n"},
-        TextCase{"c1_control_and_del",
-                 "a\xC2\x9B"
-                 "b\x7F",
-                 "a\\x9Bb\\x7F",
-                 "\"a\xC2\x9B"
-                 "b\x7F\"",
-                 "a\\x9Bb\\x7F\n"},
-        TextCase{"comma_in_csv", "a,b", "a,b", "\"a,b\"", "\"a,b\"\n"}),
+    ::testing::Values(TextCase{"cyrillic_kept", "Датчик", "Датчик", "\"Датчик\""},
+                      TextCase{"terminal_escape", "A\x1B[2JB", "A\\x1B[2JB", "\"A\\u001B[2JB\""},
+                      TextCase{"quotes_and_backslash", "a\"b\\c", "a\"b\\c", "\"a\\\"b\\\\c\""},
+                      TextCase{"newline_and_tab", "a\nb\tc", "a\\x0Ab\\x09c", "\"a\\nb\\tc\""},
+                      TextCase{"c1_control_and_del",
+                               "a\xC2\x9B"
+                               "b\x7F",
+                               "a\\x9Bb\\x7F",
+                               "\"a\xC2\x9B"
+                               "b\x7F\""}),
     RowName());
 
 // ---- answer checks ----

@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                 kDevice,
                 {"--port", "{port}", "watch", "--count", "2", "--interval", "50", "--csv"},
                 0,
-                "^time,address,in,out,door\\n([-0-9T:.]+Z,05,1280,4096,closed\\n){2}$",
+                "^time,in,out,door,manual_in,manual_out,events\\n([-0-9T:.]+Z,1280,4096,closed,,,"
+                "\\n){2}$",
                 ""},
         CliCase{"watch_json",
                 kDevice,
@@ -290,6 +291,15 @@ INSTANTIATE_TEST_SUITE_P(
             {"--port", "{port}", "--timeout", "50", "watch", "--count", "2", "--interval", "60"},
             3,
             "",
+            "^(counterctl: [-0-9T:.]+Z no answer from the broadcast address FF within 50 "
+            "ms\\n){2}$"},
+        CliCase{
+            "watch_csv_records_each_missed_poll",
+            With(kDevice, {"--silent"}),
+            {"--port", "{port}", "--timeout", "50", "watch", "--count", "2", "--interval", "60",
+             "--csv"},
+            3,
+            "^time,in,out,door,manual_in,manual_out,events\\n([-0-9T:.]+Z,,,,,,no_answer\\n){2}$",
             "^(counterctl: [-0-9T:.]+Z no answer from the broadcast address FF within 50 "
             "ms\\n){2}$"},
         CliCase{"wrong_crc",

@@ -12,7 +12,9 @@
 
 class SimSession {
 public:
-    explicit SimSession(const QStringList& simArgs) {
+    // com1: what the settings file names as COM1 (a --link path among simArgs); empty: the
+    // pseudo-terminal countersim prints.
+    explicit SimSession(const QStringList& simArgs, const QString& com1 = QString()) {
         sim.setProgram(QStringLiteral(COUNTERSIM_PATH));
         sim.setArguments(QStringList{"--max-seconds", "60"} + simArgs);
         sim.start();
@@ -23,10 +25,18 @@ public:
         if (device.isEmpty()) {
             return;
         }
-        windows = std::make_unique<WindowFixture>(WindowFixture::Setup::Program, device);
+        windows = std::make_unique<WindowFixture>(WindowFixture::Setup::Program,
+                                                  com1.isEmpty() ? device : com1);
     }
     ~SimSession() {
         windows.reset();
+        stopSim();
+    }
+    // Ends countersim (an unplug, when the windows reach it through a link).
+    void stopSim() {
+        if (sim.state() == QProcess::NotRunning) {
+            return;
+        }
         sim.terminate();
         if (!sim.waitForFinished(3000)) {
             sim.kill();

@@ -1,0 +1,119 @@
+// Qt-free.
+#include "CountCheck.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+CheckAccuracy Accuracy(long long sensor, long long manual) {
+    CheckAccuracy a;
+    a.sensor = sensor;
+    a.manual = manual;
+    if (manual == 0) {
+        a.defined = sensor == 0;
+        a.accuracyPercent = a.defined ? 100.0 : 0.0;
+        return a;
+    }
+    a.defined = true;
+    a.errorPercent =
+        100.0 * static_cast<double>(std::llabs(sensor - manual)) / static_cast<double>(manual);
+    a.accuracyPercent = std::max(0.0, 100.0 - a.errorPercent);
+    return a;
+}
+
+CountStep CountCheck::Step(std::uint16_t prev, std::uint16_t cur) {
+    if (cur >= prev) {
+        return {cur - prev, StepKind::Plain};
+    }
+    const long long wrapped = 65536LL - prev + cur;
+    if (wrapped <= kMaxWrapStep) {
+        return {wrapped, StepKind::Wrap};
+    }
+    return {cur, StepKind::Reset};  // counted from 0 again
+}
+
+std::vector<CountEvent> CountCheck::AddAnswer(std::int64_t ms, std::uint16_t in, std::uint16_t out,
+                                              std::uint8_t door) {
+    std::vector<CountEvent> events;
+    CheckSample s;
+    s.ms = ms;
+    s.rawIn = in;
+    s.rawOut = out;
+    s.door = door;
+    if (!samples_.empty()) {
+        const CheckSample& prev = samples_.back();
+        const CountStep stepIn = Step(prev.rawIn, in);
+        const CountStep stepOut = Step(prev.rawOut, out);
+        s.in = prev.in + stepIn.delta;
+        s.out = prev.out + stepOut.delta;
+        const auto mark = [&](StepKind kind, CountEvent wrap, CountEvent reset, long long value) {
+            if (kind != StepKind::Plain) {
+                const CountEvent e = kind == StepKind::Wrap ? wrap : reset;
+                events.push_back(e);
+                marks_.push_back({ms, e, value});
+            }
+        };
+        mark(stepIn.kind, CountEvent::WrapIn, CountEvent::ResetIn, s.in);
+        mark(stepOut.kind, CountEvent::WrapOut, CountEvent::ResetOut, s.out);
+        if (lost_ || ms - prev.ms > gapMs_) {
+            events.push_back(CountEvent::Gap);
+            gaps_.push_back({prev.ms, ms});
+        }
+    }
+    const bool open = door == 0x01;
+    if (open && !doorOpen_) {
+        doorRuns_.push_back({ms, ms});
+    } else if (doorOpen_) {
+        doorRuns_.back().toMs = ms;  // open until this answer, whatever it says
+    }
+    doorOpen_ = open;
+    lost_ = false;
+    samples_.push_back(s);
+    lastMs_ = std::max(lastMs_, ms);
+    return events;
+}
+
+void CountCheck::NoteLost(std::int64_t ms) {
+    lost_ = true;
+    lastMs_ = std::max(lastMs_, ms);
+}
+
+std::optional<std::int64_t> CountCheck::OpenGapFrom() const {
+    if (!lost_) {
+        return std::nullopt;
+    }
+    return samples_.empty() ? 0 : samples_.back().ms;
+}
+
+void CountCheck::AddManual(bool in, std::int64_t ms) {
+    long long& count = in ? manualIn_ : manualOut_;
+    ++count;
+    presses_.push_back(marks_.size());
+    marks_.push_back({ms, in ? CountEvent::ManualIn : CountEvent::ManualOut, count});
+    lastMs_ = std::max(lastMs_, ms);
+}
+
+std::optional<CountEvent> CountCheck::Undo() {
+    if (presses_.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t at = presses_.back();
+    presses_.pop_back();
+    const bool in = marks_[at].event == CountEvent::ManualIn;
+    --(in ? manualIn_ : manualOut_);
+    // The press is the newest one standing: the indexes of the others stay valid.
+    marks_.erase(marks_.begin() + static_cast<std::ptrdiff_t>(at));
+    return in ? CountEvent::UndoIn : CountEvent::UndoOut;
+}
+
+std::size_t CountCheck::FirstSampleAt(std::int64_t ms) const {
+    const auto it = std::lower_bound(samples_.begin(), samples_.end(), ms,
+                                     [](const CheckSample& s, std::int64_t t) { return s.ms < t; });
+    return static_cast<std::size_t>(it - samples_.begin());
+}
+
+std::size_t CountCheck::FirstDoorRunAt(std::int64_t ms) const {
+    const auto it =
+        std::lower_bound(doorRuns_.begin(), doorRuns_.end(), ms,
+                         [](const CheckDoorRun& r, std::int64_t t) { return r.toMs < t; });
+    return static_cast<std::size_t>(it - doorRuns_.begin());
+}

@@ -1,0 +1,123 @@
+// Qt-free. The numbers of a counting check: the device's answers turned into passengers counted
+// since the check began (across a counter's wrap from 65535 to 0, a reset by the device and
+// gaps without answers), the hand tally beside them, and the accuracy of the one against the
+// other. Times are milliseconds since the check began, given by the caller.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "CountCsv.h"
+
+// One answer of the device.
+struct CheckSample {
+    std::int64_t ms = 0;
+    std::uint16_t rawIn = 0;  // the counters as answered
+    std::uint16_t rawOut = 0;
+    std::uint8_t door = 0;  // 0x00 closed, 0x01 open, as answered
+    long long in = 0;       // passengers counted since the first answer
+    long long out = 0;
+};
+
+// How one counter got from one answer to the next.
+enum class StepKind { Plain, Wrap, Reset };
+struct CountStep {
+    long long delta = 0;
+    StepKind kind = StepKind::Plain;
+};
+
+// A wrap, a reset or a press of the tally, where the chart marks it.
+struct CheckMark {
+    std::int64_t ms = 0;
+    CountEvent event = CountEvent::WrapIn;
+    long long value = 0;  // the count (sensor or hand) after it
+};
+
+// A stretch of answers with the door open: from the first open answer to the first closed one
+// (or the last answer, while it is still open).
+struct CheckDoorRun {
+    std::int64_t fromMs = 0;
+    std::int64_t toMs = 0;
+};
+
+// A stretch without answers: from the last answer before it to the first after it.
+struct CheckGap {
+    std::int64_t fromMs = 0;
+    std::int64_t toMs = 0;
+};
+
+// |sensor - manual| / manual and the field's figure, 100 % minus that (not below 0 %). With no
+// hand count the error has no base: a sensor that counted nothing either is exact (0 %, 100 %),
+// one that counted something has no figure yet (defined = false).
+struct CheckAccuracy {
+    long long sensor = 0;
+    long long manual = 0;
+    bool defined = false;
+    double errorPercent = 0.0;
+    double accuracyPercent = 0.0;
+};
+
+CheckAccuracy Accuracy(long long sensor, long long manual);
+
+class CountCheck {
+public:
+    // No answer for longer than this (three missed polls and a bit) is a gap.
+    static constexpr std::int64_t kGapMs = 1000;
+    // A counter that goes down by wrapping may have passed at most this many people between two
+    // answers; a larger jump down is the device starting again from 0.
+    static constexpr long long kMaxWrapStep = 1000;
+
+    explicit CountCheck(std::int64_t gapMs = kGapMs) : gapMs_(gapMs) {}
+
+    // From prev to cur on a 16-bit counter.
+    static CountStep Step(std::uint16_t prev, std::uint16_t cur);
+
+    // An answer at ms; returns what it showed beside the counts (wrap, reset, gap), in that order.
+    std::vector<CountEvent> AddAnswer(std::int64_t ms, std::uint16_t in, std::uint16_t out,
+                                      std::uint8_t door);
+    // The adapter vanished at ms: the gap runs from the last answer until the next one.
+    void NoteLost(std::int64_t ms);
+    // A press of the tally.
+    void AddManual(bool in, std::int64_t ms);
+    // Takes back the last press not yet taken back; returns UndoIn/UndoOut, or nothing.
+    std::optional<CountEvent> Undo();
+
+    long long SensorIn() const { return samples_.empty() ? 0 : samples_.back().in; }
+    long long SensorOut() const { return samples_.empty() ? 0 : samples_.back().out; }
+    long long ManualIn() const { return manualIn_; }
+    long long ManualOut() const { return manualOut_; }
+    CheckAccuracy AccuracyIn() const { return Accuracy(SensorIn(), manualIn_); }
+    CheckAccuracy AccuracyOut() const { return Accuracy(SensorOut(), manualOut_); }
+    CheckAccuracy AccuracyBoth() const {
+        return Accuracy(SensorIn() + SensorOut(), manualIn_ + manualOut_);
+    }
+
+    const std::vector<CheckSample>& Samples() const { return samples_; }
+    // Wraps, resets and the presses still standing, in time order.
+    const std::vector<CheckMark>& Marks() const { return marks_; }
+    const std::vector<CheckGap>& Gaps() const { return gaps_; }
+    const std::vector<CheckDoorRun>& DoorRuns() const { return doorRuns_; }
+    // The first door run that ends at or after ms.
+    std::size_t FirstDoorRunAt(std::int64_t ms) const;
+    // Since when no answer came after a loss, while the gap is still open.
+    std::optional<std::int64_t> OpenGapFrom() const;
+    // The first sample at or after ms.
+    std::size_t FirstSampleAt(std::int64_t ms) const;
+    // Time of the last thing recorded (answer, press, loss).
+    std::int64_t LastMs() const { return lastMs_; }
+
+private:
+    std::int64_t gapMs_;
+    std::vector<CheckSample> samples_;
+    std::vector<CheckMark> marks_;
+    std::vector<CheckGap> gaps_;
+    std::vector<CheckDoorRun> doorRuns_;
+    bool doorOpen_ = false;             // the last answer had the door open
+    std::vector<std::size_t> presses_;  // indexes into marks_ of the presses standing
+    long long manualIn_ = 0;
+    long long manualOut_ = 0;
+    bool lost_ = false;
+    std::int64_t lastMs_ = 0;
+};

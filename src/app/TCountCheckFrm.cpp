@@ -1,0 +1,494 @@
+#include "TCountCheckFrm.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ErrorDisplay.h"
+#include "TCountChart.h"
+
+namespace {
+
+QString Percent(double value) {
+    return QLocale().toString(value, 'f', 1) + QStringLiteral(" %");
+}
+
+QString Duration(std::int64_t ms) {
+    const std::int64_t s = ms / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString HexAddress(std::uint8_t address) {
+    return QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QPushButton* BigButton(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    QFont font = button->font();
+    font.setPixelSize(22);
+    font.setBold(true);
+    button->setFont(font);
+    button->setMinimumHeight(64);
+    // The tally is worked by touch or by keys: no button keeps the focus (and the arrow keys).
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+}  // namespace
+
+TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
+    : QWidget(parent, Qt::Window), link_(std::move(link)) {
+    setObjectName(QStringLiteral("CountCheckFrm"));
+    setWindowTitle(tr("Проверка счёта"));
+    folder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+              QStringLiteral("/configutil-checks");
+
+    auto* top = new QHBoxLayout;
+    StateLabel = new QLabel(this);
+    StateLabel->setObjectName(QStringLiteral("StateLabel"));
+    StateLabel->setTextFormat(Qt::PlainText);  // the file name and device text are not markup
+    StateLabel->setWordWrap(true);
+    StateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    top->addWidget(StateLabel, 1);
+    StopButton = new QPushButton(tr("Стоп"), this);
+    StopButton->setObjectName(QStringLiteral("StopButton"));
+    NewButton = new QPushButton(tr("Новая проверка"), this);
+    NewButton->setObjectName(QStringLiteral("NewButton"));
+    ReportButton = new QPushButton(tr("Сохранить отчёт…"), this);
+    ReportButton->setObjectName(QStringLiteral("ReportButton"));
+    for (QPushButton* b : {StopButton, NewButton, ReportButton}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        top->addWidget(b);
+    }
+
+    Chart = new TCountChart(this);
+    Chart->SetCheck(&check_);
+
+    auto* tally = new QHBoxLayout;
+    InButton = BigButton(tr("+1 вошёл"), "InButton", this);
+    OutButton = BigButton(tr("+1 вышел"), "OutButton", this);
+    UndoButton = new QPushButton(tr("Отменить"), this);
+    UndoButton->setObjectName(QStringLiteral("UndoButton"));
+    UndoButton->setFocusPolicy(Qt::NoFocus);
+    UndoButton->setMinimumHeight(64);
+    tally->addWidget(InButton, 2);
+    tally->addWidget(OutButton, 2);
+    tally->addWidget(UndoButton, 1);
+
+    auto* grid = new QGridLayout;
+    const QString columns[] = {tr("Датчик"), tr("Вручную"), tr("Ошибка"), tr("Точность")};
+    const QString rows[] = {tr("Вошли"), tr("Вышли"), tr("Всего")};
+    for (int c = 0; c < 4; ++c) {
+        auto* head = new QLabel(columns[c], this);
+        head->setAlignment(Qt::AlignRight);
+        grid->addWidget(head, 0, c + 1);
+    }
+    for (int r = 0; r < 3; ++r) {
+        grid->addWidget(new QLabel(rows[r], this), r + 1, 0);
+        for (int c = 0; c < 4; ++c) {
+            auto* value = new QLabel(this);
+            value->setObjectName(QStringLiteral("Accuracy%1%2").arg(r).arg(c));
+            value->setAlignment(Qt::AlignRight);
+            QFont font = value->font();
+            font.setBold(c == 3);
+            font.setPixelSize(16);
+            value->setFont(font);
+            AccuracyLabels[r][c] = value;
+            grid->addWidget(value, r + 1, c + 1);
+        }
+    }
+    auto* help =
+        new QLabel(tr("Клавиши: ↑ или + — вошёл, ↓ или − — вышел, Backspace или Ctrl+Z — "
+                      "отменить последнее нажатие.\nОшибка = |датчик − вручную| / вручную; "
+                      "точность = 100 % − ошибка. «—»: ручного счёта ещё нет, а датчик уже "
+                      "насчитал; пока оба 0, точность 100 %."),
+                   this);
+    help->setObjectName(QStringLiteral("HelpLabel"));
+    help->setWordWrap(true);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(tally, 3);
+    bottom->addSpacing(12);
+    bottom->addLayout(grid, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Chart, 1);
+    layout->addLayout(bottom);
+    layout->addWidget(help);
+
+    const auto guarded = [this](void (TCountCheckFrm::*handler)()) {
+        return GuardedHandler(this, handler);
+    };
+    connect(StopButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::StopCheck));
+    connect(NewButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::StartCheck));
+    connect(ReportButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::ReportButtonClick));
+    connect(InButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::ManualIn));
+    connect(OutButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::ManualOut));
+    connect(UndoButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::UndoPress));
+    // A key of the numeric keypad that has no shortcut of its own matches the plain key.
+    const std::pair<QKeySequence, void (TCountCheckFrm::*)()> keys[] = {
+        {QKeySequence(Qt::Key_Up), &TCountCheckFrm::ManualIn},
+        {QKeySequence(Qt::Key_Plus), &TCountCheckFrm::ManualIn},
+        {QKeySequence(Qt::Key_Down), &TCountCheckFrm::ManualOut},
+        {QKeySequence(Qt::Key_Minus), &TCountCheckFrm::ManualOut},
+        {QKeySequence(Qt::Key_Backspace), &TCountCheckFrm::UndoPress},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), &TCountCheckFrm::UndoPress},
+    };
+    for (const auto& [key, handler] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, guarded(handler));
+    }
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("CheckTimer"));
+    timer_->setInterval(kPollIntervalMs);
+    connect(timer_, &QTimer::timeout, this, guarded(&TCountCheckFrm::tick));
+
+    resize(860, 600);
+    showNumbers();
+    showState();
+}
+
+TCountCheckFrm::~TCountCheckFrm() {
+    StopCheck();  // the program's end: the file gets its last row
+}
+
+void TCountCheckFrm::StartCheck() {
+    const std::uint8_t address = link_.address();  // a field that is not a number ends it here
+    StopCheck();
+    check_ = CountCheck();
+    Chart->DataChanged();
+    address_ = address;
+    asked_ = 0;
+    description_.clear();
+    jitter_.reset();
+    sensitivity_.reset();
+    const QDateTime now = QDateTime::currentDateTime();
+    started_ = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString path = QDir(folder_).filePath(
+        QStringLiteral("check-%1-%2.csv")
+            .arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss")), HexAddress(address)));
+    record_.Open(path);  // a file that cannot be made is shown; the check runs without it
+    clock_.start();
+    running_ = true;
+    writeEvent(CountEvent::Start);
+    timer_->start();
+    StopButton->setEnabled(true);
+    InButton->setEnabled(true);
+    OutButton->setEnabled(true);
+    showNumbers();
+    showState();
+}
+
+void TCountCheckFrm::StopCheck() {
+    if (!running_) {
+        return;
+    }
+    timer_->stop();
+    writeEvent(CountEvent::Stop);
+    running_ = false;
+    record_.Close();
+    StopButton->setEnabled(false);
+    InButton->setEnabled(false);
+    OutButton->setEnabled(false);
+    showNumbers();
+    showState();
+}
+
+void TCountCheckFrm::tick() {
+    if (released_) {
+        showState();
+        return;
+    }
+    // One reading of each setting first, for the report; then the counters.
+    static const CheckAsk kSettings[] = {CheckAsk::Description, CheckAsk::Jitter,
+                                         CheckAsk::Sensitivity};
+    const CheckAsk ask = asked_ < 3 ? kSettings[asked_] : CheckAsk::Counters;
+    if (link_.send(ask, address_) && asked_ < 3) {
+        ++asked_;
+    }
+    showState();
+}
+
+void TCountCheckFrm::TakeAnswer(const Answer& answer) {
+    if (!running_ || (address_ != 0xFF && answer.Sender != address_)) {
+        return;
+    }
+    switch (answer.Kind()) {
+        case AnswerKind::Counters: {
+            const std::int64_t ms = nowMs();
+            const std::vector<CountEvent> events =
+                check_.AddAnswer(ms, answer.In, answer.Out, answer.Door);
+            CountCsvRow row;
+            row.time = CheckRecord::Now();
+            row.in = answer.In;
+            row.out = answer.Out;
+            row.door = answer.Door;
+            row.manualIn = check_.ManualIn();
+            row.manualOut = check_.ManualOut();
+            row.events = events;
+            record_.Append(row);
+            Chart->DataChanged();
+            showNumbers();
+            break;
+        }
+        case AnswerKind::DeviceInfo:
+            if (description_.isEmpty()) {
+                QStringDecoder decoder("windows-1251");
+                const ByteString text = UpToZero(answer.Description);
+                description_ =
+                    QString(decoder(QByteArray(text.data(), qsizetype(text.size())))).trimmed();
+            }
+            break;
+        case AnswerKind::Jitter:
+            if (!jitter_) {
+                jitter_ = std::pair{int(answer.JitterDelay), int(answer.JitterMode)};
+            }
+            break;
+        case AnswerKind::Sensitivity:
+            if (!sensitivity_) {
+                sensitivity_ = 255 - answer.SensitivityByte;
+            }
+            break;
+        case AnswerKind::Address:
+            break;
+    }
+}
+
+void TCountCheckFrm::PortLost() {
+    if (!running_) {
+        return;
+    }
+    check_.NoteLost(nowMs());
+    writeEvent(CountEvent::PortLost);
+    Chart->DataChanged();
+    showState();
+}
+
+void TCountCheckFrm::PortBack() {
+    if (running_) {
+        writeEvent(CountEvent::PortBack);
+    }
+}
+
+void TCountCheckFrm::PortReleased(bool released) {
+    released_ = released;
+    if (released && running_) {
+        check_.NoteLost(nowMs());  // nothing is asked meanwhile: a gap
+        Chart->DataChanged();
+    }
+    showState();
+}
+
+void TCountCheckFrm::ManualIn() {
+    manual(true);
+}
+
+void TCountCheckFrm::ManualOut() {
+    manual(false);
+}
+
+void TCountCheckFrm::manual(bool in) {
+    if (!running_) {
+        return;
+    }
+    check_.AddManual(in, nowMs());
+    writeEvent(in ? CountEvent::ManualIn : CountEvent::ManualOut);
+    Chart->DataChanged();
+    showNumbers();
+}
+
+void TCountCheckFrm::UndoPress() {
+    if (!running_) {
+        return;
+    }
+    if (const auto undone = check_.Undo()) {
+        writeEvent(*undone);
+        Chart->DataChanged();
+        showNumbers();
+    }
+}
+
+void TCountCheckFrm::writeEvent(CountEvent event) {
+    CountCsvRow row;
+    row.time = CheckRecord::Now();
+    row.manualIn = check_.ManualIn();
+    row.manualOut = check_.ManualOut();
+    row.events = {event};
+    record_.Append(row);
+}
+
+void TCountCheckFrm::showNumbers() {
+    const CheckAccuracy rows[3] = {check_.AccuracyIn(), check_.AccuracyOut(),
+                                   check_.AccuracyBoth()};
+    for (int r = 0; r < 3; ++r) {
+        const CheckAccuracy& a = rows[r];
+        AccuracyLabels[r][0]->setText(QString::number(a.sensor));
+        AccuracyLabels[r][1]->setText(QString::number(a.manual));
+        AccuracyLabels[r][2]->setText(a.defined ? Percent(a.errorPercent) : QStringLiteral("—"));
+        AccuracyLabels[r][3]->setText(a.defined ? Percent(a.accuracyPercent) : QStringLiteral("—"));
+    }
+    UndoButton->setEnabled(running_ && (check_.ManualIn() + check_.ManualOut()) > 0);
+}
+
+void TCountCheckFrm::showState() {
+    QString state;
+    if (!running_ && check_.Samples().empty() && record_.Path().isEmpty()) {
+        state = tr("Проверка не идёт.");
+    } else {
+        const std::int64_t ms = running_ ? nowMs() : check_.LastMs();
+        state = tr("Устройство %1 · %2 · %3 · ответов: %4")
+                    .arg(HexAddress(address_),
+                         running_ ? tr("идёт проверка") : tr("проверка остановлена"), Duration(ms))
+                    .arg(check_.Samples().size());
+        if (running_) {
+            const auto& samples = check_.Samples();
+            const std::int64_t since = samples.empty() ? ms : ms - samples.back().ms;
+            if (released_) {
+                state += tr(" · порт отдан другим программам, опрос приостановлен");
+            } else if (since > CountCheck::kGapMs) {
+                state += tr(" · нет ответа %1 с").arg(since / 1000);
+            }
+        }
+        if (!record_.Path().isEmpty()) {
+            state +=
+                QLatin1Char('\n') + tr("Файл: %1").arg(QDir::toNativeSeparators(record_.Path()));
+        }
+        if (!record_.Error().isEmpty()) {
+            state += QLatin1Char('\n') + tr("Файл не записывается: %1").arg(record_.Error());
+        }
+    }
+    if (StateLabel->text() != state) {
+        StateLabel->setText(state);
+    }
+}
+
+QString TCountCheckFrm::ReportText() const {
+    const auto line = [](const QString& text) { return text + QLatin1Char('\n'); };
+    QString t;
+    t += line(tr("Проверка счёта"));
+    t += line(tr("Устройство: %1, адрес %2")
+                  .arg(description_.isEmpty() ? tr("(описание не прочитано)") : description_,
+                       HexAddress(address_)));
+    QString settings;
+    if (jitter_) {
+        settings += tr("задержка на дребезг %1 (мс*4), %2")
+                        .arg(jitter_->first)
+                        .arg(jitter_->second == 0 ? tr("считать по открытой двери")
+                             : jitter_->second == 1
+                                 ? tr("считать всегда")
+                                 : tr("режим 0x%1").arg(jitter_->second, 2, 16, QLatin1Char('0')));
+    } else {
+        settings += tr("задержка на дребезг не прочитана");
+    }
+    settings +=
+        QStringLiteral("; ") + (sensitivity_ ? tr("порог срабатывания %1").arg(*sensitivity_)
+                                             : tr("порог срабатывания не прочитан"));
+    t += line(tr("Настройки в начале: %1").arg(settings));
+    const auto& samples = check_.Samples();
+    const std::int64_t duration = check_.LastMs();
+    t += line(tr("Начало: %1, длительность %2").arg(started_, Duration(duration)));
+    std::int64_t gapMs = 0;
+    for (const CheckGap& g : check_.Gaps()) {
+        gapMs += g.toMs - g.fromMs;
+    }
+    t += line(tr("Ответов: %1; перерывов без ответа: %2 (всего %3 с)")
+                  .arg(samples.size())
+                  .arg(check_.Gaps().size())
+                  .arg(QLocale().toString(double(gapMs) / 1000.0, 'f', 1)));
+    int wraps = 0;
+    int resets = 0;
+    for (const CheckMark& m : check_.Marks()) {
+        wraps += m.event == CountEvent::WrapIn || m.event == CountEvent::WrapOut;
+        resets += m.event == CountEvent::ResetIn || m.event == CountEvent::ResetOut;
+    }
+    t += line(tr("Переносов счётчика: %1; сбросов устройством: %2").arg(wraps).arg(resets));
+    t += line(QString());
+    const QString names[] = {tr("Вошли"), tr("Вышли"), tr("Всего")};
+    const CheckAccuracy rows[3] = {check_.AccuracyIn(), check_.AccuracyOut(),
+                                   check_.AccuracyBoth()};
+    for (int r = 0; r < 3; ++r) {
+        const CheckAccuracy& a = rows[r];
+        t += line(tr("%1: датчик %2, вручную %3, ошибка %4, точность %5")
+                      .arg(names[r])
+                      .arg(a.sensor)
+                      .arg(a.manual)
+                      .arg(a.defined ? Percent(a.errorPercent) : QStringLiteral("—"),
+                           a.defined ? Percent(a.accuracyPercent) : QStringLiteral("—")));
+    }
+    if (!record_.Path().isEmpty()) {
+        t += line(QString());
+        t += line(tr("Запись проверки: %1").arg(QDir::toNativeSeparators(record_.Path())));
+    }
+    return t;
+}
+
+bool TCountCheckFrm::SaveReport(const QString& base, QString& error) {
+    QImage image(1400, 600, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        painter.setFont(font());
+        TCountChart whole;
+        whole.SetCheck(&check_);
+        whole.SetSpanMs(0);
+        whole.Render(painter, image.rect());
+    }
+    const QString png = base + QStringLiteral(".png");
+    if (!image.save(png, "PNG")) {
+        error = tr("%1: картинка не записана").arg(png);
+        return false;
+    }
+    QSaveFile text(base + QStringLiteral(".txt"));
+    const QByteArray bytes = ReportText().toUtf8();
+    if (!text.open(QIODevice::WriteOnly) || text.write(bytes) != bytes.size() || !text.commit()) {
+        error = text.fileName() + QStringLiteral(": ") + text.errorString();
+        return false;
+    }
+    return true;
+}
+
+void TCountCheckFrm::ReportButtonClick() {
+    QString suggested = record_.Path();
+    if (suggested.endsWith(QStringLiteral(".csv"))) {
+        suggested.chop(4);
+    }
+    QString path = QFileDialog::getSaveFileName(this, tr("Сохранить отчёт"),
+                                                suggested + QStringLiteral("-report.txt"),
+                                                tr("Отчёт (*.txt)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (path.endsWith(QStringLiteral(".txt"))) {
+        path.chop(4);
+    }
+    QString error;
+    if (!SaveReport(path, error)) {
+        MessageBoxes::Show(this, QMessageBox::Critical, tr("Проверка счёта"), error);
+    }
+}
+
+void TCountCheckFrm::closeEvent(QCloseEvent* event) {
+    Guarded(this, [this] { StopCheck(); });
+    event->accept();
+}

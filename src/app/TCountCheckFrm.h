@@ -1,0 +1,114 @@
+// The window "Проверка счёта": a counting check of the device at the address field. Opening it
+// starts a check: every 300 ms it asks the device for its counters (after one reading each of the
+// description, the debounce and the sensitivity, for the report), takes the answers the main
+// window's receiver accepts, and shows them on a live chart beside a hand tally and the accuracy
+// of the one against the other. The whole check goes to a CSV file as it happens.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "CheckRecord.h"
+#include "CountCheck.h"
+#include "Receiver.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class TCountChart;
+
+// What the check asks the device.
+enum class CheckAsk { Description, Jitter, Sensitivity, Counters };
+
+// What the check needs of the main window.
+struct CheckLink {
+    // The device address in the address field; throws the field's conversion error.
+    std::function<std::uint8_t()> address;
+    // Sends one request to the address; false when the port is closed and nothing was sent.
+    std::function<bool(CheckAsk, std::uint8_t)> send;
+};
+
+class TCountCheckFrm : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kPollIntervalMs = 300;
+
+    TCountCheckFrm(CheckLink link, QWidget* parent = nullptr);
+    ~TCountCheckFrm() override;
+
+    // Starts a new check (ending a running one); throws when the address field is not a number.
+    void StartCheck();
+    // Ends the check: the file gets its last row and is closed. Nothing when none runs.
+    void StopCheck();
+    bool Running() const { return running_; }
+
+    // Every answer the receiver accepts (counters of other devices and of other requests are
+    // sorted out here).
+    void TakeAnswer(const Answer& answer);
+    // The adapter vanished / came back.
+    void PortLost();
+    void PortBack();
+    // The port was given up for other programs (true) or taken back (false): the check pauses.
+    void PortReleased(bool released);
+
+    // Where the check files go (default: the documents folder's "configutil-checks").
+    void SetRecordFolder(const QString& folder) { folder_ = folder; }
+    QString RecordPath() const { return record_.Path(); }
+    // Writes base + ".png" (the whole check's chart) and base + ".txt" (the report); false with
+    // the reason in error.
+    bool SaveReport(const QString& base, QString& error);
+    // The report's text.
+    QString ReportText() const;
+
+    const CountCheck& Check() const { return check_; }
+    std::uint8_t Address() const { return address_; }
+
+    // Controls (objectName = the name below).
+    TCountChart* Chart = nullptr;
+    QPushButton* StopButton = nullptr;    // "Стоп"
+    QPushButton* NewButton = nullptr;     // "Новая проверка"
+    QPushButton* ReportButton = nullptr;  // "Сохранить отчёт…"
+    QPushButton* InButton = nullptr;      // "+1 вошёл"
+    QPushButton* OutButton = nullptr;     // "+1 вышел"
+    QPushButton* UndoButton = nullptr;    // "Отменить"
+    QLabel* StateLabel = nullptr;         // device, duration, answers, the file
+    QLabel* AccuracyLabels[3][4] = {};    // rows in, out, both; columns sensor, hand, error, acc.
+
+public slots:
+    void ManualIn();
+    void ManualOut();
+    void UndoPress();
+    void ReportButtonClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void tick();
+    void manual(bool in);
+    void writeEvent(CountEvent event);
+    void showNumbers();
+    void showState();
+    std::int64_t nowMs() const { return clock_.elapsed(); }
+
+    CheckLink link_;
+    CountCheck check_;
+    CheckRecord record_;
+    QTimer* timer_ = nullptr;
+    QElapsedTimer clock_;
+    QString folder_;
+    QString started_;  // local time of the start, for the report
+    std::uint8_t address_ = 0xFF;
+    bool running_ = false;
+    bool released_ = false;
+    int asked_ = 0;  // settings reads sent so far (description, debounce, sensitivity)
+    // Read at the start, for the report.
+    QString description_;
+    std::optional<std::pair<int, int>> jitter_;  // delay, mode
+    std::optional<int> sensitivity_;
+};

@@ -1,0 +1,251 @@
+// The counting check's arithmetic and the counting record's line layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CountCheck.h"
+#include "CountCsv.h"
+#include "ParamName.h"
+
+namespace {
+
+struct StepCase {
+    std::string name;
+    std::uint16_t prev;
+    std::uint16_t cur;
+    long long delta;
+    StepKind kind;
+};
+
+class CountStepTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(CountStepTest, CountsAcrossWrapAndReset) {
+    const StepCase& c = GetParam();
+    const CountStep step = CountCheck::Step(c.prev, c.cur);
+    EXPECT_EQ(step.delta, c.delta);
+    EXPECT_EQ(step.kind, c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CountStepTest,
+    ::testing::Values(StepCase{"unchanged", 7, 7, 0, StepKind::Plain},
+                      StepCase{"up", 7, 10, 3, StepKind::Plain},
+                      StepCase{"wrap_65535_to_0", 65535, 0, 1, StepKind::Wrap},
+                      StepCase{"wrap_65530_to_5", 65530, 5, 11, StepKind::Wrap},
+                      StepCase{"wrap_widest", 65535, 999, 1000, StepKind::Wrap},
+                      StepCase{"reset_past_widest_wrap", 65535, 1000, 1000, StepKind::Reset},
+                      StepCase{"reset_to_0", 502, 0, 0, StepKind::Reset},
+                      StepCase{"reset_then_counted", 40000, 3, 3, StepKind::Reset}),
+    RowName());
+
+struct Answer4 {
+    std::int64_t ms;
+    std::uint16_t in;
+    std::uint16_t out;
+    std::uint8_t door;
+};
+
+struct SequenceCase {
+    std::string name;
+    std::vector<Answer4> answers;
+    std::int64_t lostAtMs;  // -1: no loss; else NoteLost before the last answer
+    long long in;
+    long long out;
+    std::vector<CountEvent> lastEvents;  // what the last answer brought
+    std::vector<CheckGap> gaps;
+};
+
+class CountSequenceTest : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(CountSequenceTest, CountsSinceTheFirstAnswer) {
+    const SequenceCase& c = GetParam();
+    CountCheck check;
+    std::vector<CountEvent> events;
+    for (std::size_t i = 0; i < c.answers.size(); ++i) {
+        const Answer4& a = c.answers[i];
+        if (i + 1 == c.answers.size() && c.lostAtMs >= 0) {
+            check.NoteLost(c.lostAtMs);
+            EXPECT_EQ(check.OpenGapFrom(), c.answers[i - 1].ms);
+        }
+        events = check.AddAnswer(a.ms, a.in, a.out, a.door);
+    }
+    EXPECT_EQ(check.SensorIn(), c.in);
+    EXPECT_EQ(check.SensorOut(), c.out);
+    EXPECT_EQ(events, c.lastEvents);
+    ASSERT_EQ(check.Gaps().size(), c.gaps.size());
+    for (std::size_t i = 0; i < c.gaps.size(); ++i) {
+        EXPECT_EQ(check.Gaps()[i].fromMs, c.gaps[i].fromMs);
+        EXPECT_EQ(check.Gaps()[i].toMs, c.gaps[i].toMs);
+    }
+    EXPECT_FALSE(check.OpenGapFrom());
+    EXPECT_EQ(check.Samples().size(), c.answers.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, CountSequenceTest,
+    ::testing::Values(
+        SequenceCase{"first_answer_is_the_base", {{0, 120, 80, 1}}, -1, 0, 0, {}, {}},
+        SequenceCase{"plain", {{0, 120, 80, 1}, {300, 123, 81, 1}}, -1, 3, 1, {}, {}},
+        SequenceCase{"wrap_in",
+                     {{0, 65534, 10, 1}, {300, 65535, 10, 1}, {600, 2, 11, 1}},
+                     -1,
+                     4,
+                     1,
+                     {CountEvent::WrapIn},
+                     {}},
+        SequenceCase{"wrap_both",
+                     {{0, 65535, 65535, 1}, {300, 0, 1, 1}},
+                     -1,
+                     1,
+                     2,
+                     {CountEvent::WrapIn, CountEvent::WrapOut},
+                     {}},
+        SequenceCase{"reset_by_device",
+                     {{0, 500, 400, 1}, {300, 502, 401, 1}, {600, 0, 0, 0}, {900, 3, 1, 1}},
+                     -1,
+                     5,
+                     2,
+                     {},
+                     {}},
+        SequenceCase{"reset_marked",
+                     {{0, 500, 400, 1}, {300, 1, 0, 0}},
+                     -1,
+                     1,
+                     0,
+                     {CountEvent::ResetIn, CountEvent::ResetOut},
+                     {}},
+        SequenceCase{"gap_by_silence",
+                     {{0, 0, 0, 1}, {300, 1, 0, 1}, {2300, 5, 2, 1}},
+                     -1,
+                     5,
+                     2,
+                     {CountEvent::Gap},
+                     {{300, 2300}}},
+        SequenceCase{"no_gap_at_the_limit", {{0, 0, 0, 1}, {1000, 1, 0, 1}}, -1, 1, 0, {}, {}},
+        SequenceCase{"gap_by_loss_however_short",
+                     {{0, 0, 0, 1}, {300, 2, 0, 1}, {700, 3, 0, 1}},
+                     400,
+                     3,
+                     0,
+                     {CountEvent::Gap},
+                     {{300, 700}}},
+        SequenceCase{"device_restarted_during_a_gap",
+                     {{0, 9000, 8000, 1}, {300, 9001, 8000, 1}, {60000, 4, 2, 0}},
+                     1000,
+                     5,
+                     2,
+                     {CountEvent::ResetIn, CountEvent::ResetOut, CountEvent::Gap},
+                     {{300, 60000}}}),
+    RowName());
+
+struct AccuracyCase {
+    std::string name;
+    long long sensor;
+    long long manual;
+    bool defined;
+    double error;
+    double accuracy;
+};
+
+class AccuracyTest : public ::testing::TestWithParam<AccuracyCase> {};
+
+TEST_P(AccuracyTest, ErrorAgainstTheHandCount) {
+    const AccuracyCase& c = GetParam();
+    const CheckAccuracy a = Accuracy(c.sensor, c.manual);
+    EXPECT_EQ(a.defined, c.defined);
+    if (c.defined) {
+        EXPECT_DOUBLE_EQ(a.errorPercent, c.error);
+        EXPECT_DOUBLE_EQ(a.accuracyPercent, c.accuracy);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, AccuracyTest,
+    ::testing::Values(AccuracyCase{"nothing_counted_either_way", 0, 0, true, 0.0, 100.0},
+                      AccuracyCase{"sensor_counted_no_hand_count", 5, 0, false, 0.0, 0.0},
+                      AccuracyCase{"exact", 40, 40, true, 0.0, 100.0},
+                      AccuracyCase{"sensor_short", 9, 10, true, 10.0, 90.0},
+                      AccuracyCase{"sensor_over", 11, 10, true, 10.0, 90.0},
+                      AccuracyCase{"sensor_silent", 0, 10, true, 100.0, 0.0},
+                      AccuracyCase{"error_over_100_is_0_accuracy", 30, 10, true, 200.0, 0.0}),
+    RowName());
+
+TEST(CountCheckTally, PressesUndoAndBoth) {
+    CountCheck check;
+    check.AddAnswer(0, 10, 10, 1);
+    check.AddManual(true, 100);
+    check.AddManual(true, 200);
+    check.AddManual(false, 300);
+    check.AddAnswer(400, 65535, 11, 1);  // jump up by 65525: counted as it stands
+    check.AddAnswer(700, 1, 12, 1);      // wrap mark after the presses
+    EXPECT_EQ(check.ManualIn(), 2);
+    EXPECT_EQ(check.ManualOut(), 1);
+
+    EXPECT_EQ(check.Undo(), CountEvent::UndoOut);
+    EXPECT_EQ(check.Undo(), CountEvent::UndoIn);
+    EXPECT_EQ(check.ManualIn(), 1);
+    EXPECT_EQ(check.ManualOut(), 0);
+    // The wrap mark stays, the two presses taken back are gone from the chart's marks.
+    ASSERT_EQ(check.Marks().size(), 2u);
+    EXPECT_EQ(check.Marks()[0].event, CountEvent::ManualIn);
+    EXPECT_EQ(check.Marks()[1].event, CountEvent::WrapIn);
+
+    EXPECT_EQ(check.Undo(), CountEvent::UndoIn);
+    EXPECT_EQ(check.Undo(), std::nullopt);  // nothing left to take back
+    EXPECT_EQ(check.ManualIn(), 0);
+
+    // Both directions together: sensor 65527 + 2, hand 0 + 0 -> no figure.
+    EXPECT_FALSE(check.AccuracyBoth().defined);
+    check.AddManual(false, 800);
+    EXPECT_EQ(check.AccuracyOut().sensor, 2);
+    EXPECT_DOUBLE_EQ(check.AccuracyOut().errorPercent, 100.0);
+}
+
+TEST(CountCheckTime, FirstSampleAtFindsTheStartOfAView) {
+    CountCheck check;
+    for (int i = 0; i < 10; ++i) {
+        check.AddAnswer(i * 300, 0, 0, 0);
+    }
+    EXPECT_EQ(check.FirstSampleAt(-5), 0u);
+    EXPECT_EQ(check.FirstSampleAt(300), 1u);
+    EXPECT_EQ(check.FirstSampleAt(301), 2u);
+    EXPECT_EQ(check.FirstSampleAt(99999), 10u);
+}
+
+struct CsvCase {
+    std::string name;
+    CountCsvRow row;
+    std::string line;
+};
+
+class CountCsvTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CountCsvTest, OneLayoutForEveryRow) {
+    EXPECT_EQ(CountCsvLine(GetParam().row), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CountCsvTest,
+    ::testing::Values(
+        CsvCase{"answer_only",
+                {"2026-12-16T11:20:00.123Z", 12, 9, 0x01, {}, {}, {}},
+                "2026-12-16T11:20:00.123Z,12,9,open,,,\n"},
+        CsvCase{"answer_with_tally_and_events",
+                {"t", 0, 65535, 0x00, 4, 3, {CountEvent::WrapIn, CountEvent::Gap}},
+                "t,0,65535,closed,4,3,wrap_in gap\n"},
+        CsvCase{"unknown_door_byte", {"t", 1, 2, 0x7F, {}, {}, {}}, "t,1,2,0x7F,,,\n"},
+        CsvCase{"press_without_answer",
+                {"t", {}, {}, {}, 1, 0, {CountEvent::ManualIn}},
+                "t,,,,1,0,manual_in\n"},
+        CsvCase{"counterctl_missed_poll",
+                {"t", {}, {}, {}, {}, {}, {CountEvent::NoAnswer}},
+                "t,,,,,,no_answer\n"},
+        CsvCase{"quoted_time_text", {"a,b", {}, {}, {}, {}, {}, {}}, "\"a,b\",,,,,,\n"}),
+    RowName());
+
+TEST(CountCsvHeader, NamesTheSevenColumns) {
+    EXPECT_EQ(CountCsvHeader(), "time,in,out,door,manual_in,manual_out,events\n");
+}
+
+}  // namespace

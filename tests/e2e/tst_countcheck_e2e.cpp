@@ -1,0 +1,263 @@
+// The counting check against countersim with a fixed seed: the counts the device answered, the
+// CSV rows, the tally keys, the report's numbers, an unplug in the middle, and the picture of the
+// window after a check.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdlib>
+
+#include "CountCheck.h"
+#include "PortStatus.h"
+#include "SimSession.h"
+#include "TCountChart.h"
+#include "TCountCheckFrm.h"
+
+namespace {
+
+struct Counters {
+    int in;
+    int out;
+    int door;
+};
+
+// The counters answers countersim sent, from its --verbose log ("countersim: tx 1E 05 01 ...").
+QList<Counters> SentCounters(const QByteArray& log) {
+    QList<Counters> sent;
+    for (const QByteArray& line : log.split('\n')) {
+        if (!line.startsWith("countersim: tx ")) {
+            continue;
+        }
+        const QByteArray bytes = QByteArray::fromHex(line.mid(15).replace(' ', ""));
+        if (bytes.size() == 9 && quint8(bytes[0]) == 0x1E && quint8(bytes[2]) == 0x01) {
+            sent.append({quint8(bytes[3]) | quint8(bytes[4]) << 8,
+                         quint8(bytes[5]) | quint8(bytes[6]) << 8, quint8(bytes[7])});
+        }
+    }
+    return sent;
+}
+
+// Passengers from first to last on a 16-bit counter that may wrap once.
+long long Passed(int first, int last) {
+    return (last - first + 65536) % 65536;
+}
+
+QList<QStringList> CsvRows(const QString& path) {
+    QFile f(path);
+    QList<QStringList> rows;
+    if (!f.open(QIODevice::ReadOnly)) {
+        return rows;
+    }
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (!line.isEmpty()) {
+            rows.append(QString::fromUtf8(line).split(QLatin1Char(',')));
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+class TestCountCheckE2e : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tenSecondCheck();
+    void unplugLeavesAMarkedGap();
+
+private:
+    QTemporaryDir home_;
+};
+
+void TestCountCheckE2e::initTestCase() {
+    QVERIFY(home_.isValid());
+    // The check files go under the documents folder: this test's own.
+    qputenv("HOME", home_.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral(".config")).toLocal8Bit());
+}
+
+void TestCountCheckE2e::tenSecondCheck() {
+    // Near the top of both counters, the door mostly open: a wrap within seconds.
+    SimSession s({"--seed", "7", "--counters", "65531,65534", "--door", "3000,1000", "--verbose"});
+    QVERIFY2(s.ok(), qPrintable(s.why()));
+    TConfigUtilFrm& w = *s.windows->window;
+    w.portStatus->SetReportToStderr(false);
+    w.Addr_Edit->setText(QStringLiteral("05"));
+
+    w.CountCheckItem->trigger();
+    TCountCheckFrm* frm = w.CountCheckWindow();
+    QVERIFY(frm != nullptr);
+    QVERIFY(frm->Running());
+    QVERIFY(QTest::qWaitForWindowExposed(frm));
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+
+    QTest::qWait(3000);
+    // The tally by keys: three Up and a keypad +, one Down and a keypad -, then two undos.
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(frm, Qt::Key_Up);
+    }
+    QTest::keyClick(frm, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(frm, Qt::Key_Down);
+    QTest::keyClick(frm, Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(frm->Check().ManualIn(), 4);
+    QCOMPARE(frm->Check().ManualOut(), 2);
+    QTest::keyClick(frm, Qt::Key_Z, Qt::ControlModifier);  // takes back the last "out"
+    QTest::keyClick(frm, Qt::Key_Backspace);               // and the "out" before it
+    QCOMPARE(frm->Check().ManualIn(), 4);
+    QCOMPARE(frm->Check().ManualOut(), 0);
+    QTest::mouseClick(frm->OutButton, Qt::LeftButton);
+    QCOMPARE(frm->Check().ManualOut(), 1);
+
+    QTest::qWait(7000);
+    QTest::mouseClick(frm->StopButton, Qt::LeftButton);
+    QVERIFY(!frm->Running());
+    QTest::qWait(400);  // the answer to a request still on the line arrives after the stop
+
+    // The answers the check took are the ones countersim sent, in order, and its counts follow.
+    const QList<Counters> sent = SentCounters(s.sim.readAllStandardError());
+    const auto& samples = frm->Check().Samples();
+    QVERIFY2(samples.size() >= 25, qPrintable(QString::number(samples.size())));
+    QVERIFY(int(samples.size()) <= sent.size());
+    QVERIFY(sent.size() <= int(samples.size()) + 1);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        QCOMPARE(int(samples[i].rawIn), sent[int(i)].in);
+        QCOMPARE(int(samples[i].rawOut), sent[int(i)].out);
+        QCOMPARE(int(samples[i].door), sent[int(i)].door);
+    }
+    const Counters first = sent.front();
+    const Counters last = sent[int(samples.size()) - 1];
+    qInfo("in %d -> %d, out %d -> %d in %d answers", first.in, last.in, first.out, last.out,
+          int(samples.size()));
+    QCOMPARE(frm->Check().SensorIn(), Passed(first.in, last.in));
+    QCOMPARE(frm->Check().SensorOut(), Passed(first.out, last.out));
+    QVERIFY2(last.in < first.in,
+             qPrintable(QStringLiteral("no wrap: %1 -> %2").arg(first.in).arg(last.in)));
+    bool wrapMarked = false;
+    for (const CheckMark& m : frm->Check().Marks()) {
+        wrapMarked |= m.event == CountEvent::WrapIn;
+    }
+    QVERIFY(wrapMarked);
+    QVERIFY(frm->Check().Gaps().empty());
+
+    // The file: the header, "start", one row per answer as answered, the presses, "stop".
+    const QList<QStringList> rows = CsvRows(frm->RecordPath());
+    QVERIFY2(rows.size() > 2, qPrintable(frm->RecordPath()));
+    QCOMPARE(rows.front().join(','),
+             QStringLiteral("time,in,out,door,manual_in,manual_out,events"));
+    QCOMPARE(rows[1].value(6), QStringLiteral("start"));
+    QCOMPARE(rows.back().value(6), QStringLiteral("stop"));
+    QStringList events;
+    int answerRow = 0;
+    for (const QStringList& row : rows.mid(1)) {
+        QCOMPARE(row.size(), 7);
+        if (!row[1].isEmpty()) {
+            QVERIFY(answerRow < int(samples.size()));
+            const Counters& c = sent[answerRow++];
+            QCOMPARE(row[1].toInt(), c.in);
+            QCOMPARE(row[2].toInt(), c.out);
+            QCOMPARE(row[3], c.door == 1 ? QStringLiteral("open") : QStringLiteral("closed"));
+        } else {
+            events << row[6];
+        }
+    }
+    QCOMPARE(answerRow, int(samples.size()));
+    QCOMPARE(events,
+             (QStringList{"start", "manual_in", "manual_in", "manual_in", "manual_in", "manual_out",
+                          "manual_out", "undo_out", "undo_out", "manual_out", "stop"}));
+
+    // The report: the device, the settings read at the start, the numbers of the window.
+    const QString base = QDir(home_.path()).filePath(QStringLiteral("report"));
+    QString error;
+    QVERIFY2(frm->SaveReport(base, error), qPrintable(error));
+    QVERIFY(QFile::exists(base + ".png"));
+    QFile report(base + ".txt");
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    QVERIFY2(text.contains(QStringLiteral("Датчик пассажиропотока, симулятор, адрес 05")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("задержка на дребезг 10 (мс*4), считать по открытой "
+                                          "двери; порог срабатывания 100")),
+             qPrintable(text));
+    const auto expectRow = [&](const QString& name, long long sensor, long long manual) {
+        const double errorPercent = 100.0 * double(std::llabs(sensor - manual)) / double(manual);
+        const QString line =
+            QStringLiteral("%1: датчик %2, вручную %3, ошибка %4 %, точность %5 %")
+                .arg(name)
+                .arg(sensor)
+                .arg(manual)
+                .arg(QLocale().toString(errorPercent, 'f', 1),
+                     QLocale().toString(std::max(0.0, 100.0 - errorPercent), 'f', 1));
+        QVERIFY2(text.contains(line), qPrintable(line + "\n" + text));
+    };
+    expectRow(QStringLiteral("Вошли"), frm->Check().SensorIn(), 4);
+    expectRow(QStringLiteral("Вышли"), frm->Check().SensorOut(), 1);
+    expectRow(QStringLiteral("Всего"), frm->Check().SensorIn() + frm->Check().SensorOut(), 5);
+    QVERIFY(text.contains(QStringLiteral("Ответов: %1;").arg(samples.size())));
+
+    // The window after the check.
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(frm->grab().save(QStringLiteral(SCREENSHOT_DIR "/countcheck.png")));
+    QVERIFY(s.windows->boxes.isEmpty());
+}
+
+void TestCountCheckE2e::unplugLeavesAMarkedGap() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString link = dir.filePath(QStringLiteral("usb-Sim_Counter_0002-if00-port0"));
+    SimSession s({"--seed", "3", "--door", "open", "--counters", "100,50", "--link", link}, link);
+    QVERIFY2(s.ok(), qPrintable(s.why()));
+    TConfigUtilFrm& w = *s.windows->window;
+    w.portStatus->SetReportToStderr(false);
+    w.CountCheckItem->trigger();
+    TCountCheckFrm* frm = w.CountCheckWindow();
+    QVERIFY(frm != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(frm->Check().Samples().size() >= 5, 5000);
+
+    s.stopSim();  // unplugged
+    QTRY_COMPARE_WITH_TIMEOUT(w.portStatus->State(), PortState::NoDevice, 3000);
+    QVERIFY(frm->Check().OpenGapFrom().has_value());
+    const std::size_t before = frm->Check().Samples().size();
+    const CheckSample lastBefore = frm->Check().Samples().back();
+    QTest::qWait(1500);
+    QCOMPARE(frm->Check().Samples().size(), before);
+    QVERIFY(frm->StateLabel->text().contains(QStringLiteral("нет ответа")));
+
+    // Replugged: the same link, the device counted on meanwhile (its counters went up by 7, 3).
+    const QString counters =
+        QStringLiteral("%1,%2").arg(lastBefore.rawIn + 7).arg(lastBefore.rawOut + 3);
+    QProcess second;
+    second.setProgram(QStringLiteral(COUNTERSIM_PATH));
+    second.setArguments(
+        {"--max-seconds", "30", "--no-motion", "--counters", counters, "--link", link});
+    second.start();
+    QVERIFY(second.waitForStarted(5000) && second.waitForReadyRead(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(frm->Check().Samples().size() >= before + 3, 6000);
+    QVERIFY(frm->Running());
+
+    const auto& gaps = frm->Check().Gaps();
+    QCOMPARE(gaps.size(), std::size_t(1));
+    QCOMPARE(gaps[0].fromMs, lastBefore.ms);
+    QVERIFY(gaps[0].toMs - gaps[0].fromMs >= 1500);
+    QVERIFY(!frm->Check().OpenGapFrom().has_value());
+    QCOMPARE(frm->Check().SensorIn(), lastBefore.in + 7);
+    QCOMPARE(frm->Check().SensorOut(), lastBefore.out + 3);
+
+    frm->StopCheck();
+    QStringList events;
+    for (const QStringList& row : CsvRows(frm->RecordPath())) {
+        if (!row.value(6).isEmpty()) {
+            events << row.value(6);
+        }
+    }
+    QCOMPARE(events, (QStringList{"events", "start", "port_lost", "port_back", "gap", "stop"}));
+    second.terminate();
+    second.waitForFinished(3000);
+}
+
+QTEST_MAIN(TestCountCheckE2e)
+#include "tst_countcheck_e2e.moc"
