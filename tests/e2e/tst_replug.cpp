@@ -89,7 +89,6 @@ void TestReplug::pollingGoesOnAfterReplug() {
     auto window = std::make_unique<TConfigUtilFrm>(nullptr, config);
     auto counters = std::make_unique<TCounterFrm>(window.get());
     LinkWindows(window.get(), counters.get());
-    window->portStatus->SetReportToStderr(false);
     QList<PortEvent> events;
     connect(window->portStatus, &PortStatus::Event, this,
             [&events](PortEvent kind, const QString&) { events.append(kind); });

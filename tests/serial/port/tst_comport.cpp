@@ -188,7 +188,7 @@ void TestComPort::errorText() {
     QFETCH(QString, message);
     const EComPort e(text.toStdString(), code);
     QCOMPARE(QString::fromStdString(e.Message()), message);
-    QCOMPARE(e.OsError(), code);
+    QCOMPARE(e.Code(), code);
 }
 
 void TestComPort::deviceName_data() {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -73,12 +75,18 @@ void WriteFive(TIniFile& ini, int port, int baud, int bits, int parity, int stop
 }
 
 // Writing a key must fail with "Unable to write to <shown path>".
-void ExpectUnableToWrite(TIniFile& ini, const std::string& shownPath) {
+// The failure carries the system's reason of the step that failed (empty: any reason).
+void ExpectUnableToWrite(TIniFile& ini, const std::string& shownPath,
+                         const std::string& reason = std::string()) {
     try {
         ini.WriteInteger(kMain, "ComPort", 4);
         ADD_FAILURE() << "the write succeeded";
     } catch (const EIniFileException& e) {
         EXPECT_EQ(e.Message(), "Unable to write to " + shownPath);
+        EXPECT_FALSE(e.Os().Empty());
+        if (!reason.empty()) {
+            EXPECT_EQ(e.Os().Reason(), reason) << e.Os().Text();
+        }
     }
 }
 
@@ -232,6 +240,67 @@ TEST(IniFileRead, AFolderInPlaceOfTheFileCountsAsMissing) {
     fs::create_directory(dir.file("config.ini"));
     TIniFile ini(dir.file("config.ini"));
     EXPECT_EQ(ini.ReadInteger(kMain, "ComPort", 9), 9);
+}
+
+// What stands at the settings file's path instead of a settings file. Each is read as an
+// unreadable file: at once (a pipe without a writer never blocks), without reading a device's
+// endless bytes, with the reason kept; a write then refuses it with that reason.
+struct SpecialCase {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+};
+
+class SpecialFileTest : public ::testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialFileTest, IsUnreadableWithItsReasonAndNotReplaced) {
+    const SpecialCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    c.make(path);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger(kMain, "ComPort", 9), 9);
+    OsError why;
+    EXPECT_EQ(ini.Status(&why), IniFileIo::ReadStatus::Unreadable);
+    EXPECT_EQ(why.Reason(), c.reason);
+    EXPECT_EQ(why.Path(), path);
+    try {
+        ini.WriteInteger(kMain, "ComPort", 4);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.MessageWithReason(), "Unable to write to " + path + ": " + c.reason);
+    }
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpecialFileTest,
+    ::testing::Values(
+        SpecialCase{"NamedPipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+                    "not a regular file"},
+        SpecialCase{"LinkToDevZero",
+                    [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+                    "not a regular file"},
+        SpecialCase{"Folder", [](const std::string& p) { fs::create_directory(p); },
+                    "not a regular file"},
+        // A sparse file one byte over the limit: refused by its size, not read.
+        SpecialCase{"LargerThanAnySettingsFile",
+                    [](const std::string& p) {
+                        WriteFile(p, "[MAIN PARAMETERS]\nComPort=1\n");
+                        fs::resize_file(p, IniFileIo::kMaxFileSize + 1);
+                    },
+                    "larger than 64 MiB, not a settings file"}),
+    RowName());
+
+// The largest file allowed is read whole.
+TEST(IniFileRead, AFileOfTheLimitIsRead) {
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    WriteFile(path, "[MAIN PARAMETERS]\nComPort=1\n");
+    fs::resize_file(path, IniFileIo::kMaxFileSize);  // zero bytes after the section
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger(kMain, "ComPort", 9), 1);
+    EXPECT_EQ(ini.Status(), IniFileIo::ReadStatus::Ok);
 }
 
 // ---- writing ----
@@ -430,7 +499,8 @@ TEST(IniFileWriteFails, ReadOnlyFileStaysUnwrittenForEveryUser) {
     WriteFile(path, "[MAIN PARAMETERS]\nComPort=1\n");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     TIniFile ini(path);
-    ExpectUnableToWrite(ini, path);
+    errno = ENOENT;  // whatever errno holds later, the reason is the one of the refusal
+    ExpectUnableToWrite(ini, path, "Permission denied");
     EXPECT_EQ(ReadFile(path), "[MAIN PARAMETERS]\nComPort=1\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});
 }
@@ -440,13 +510,14 @@ TEST(IniFileWriteFails, ParentIsARegularFile) {
     WriteFile(dir.file("notadir"), "x");
     const std::string path = dir.file("notadir") + "/config.ini";
     TIniFile ini(path);
-    ExpectUnableToWrite(ini, path);
+    ExpectUnableToWrite(ini, path, "Not a directory");
     EXPECT_EQ(ReadFile(dir.file("notadir")), "x");
 }
 
 TEST(IniFileWriteFails, RelativePathIsReportedInFull) {
     TIniFile ini("no-such-folder-here/config.ini");
-    ExpectUnableToWrite(ini, (fs::current_path() / "no-such-folder-here/config.ini").string());
+    ExpectUnableToWrite(ini, (fs::current_path() / "no-such-folder-here/config.ini").string(),
+                        "No such file or directory");
 }
 
 // A write that breaks off midway (the file size limit stops root too) leaves the old file whole
@@ -460,7 +531,12 @@ TEST(IniFileWriteFails, InterruptedWriteLeavesTheOldFileUntouched) {
     TIniFile ini(path);
     {
         FileSizeLimit limit(before.size());
-        EXPECT_THROW(ini.WriteInteger(kMain, "ComBaudRate", 8), EIniFileException);
+        try {
+            ini.WriteInteger(kMain, "ComBaudRate", 8);
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Os().Text(), "write " + path + ": File too large");
+        }
     }
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});
