@@ -20,8 +20,8 @@ std::string OsErrorText(int code) {
         ::LocalFree(buffer);
     }
     // The system's texts end in ".\r\n"; messages here add their own punctuation.
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' ||
-                             wide.back() == L'.' || wide.back() == L' ')) {
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.' ||
+                             wide.back() == L' ')) {
         wide.pop_back();
     }
     if (wide.empty()) {
@@ -30,7 +30,7 @@ std::string OsErrorText(int code) {
     const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
                                            nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                          size, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                          nullptr, nullptr);
     return text;
 }

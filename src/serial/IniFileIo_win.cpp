@@ -44,8 +44,7 @@ private:
 
 // The file a write really goes to: symbolic links are followed one by one, also to a target that
 // does not exist yet, so a link stays a link.
-bool WriteTarget(const std::filesystem::path& path, std::filesystem::path& target,
-                 OsError* error) {
+bool WriteTarget(const std::filesystem::path& path, std::filesystem::path& target, OsError* error) {
     target = path;
     for (int hops = 0; hops < 40; ++hops) {
         std::error_code ec;

@@ -155,32 +155,34 @@ std::optional<PortProblem> DiagnoseDevice(const std::string& path, int osError) 
     const bool danglingLink = !exists && ::lstat(path.c_str(), &linkInfo) == 0;
     if (danglingLink) {
         return PortProblem{PortState::NoDevice, "устройство не найдено: ссылка " + path +
-                                         " никуда не указывает (адаптер не подключён?)"};
+                                                    " никуда не указывает (адаптер не подключён?)"};
     }
     if (!exists || osError == ENOENT || osError == ENODEV || osError == ENXIO) {
         return PortProblem{PortState::NoDevice, "устройство не найдено"};
     }
     if (!S_ISCHR(info.st_mode) || osError == ENOTTY) {
-        return PortProblem{PortState::NotSerial,
-                "это не последовательный порт: " + path + " не символьное устройство терминала"};
+        return PortProblem{PortState::NotSerial, "это не последовательный порт: " + path +
+                                                     " не символьное устройство терминала"};
     }
     if (osError == EACCES || osError == EPERM) {
         std::string group = DeviceGroup(path);
         if (group.empty() || group == "root") {
             group = "dialout";
         }
-        return PortProblem{PortState::NoAccess, "нет доступа: добавьте пользователя в группу " + group +
-                                         " (sudo usermod -aG " + group + " $USER) и войдите снова"};
+        return PortProblem{PortState::NoAccess, "нет доступа: добавьте пользователя в группу " +
+                                                    group + " (sudo usermod -aG " + group +
+                                                    " $USER) и войдите снова"};
     }
     if (osError == EBUSY) {
         const DeviceHolder holder = FindDeviceHolder(path);
         if (holder.staleLock) {
             return PortProblem{PortState::Busy, "устаревший файл блокировки " + holder.lockFile +
-                                         " от завершённого процесса: удалите его"};
+                                                    " от завершённого процесса: удалите его"};
         }
         if (holder.pid != 0) {
-            return PortProblem{PortState::Busy, "занято процессом " + std::to_string(holder.pid) +
-                                         (holder.name.empty() ? "" : " (" + holder.name + ")")};
+            return PortProblem{PortState::Busy,
+                               "занято процессом " + std::to_string(holder.pid) +
+                                   (holder.name.empty() ? "" : " (" + holder.name + ")")};
         }
         return PortProblem{PortState::Busy, "занято другой программой"};
     }

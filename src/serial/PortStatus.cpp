@@ -124,9 +124,9 @@ void PortStatus::onOpenFailed(const QString& path, int osError, const QString& o
     waiting_ = false;
     replugTimer_->stop();
     setState(problem.state, reason);
-    const QString text = QStringLiteral("%1 %2: %3 — %4")
-                             .arg(slotText(), path.isEmpty() ? QStringLiteral("—") : path,
-                                  osReason, reason);
+    const QString text =
+        QStringLiteral("%1 %2: %3 — %4")
+            .arg(slotText(), path.isEmpty() ? QStringLiteral("—") : path, osReason, reason);
     report(PortEvent::OpenFailed, text);
 }
 

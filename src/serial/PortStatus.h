@@ -1,7 +1,8 @@
 // What the port is doing, for the menu-bar status, the settings dialog and the traffic log (the
-// program prints the events it wants on standard error; this class prints nothing): the slot, its device, the line settings and the state, with the reason and remedy
-// of the last failure. Follows every opening, closing, failure and loss of the port, and reopens a
-// lost device by itself when its node (the same by-id link or path) appears again.
+// program prints the events it wants on standard error; this class prints nothing): the slot, its
+// device, the line settings and the state, with the reason and remedy of the last failure. Follows
+// every opening, closing, failure and loss of the port, and reopens a lost device by itself when
+// its node (the same by-id link or path) appears again.
 #pragma once
 
 #include <QElapsedTimer>

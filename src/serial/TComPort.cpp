@@ -56,7 +56,6 @@ int OsErrorOf(QSerialPort::SerialPortError error) {
     return kErrIo;
 }
 
-
 // The open device's handle as the platform layer takes it (a descriptor on Unix, a HANDLE on
 // Windows).
 template <typename Handle>
@@ -267,10 +266,9 @@ void TComPort::openPort() {
     if (!serial_->open(QIODevice::ReadWrite)) {
         throw fail(name,
                    EComPort(ComPortText::kOpen,
-                            PortPlatform::OpenError(*native,
-                                                    serial_->error() ==
-                                                        QSerialPort::PermissionError,
-                                                    qtError("open"))),
+                            PortPlatform::OpenError(
+                                *native, serial_->error() == QSerialPort::PermissionError,
+                                qtError("open"))),
                    false);
     }
 

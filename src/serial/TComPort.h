@@ -50,7 +50,8 @@ class EComPort : public Exception {
 public:
     EComPort(const std::string& text, OsError os);
     // An error of the port layer's own rules (no system call failed): the code alone.
-    EComPort(const std::string& text, int code) : EComPort(text, OsError(std::string(), {}, code)) {}
+    EComPort(const std::string& text, int code)
+        : EComPort(text, OsError(std::string(), {}, code)) {}
     int Code() const { return Os().Code(); }
 };
 

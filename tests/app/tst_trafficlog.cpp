@@ -102,8 +102,8 @@ class TinyTmpfs {
 public:
     explicit TinyTmpfs(const QString& path) : path_(path) {
         QDir().mkpath(path_);
-        mounted_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0,
-                           "size=16k") == 0;
+        mounted_ =
+            ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, "size=16k") == 0;
     }
     ~TinyTmpfs() {
         if (mounted_) {

@@ -495,9 +495,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpecialSettingsCase{"NamedPipe",
                             [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-        SpecialSettingsCase{"LinkToDevZero",
-                            [](const std::string& p) {
-                                ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0);
-                            }},
+        SpecialSettingsCase{
+            "LinkToDevZero",
+            [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
         SpecialSettingsCase{"Folder", [](const std::string& p) { fs::create_directory(p); }}),
     RowName());

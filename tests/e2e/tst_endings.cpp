@@ -5,8 +5,8 @@
 // process from a copy in a temporary folder (its settings file lives beside it); SIGTERM during
 // polling also runs in this process, through the same wiring as main().
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>

@@ -289,7 +289,8 @@ void TestPortStatus::staleLockThatCannotBeRemoved() {
 void TestPortStatus::staleLockIsRemovedAsQtDoes() {
     PtyPair pty;
     QVERIFY(pty.ok());
-    const QString lock = QString::fromStdString(PortPlatform::LockFilePath(pty.slavePath().toStdString()));
+    const QString lock =
+        QString::fromStdString(PortPlatform::LockFilePath(pty.slavePath().toStdString()));
     QVERIFY(!lock.isEmpty());
     QVERIFY(WriteStaleLock(lock, EndedProcess()));
     Bench b(pty.slavePath());

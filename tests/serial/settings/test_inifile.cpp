@@ -276,7 +276,8 @@ TEST_P(SpecialFileTest, IsUnreadableWithItsReasonAndNotReplaced) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SpecialFileTest,
     ::testing::Values(
-        SpecialCase{"NamedPipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+        SpecialCase{"NamedPipe",
+                    [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
                     "not a regular file"},
         SpecialCase{"LinkToDevZero",
                     [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
