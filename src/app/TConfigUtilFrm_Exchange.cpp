@@ -34,7 +34,7 @@ void TConfigUtilFrm::WriteToPort() {
     try {
         Transmitter().Start([this](const ByteString& bytes) { ComPort->WriteBytes(bytes); });
     } catch (const Exception& e) {
-        Traffic()->AddWriteFailure(QString::fromStdString(e.Message()));
+        Traffic()->AddWriteFailure(QString::fromStdString(e.MessageWithReason()));
         throw;
     }
 }
@@ -49,7 +49,7 @@ void TConfigUtilFrm::ComPortRxChar(int count) {
         ComPort->ReadBytes(bytes, count);
     } catch (const Exception& e) {
         bytes.clear();  // a failed read counts as nothing received
-        Traffic()->AddReadFailure(QString::fromStdString(e.Message()));
+        Traffic()->AddReadFailure(QString::fromStdString(e.MessageWithReason()));
     }
     Traffic()->AddReceived(bytes);
     if (lineBorrower_) {

@@ -5,9 +5,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "IniFile.h"
 #include "PortStatus.h"
@@ -37,6 +35,12 @@ void TConfigUtilFrm::buildPortStatus() {
     captionTimer_->setInterval(1000);
     connect(captionTimer_, &QTimer::timeout, this, &TConfigUtilFrm::updatePollingCaption);
     connect(portStatus, &PortStatus::Changed, this, &TConfigUtilFrm::showPortStatus);
+    // The library reports; the program says on standard error what went wrong with the port.
+    connect(portStatus, &PortStatus::Event, this, [](PortEvent kind, const QString& text) {
+        if (kind == PortEvent::OpenFailed || kind == PortEvent::Lost) {
+            std::fprintf(stderr, "configutil: %s\n", text.toLocal8Bit().constData());
+        }
+    });
     showPortStatus();
 }
 
@@ -117,10 +121,9 @@ int TConfigUtilFrm::EndBySignal() {
     try {
         FormClose();
     } catch (const Exception& e) {
-        const int error = errno;
-        std::fprintf(stderr, "configutil: settings not saved to %s: %s%s%s\n",
-                     ConfigFilePath().toLocal8Bit().constData(), e.Message().c_str(),
-                     error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+        // The reason is the one captured where the write failed.
+        std::fprintf(stderr, "configutil: settings not saved to %s: %s\n",
+                     ConfigFilePath().toLocal8Bit().constData(), e.MessageWithReason().c_str());
         code = 1;
     }
     signalExit_ = code;
@@ -132,6 +135,6 @@ void TConfigUtilFrm::ReleasePortAtExit() {
     try {
         ComPort->SetPortOpen(false);
     } catch (const Exception& e) {
-        std::fprintf(stderr, "configutil: %s\n", e.Message().c_str());
+        std::fprintf(stderr, "configutil: %s\n", e.MessageWithReason().c_str());
     }
 }

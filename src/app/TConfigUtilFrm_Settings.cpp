@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,13 @@ TIniFile OpenSettings(const QString& path) {
 // (the rules are those of ReadPortSettings, shared with counterctl).
 void TConfigUtilFrm::ReadParameters() {
     const TIniFile ini = OpenSettings(ConfigFilePath());
+    // A file that is there but cannot be read (no rights, a pipe, a device, a folder, far too
+    // large) is said once on standard error; the window starts with the port's values.
+    OsError why;
+    if (ini.Status(&why) == IniFileIo::ReadStatus::Unreadable) {
+        std::fprintf(stderr, "configutil: settings not read from %s: %s\n",
+                     ConfigFilePath().toLocal8Bit().constData(), why.Reason().c_str());
+    }
     TPortSettings settings;
     settings.Port = ComPort->Port();
     settings.BaudRate = ComPort->BaudRate();

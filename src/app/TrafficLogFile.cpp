@@ -15,12 +15,27 @@ QString Reason(const QString& path, const QString& error) {
     return path + QStringLiteral(": ") + error;
 }
 
+// Writes all of bytes to a file opened unbuffered. A short write (the disk filled up midway) is
+// followed by another for the rest, so the system names the reason of the write that failed;
+// Qt's own buffer would report a short flush as "Unknown error".
+bool WriteAll(QFileDevice& file, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TrafficLogFile::Save(const QString& path, const RowSource& rows, QString* error) {
     const TrafficLogFormat::FileFormat format = TrafficLogFormat::FormatFor(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = Reason(path, file.errorString());
         return false;
     }
@@ -32,11 +47,11 @@ bool TrafficLogFile::Save(const QString& path, const RowSource& rows, QString* e
         }
         chunk += LineBytes(TrafficLogFormat::Line(entry, format));
         if (chunk.size() >= kEagerFlushBytes) {
-            ok = file.write(chunk) == chunk.size();
+            ok = WriteAll(file, chunk);
             chunk.clear();
         }
     });
-    ok = ok && file.write(chunk) == chunk.size();
+    ok = ok && WriteAll(file, chunk);
     if (!ok || !file.commit()) {
         *error = Reason(path, file.errorString());
         file.cancelWriting();
@@ -57,7 +72,7 @@ TrafficLogFile::~TrafficLogFile() {
 
 bool TrafficLogFile::Open(const QString& path, QString* error) {
     file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         *error = Reason(path, file_.errorString());
         return false;
     }
@@ -84,8 +99,7 @@ bool TrafficLogFile::Flush(QString* error) {
         return !broken_;
     }
     if (!pending_.isEmpty()) {
-        const qint64 written = file_.write(pending_);
-        if (written != pending_.size() || !file_.flush()) {
+        if (!WriteAll(file_, pending_)) {
             *error = Reason(file_.fileName(), file_.errorString());
             broken_ = true;
             flushTimer_.stop();

@@ -59,15 +59,13 @@ std::string Utc() {
 std::optional<LoadedSettings> LoadSettings(const CliOptions& options, std::string& error) {
     LoadedSettings loaded;
     loaded.path = options.config ? QString::fromStdString(*options.config) : DefaultSettingsPath();
-    const QFileInfo file(loaded.path);
-    if (options.config && (!file.isFile() || !file.isReadable())) {
-        error = "cannot read the settings file " + *options.config + ": " +
-                (!file.exists()   ? std::strerror(ENOENT)
-                 : !file.isFile() ? "not a regular file"
-                                  : std::strerror(EACCES));
+    const TIniFile ini(QFileInfo(loaded.path).filesystemFilePath());
+    // The window's rule: only a regular file of a settings file's size is read, without waiting.
+    OsError why;
+    if (options.config && ini.Status(&why) != IniFileIo::ReadStatus::Ok) {
+        error = "cannot read the settings file " + *options.config + ": " + why.Reason();
         return std::nullopt;
     }
-    const TIniFile ini(file.filesystemFilePath());
     ReadPortSettings(ini, loaded.settings);
     return loaded;
 }
@@ -157,7 +155,7 @@ int CommandRunner::Run(const ResolvedPort& port) {
         }
     } catch (const EComPort& e) {
         fail(portLabel_.toStdString() +
-             ": cannot write to the port (the device may be gone): " + std::strerror(e.OsError()));
+             ": cannot write to the port (the device may be gone): " + e.Os().Reason());
         return kExitPort;
     }
     return kExitUsage;

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,8 @@ std::string OpenFailure(const ResolvedPort& port, const QString& device, const E
     const bool opening = e.Message().rfind(ComPortText::kOpen, 0) == 0;
     const std::string what = opening ? "cannot open " : "cannot set the line settings of ";
     const PortProblem problem =
-        DiagnoseOpenFailure(QFile::encodeName(device).toStdString(), e.OsError(), !opening);
-    return what + port.label.toStdString() + ": " + std::strerror(e.OsError()) +
+        DiagnoseOpenFailure(QFile::encodeName(device).toStdString(), e.Code(), !opening);
+    return what + port.label.toStdString() + ": " + e.Os().Reason() +
            (problem.reason.empty() ? std::string() : " (" + problem.reason + ")");
 }
 

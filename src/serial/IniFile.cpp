@@ -111,14 +111,7 @@ std::string TIniFile::WithValue(const std::string& contents, const std::string& 
 
 std::optional<std::string> TIniFile::ReadValue(const std::string& section,
                                                const std::string& key) const {
-    // The file is read once for all the reads of this object; a write reads it anew.
-    if (!loaded_) {
-        std::string contents;
-        if (IniFileIo::ReadWholeFile(path_, contents) == IniFileIo::ReadStatus::Ok) {
-            contents_ = std::move(contents);
-        }
-        loaded_ = true;
-    }
+    load();
     if (!contents_) {
         return std::nullopt;
     }
@@ -134,6 +127,28 @@ std::optional<std::string> TIniFile::ReadValue(const std::string& section,
     }
     const std::optional<std::string_view> value = IniValueAt(*contents_, *found->second, key);
     return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
+}
+
+// The file is read once for all the reads of this object; a write reads it anew.
+void TIniFile::load() const {
+    if (loaded_) {
+        return;
+    }
+    std::string contents;
+    readError_ = OsError();
+    status_ = IniFileIo::ReadWholeFile(path_, contents, 0, &readError_);
+    if (status_ == IniFileIo::ReadStatus::Ok) {
+        contents_ = std::move(contents);
+    }
+    loaded_ = true;
+}
+
+IniFileIo::ReadStatus TIniFile::Status(OsError* why) const {
+    load();
+    if (why != nullptr) {
+        *why = readError_;
+    }
+    return status_;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
@@ -159,13 +174,15 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
     contents_.reset();
     sections_.clear();
     std::string contents;
+    OsError why;
     // A file that exists but cannot be read is not replaced: its contents would be lost.
-    if (IniFileIo::ReadWholeFile(path_, contents, kEditRoom) == IniFileIo::ReadStatus::Unreadable) {
-        failWrite();
+    if (IniFileIo::ReadWholeFile(path_, contents, kEditRoom, &why) ==
+        IniFileIo::ReadStatus::Unreadable) {
+        failWrite(std::move(why));
     }
     ApplyEdit(contents, EditFor(contents, section, key, value));
-    if (!IniFileIo::ReplaceFile(path_, contents)) {
-        failWrite();
+    if (!IniFileIo::ReplaceFile(path_, contents, &why)) {
+        failWrite(std::move(why));
     }
 }
 
@@ -174,6 +191,6 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key,
     WriteString(section, key, std::to_string(value));
 }
 
-void TIniFile::failWrite() const {
-    throw EIniFileException("Unable to write to " + fileName_);
+void TIniFile::failWrite(OsError why) const {
+    throw EIniFileException("Unable to write to " + fileName_, std::move(why));
 }

@@ -3,7 +3,8 @@
 // Reading: section and key names match without regard to ASCII letter case; names and values
 // lose the blanks and tabs around them; the first matching section and the first matching key in
 // it win; lines starting with ';' or '#' and lines without '=' are no entries. A file that cannot
-// be read counts as missing, so reading never fails.
+// be read counts as missing, so reading never fails; only a regular file is read (see IniFileIo.h),
+// and why another could not be read is kept for whoever reports it.
 //
 // Writing one key is one write of the whole file: every other byte of the file (sections, keys,
 // comments, blank lines, line endings) stays as it is; a present key gets its value replaced where
@@ -21,8 +22,10 @@
 #include <vector>
 
 #include "Errors.h"
+#include "IniFileIo.h"
 
-// A settings file that cannot be written: "Unable to write to <full path>".
+// A settings file that cannot be written: "Unable to write to <full path>", with the system's
+// error of the step that failed (Os()).
 class EIniFileException : public Exception {
 public:
     using Exception::Exception;
@@ -51,6 +54,9 @@ public:
     // The value read by IniStrToInt; defaultValue when missing or not an integer.
     std::int32_t ReadInteger(const std::string& section, const std::string& key,
                              std::int32_t defaultValue) const;
+    // Whether the file was read, is missing or could not be read (reading it now if it was not
+    // read yet); unless it was read, *why (when given) gets the reason.
+    IniFileIo::ReadStatus Status(OsError* why = nullptr) const;
 
     // Writes one key (one write of the file). Raises EIniFileException when the file cannot be
     // written. Names and the value must read back as themselves (IniNamesUsable), else
@@ -66,13 +72,16 @@ public:
                                               const std::string& section, const std::string& key);
 
 private:
-    [[noreturn]] void failWrite() const;
+    [[noreturn]] void failWrite(OsError why) const;
+    void load() const;
 
     std::filesystem::path path_;
     std::string fileName_;
     // The file's contents for reading, loaded at the first read (nullopt: missing or unreadable).
     mutable bool loaded_ = false;
     mutable std::optional<std::string> contents_;
+    mutable IniFileIo::ReadStatus status_ = IniFileIo::ReadStatus::Missing;
+    mutable OsError readError_;
     // Where each section asked for so far has its header in contents_ (nullopt: none).
     mutable std::vector<std::pair<std::string, std::optional<std::size_t>>> sections_;
 };

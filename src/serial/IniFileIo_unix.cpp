@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "IniFileIo.h"
 
@@ -17,8 +18,9 @@ const char* const kNativeEol = "\n";
 namespace {
 
 // The file a write really goes to: symbolic links are followed one by one, also to a target that
-// does not exist yet, so a link stays a link. nullopt for a loop or a chain too long to follow.
-std::optional<std::string> WriteTarget(const std::string& path) {
+// does not exist yet, so a link stays a link. nullopt for a loop or a chain too long to follow,
+// with the reason in *error.
+std::optional<std::string> WriteTarget(const std::string& path, OsError* error) {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
@@ -27,7 +29,12 @@ std::optional<std::string> WriteTarget(const std::string& path) {
         }
         std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+        if (n < 0) {
+            *error = OsError::Last("read the link", current);
+            return std::nullopt;
+        }
+        if (static_cast<std::size_t>(n) >= target.size()) {
+            *error = OsError("read the link", current, ENAMETOOLONG);
             return std::nullopt;
         }
         target.resize(static_cast<std::size_t>(n));
@@ -39,10 +46,12 @@ std::optional<std::string> WriteTarget(const std::string& path) {
         }
         current = std::move(target);
     }
+    *error = OsError("follow the link", path, ELOOP);
     return std::nullopt;
 }
 
-bool WriteAll(int fd, const std::string& data) {
+// Writes all of data; a write that takes nothing without an error (no room) counts as ENOSPC.
+bool WriteAll(int fd, const std::string& data, const std::string& path, OsError* error) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -50,6 +59,11 @@ bool WriteAll(int fd, const std::string& data) {
             if (errno == EINTR) {
                 continue;
             }
+            *error = OsError::Last("write", path);
+            return false;
+        }
+        if (n == 0) {
+            *error = OsError("write", path, ENOSPC);
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -57,37 +71,79 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+ReadStatus Refuse(ReadStatus status, OsError reason, std::string& out, OsError* error) {
+    out.clear();
+    if (error != nullptr) {
+        *error = std::move(reason);
+    }
+    return status;
+}
+
+// Closes fd when the scope ends.
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : fd_(fd) {}
+    ~FdCloser() { ::close(fd_); }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
-ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t room) {
+ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t room,
+                         OsError* error) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string& name = path.native();
+    // Non-blocking, so a named pipe with no writer does not hold the program at its start.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
+        OsError reason = OsError::Last("open", name);
+        const bool missing = reason.Code() == ENOENT || reason.Code() == ENOTDIR;
+        return Refuse(missing ? ReadStatus::Missing : ReadStatus::Unreadable, std::move(reason),
+                      out, error);
     }
+    FdCloser closer(fd);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        out.reserve(static_cast<std::size_t>(st.st_size) + room);
+    if (::fstat(fd, &st) != 0) {
+        return Refuse(ReadStatus::Unreadable, OsError::Last("read", name), out, error);
     }
+    if (!S_ISREG(st.st_mode)) {
+        return Refuse(ReadStatus::Unreadable, OsError("read", name, 0, Text::kNotRegular), out,
+                      error);
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
+        return Refuse(ReadStatus::Unreadable, OsError("read", name, 0, Text::kTooLarge), out,
+                      error);
+    }
+    out.reserve(static_cast<std::size_t>(st.st_size) + room);
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
+            // A file that grows while it is read is held to the same limit.
+            if (out.size() + static_cast<std::size_t>(n) > kMaxFileSize) {
+                return Refuse(ReadStatus::Unreadable, OsError("read", name, 0, Text::kTooLarge),
+                              out, error);
+            }
             out.append(buf, static_cast<std::size_t>(n));
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            ::close(fd);
-            out.clear();
-            return ReadStatus::Unreadable;
+            return Refuse(ReadStatus::Unreadable, OsError::Last("read", name), out, error);
         }
     }
-    ::close(fd);
     return ReadStatus::Ok;
 }
 
-bool ReplaceFile(const std::filesystem::path& path, const std::string& contents) {
-    const std::optional<std::string> link = WriteTarget(path.native());
+bool ReplaceFile(const std::filesystem::path& path, const std::string& contents, OsError* error) {
+    OsError ignored;
+    if (error == nullptr) {
+        error = &ignored;
+    }
+    const std::optional<std::string> link = WriteTarget(path.native(), error);
     if (!link) {
         return false;
     }
@@ -101,8 +157,15 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& contents)
     // A file the user made read-only stays unwritten, although the folder would allow a rename.
     // access() lets root write anything, so the file's own bits decide too: a file its owner may
     // not write is read-only for everybody.
-    if (hadFile && (::access(target.c_str(), W_OK) != 0 || (old.st_mode & S_IWUSR) == 0)) {
-        return false;
+    if (hadFile) {
+        if (::access(target.c_str(), W_OK) != 0) {
+            *error = OsError::Last("write", target);
+            return false;
+        }
+        if ((old.st_mode & S_IWUSR) == 0) {
+            *error = OsError("write", target, EACCES);
+            return false;
+        }
     }
 
     std::string tmp;
@@ -112,23 +175,37 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& contents)
             dir + "/." + base + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         // 0666 lets the umask decide the mode of a new file, as for any file the user creates.
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
+        if (fd < 0) {
+            *error = OsError::Last("create a file in", dir);
+            if (error->Code() != EEXIST) {
+                return false;
+            }
         }
     }
     if (fd < 0) {
         return false;
     }
     bool ok = true;
-    if (hadFile) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-        if (ok && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-            // Only the owner's own files can be given back their owner; the file stays ours.
-        }
+    if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        *error = OsError::Last("set the mode of", tmp);
+        ok = false;
     }
-    ok = ok && WriteAll(fd, contents) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+    if (ok && hadFile && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Only the owner's own files can be given back their owner; the file stays ours.
+    }
+    ok = ok && WriteAll(fd, contents, target, error);
+    if (ok && ::fsync(fd) != 0) {
+        *error = OsError::Last("write", target);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        *error = OsError::Last("write", target);
+        ok = false;
+    }
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        *error = OsError::Last("replace", target);
+        ok = false;
+    }
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;

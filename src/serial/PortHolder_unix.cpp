@@ -1,4 +1,4 @@
-// Qt-free, Unix.
+// Qt-free, Unix: who holds a serial device (lock files, /proc).
 #include <dirent.h>
 #include <grp.h>
 #include <signal.h>
@@ -11,7 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "PortHolder.h"
+#include "PortPlatform.h"
+
+namespace PortPlatform {
 
 namespace {
 
@@ -131,3 +133,5 @@ std::string DeviceGroup(const std::string& devicePath) {
     const group* g = ::getgrgid(info.st_gid);
     return g != nullptr ? std::string(g->gr_name) : std::string();
 }
+
+}  // namespace PortPlatform

@@ -1,11 +1,9 @@
 // Qt-free.
 #include "PortProblem.h"
 
-#include <sys/stat.h>
+#include <optional>
 
-#include <cerrno>
-
-#include "PortHolder.h"
+#include "PortPlatform.h"
 
 const char* StateText(PortState state) {
     switch (state) {
@@ -60,44 +58,8 @@ PortProblem DiagnoseOpenFailure(const std::string& path, int osError, bool lineS
                 "устройство не принимает эти параметры линии: выберите другие скорость, биты или "
                 "управление потоком"};
     }
-#ifndef _WIN32
-    struct stat info {};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
-    struct stat linkInfo {};
-    const bool danglingLink = !exists && ::lstat(path.c_str(), &linkInfo) == 0;
-    if (danglingLink) {
-        return {PortState::NoDevice, "устройство не найдено: ссылка " + path +
-                                         " никуда не указывает (адаптер не подключён?)"};
+    if (std::optional<PortProblem> seen = PortPlatform::DiagnoseDevice(path, osError)) {
+        return *seen;
     }
-    if (!exists || osError == ENOENT || osError == ENODEV || osError == ENXIO) {
-        return {PortState::NoDevice, "устройство не найдено"};
-    }
-    if (!S_ISCHR(info.st_mode) || osError == ENOTTY) {
-        return {PortState::NotSerial,
-                "это не последовательный порт: " + path + " не символьное устройство терминала"};
-    }
-    if (osError == EACCES || osError == EPERM) {
-        std::string group = DeviceGroup(path);
-        if (group.empty() || group == "root") {
-            group = "dialout";
-        }
-        return {PortState::NoAccess, "нет доступа: добавьте пользователя в группу " + group +
-                                         " (sudo usermod -aG " + group + " $USER) и войдите снова"};
-    }
-    if (osError == EBUSY) {
-        const DeviceHolder holder = FindDeviceHolder(path);
-        if (holder.staleLock) {
-            return {PortState::Busy, "устаревший файл блокировки " + holder.lockFile +
-                                         " от завершённого процесса: удалите его"};
-        }
-        if (holder.pid != 0) {
-            return {PortState::Busy, "занято процессом " + std::to_string(holder.pid) +
-                                         (holder.name.empty() ? "" : " (" + holder.name + ")")};
-        }
-        return {PortState::Busy, "занято другой программой"};
-    }
-#else
-    (void)path;
-#endif
     return {PortState::Failed, "ошибка открытия (код " + std::to_string(osError) + ")"};
 }

@@ -2,8 +2,6 @@
 
 #include <QFileInfo>
 #include <QTimer>
-#include <cstdio>
-#include <cstring>
 
 #include "TComPort.h"
 
@@ -117,7 +115,8 @@ void PortStatus::onClosed() {
     report(PortEvent::Closed, QStringLiteral("порт закрыт: ") + slotText());
 }
 
-void PortStatus::onOpenFailed(const QString& path, int osError, bool lineSettings) {
+void PortStatus::onOpenFailed(const QString& path, int osError, const QString& osReason,
+                              bool lineSettings) {
     const PortProblem problem = DiagnoseOpenFailure(path.toStdString(), osError, lineSettings);
     const QString reason = Utf8(problem.reason);
     if (replugging_) {
@@ -130,18 +129,15 @@ void PortStatus::onOpenFailed(const QString& path, int osError, bool lineSetting
     waiting_ = false;
     replugTimer_->stop();
     setState(problem.state, reason);
-    const QString text = QStringLiteral("%1 %2: %3 — %4")
-                             .arg(slotText(), path.isEmpty() ? QStringLiteral("—") : path,
-                                  QString::fromLocal8Bit(std::strerror(osError)), reason);
-    if (toStderr_) {
-        std::fprintf(stderr, "configutil: %s\n", text.toLocal8Bit().constData());
-    }
+    const QString text =
+        QStringLiteral("%1 %2: %3 — %4")
+            .arg(slotText(), path.isEmpty() ? QStringLiteral("—") : path, osReason, reason);
     report(PortEvent::OpenFailed, text);
 }
 
-void PortStatus::onSettingsRefused(int osError) {
+void PortStatus::onSettingsRefused(int osError, const QString& osReason) {
     const QString path = port_.OpenDevicePath();
-    onOpenFailed(path, osError, true);
+    onOpenFailed(path, osError, osReason, true);
     refused_ = true;
 }
 
@@ -154,9 +150,6 @@ void PortStatus::onDeviceLost() {
                  .arg(path));
     const QString text =
         slotText() + QStringLiteral(" ") + path + QStringLiteral(": устройство отключено");
-    if (toStderr_) {
-        std::fprintf(stderr, "configutil: %s\n", text.toLocal8Bit().constData());
-    }
     report(PortEvent::Lost, text);
     replugTimer_->start();
 }

@@ -1,7 +1,8 @@
-// What the port is doing, for the menu-bar status, the settings dialog, standard error and the
-// traffic log: the slot, its device, the line settings and the state, with the reason and remedy
-// of the last failure. Follows every opening, closing, failure and loss of the port, and reopens a
-// lost device by itself when its node (the same by-id link or path) appears again.
+// What the port is doing, for the menu-bar status, the settings dialog and the traffic log (the
+// program prints the events it wants on standard error; this class prints nothing): the slot, its
+// device, the line settings and the state, with the reason and remedy of the last failure. Follows
+// every opening, closing, failure and loss of the port, and reopens a lost device by itself when
+// its node (the same by-id link or path) appears again.
 #pragma once
 
 #include <QElapsedTimer>
@@ -59,8 +60,6 @@ public:
     // for and the text says "освобождён".
     void SetReleased(bool released);
     bool Released() const { return released_; }
-    // Standard error gets every failure and loss (on by default; tests may switch it off).
-    void SetReportToStderr(bool on) { toStderr_ = on; }
 
 signals:
     void Changed();
@@ -69,8 +68,8 @@ signals:
 private:
     void onOpened();
     void onClosed();
-    void onOpenFailed(const QString& path, int osError, bool lineSettings);
-    void onSettingsRefused(int osError);
+    void onOpenFailed(const QString& path, int osError, const QString& osReason, bool lineSettings);
+    void onSettingsRefused(int osError, const QString& osReason);
     void onDeviceLost();
     void tryReplug();
     void setState(PortState state, const QString& reason);
@@ -85,7 +84,6 @@ private:
     bool replugging_ = false;  // the replug timer's own opening attempt is running
     bool notSent_ = false;
     bool refused_ = false;  // the open line refused a setting; the close that follows keeps it
-    bool toStderr_ = true;
     bool released_ = false;
     QElapsedTimer lostAt_;
 };

@@ -1,14 +1,15 @@
 #include "TComPort.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QPointer>
 #include <QSerialPort>
 #include <QThread>
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
-#include "ComPortPlatform.h"
-#include "PortProbe.h"
+#include "PortPlatform.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ constexpr qint64 kWriteTotalMultiplierMs = 100;
 constexpr std::uint8_t kDriverXonChar = 17;
 constexpr std::uint8_t kDriverXoffChar = 19;
 
-using ComPortPlatform::kErrAccess;
-using ComPortPlatform::kErrBadSetting;
-using ComPortPlatform::kErrIo;
-using ComPortPlatform::kErrNoDevice;
-using ComPortPlatform::kErrNotOpen;
-using ComPortPlatform::kErrTimeout;
-using ComPortPlatform::kErrUnsupported;
+using PortPlatform::kErrAccess;
+using PortPlatform::kErrBadSetting;
+using PortPlatform::kErrIo;
+using PortPlatform::kErrNoDevice;
+using PortPlatform::kErrNotOpen;
+using PortPlatform::kErrTimeout;
+using PortPlatform::kErrUnsupported;
 
 // The OS error number behind one of Qt Serial Port's error kinds. Qt keeps only the kind, and the
 // kinds come from a fixed errno table (ENOENT/ENODEV -> DeviceNotFound, EACCES/EBUSY/EPERM ->
@@ -55,16 +56,27 @@ int OsErrorOf(QSerialPort::SerialPortError error) {
     return kErrIo;
 }
 
-int OpenErrorOf(const QString& path, QSerialPort::SerialPortError error) {
-    return ComPortPlatform::OpenError(path, error, OsErrorOf(error));
+// The open device's handle as the platform layer takes it (a descriptor on Unix, a HANDLE on
+// Windows).
+template <typename Handle>
+std::intptr_t HandleValue(Handle handle) {
+    if constexpr (std::is_pointer_v<Handle>) {
+        return reinterpret_cast<std::intptr_t>(handle);
+    } else {
+        return static_cast<std::intptr_t>(handle);
+    }
+}
+
+std::intptr_t NativeHandle(const QSerialPort& serial) {
+    return HandleValue(serial.handle());
 }
 
 bool DevicePathExists(const QString& path) {
-    return DeviceNodeExists(path.toStdString());
+    return PortPlatform::DeviceNodeExists(path.toStdString());
 }
 
 bool DeviceHungUp(const QSerialPort& serial) {
-    return DescriptorHungUp(ComPortPlatform::NativeHandle(serial));
+    return PortPlatform::DescriptorHungUp(NativeHandle(serial));
 }
 
 // Runs a function when the scope ends, however it ends.
@@ -82,8 +94,16 @@ private:
 
 }  // namespace
 
-EComPort::EComPort(const std::string& text, int osError)
-    : Exception(text + " (win error code: " + std::to_string(osError) + ")"), osError_(osError) {}
+EComPort::EComPort(const std::string& text, OsError os)
+    : Exception(text + " (win error code: " + std::to_string(os.Code()) + ")", std::move(os)) {}
+
+// Qt keeps only an error kind and its own text; the kind gives the number of the message, the text
+// stays the reason (never a number guessed back into the system's text).
+OsError TComPort::qtError(const char* action) const {
+    const QString text = serial_->errorString();
+    return OsError(action, serial_->portName().toStdString(), OsErrorOf(serial_->error()),
+                   text.isEmpty() ? std::string() : text.toStdString());
+}
 
 TComPort::TComPort(QObject* parent) : QObject(parent), serial_(new QSerialPort(this)) {
     connect(serial_, &QSerialPort::readyRead, this, &TComPort::onReadyRead);
@@ -182,7 +202,7 @@ QString TComPort::DefaultDeviceName(TPortType port) {
     if (port >= kDevicePortCount) {
         return QString();
     }
-    return ComPortPlatform::DefaultDeviceName(int(port));
+    return QString::fromStdString(PortPlatform::DefaultDeviceName(int(port)));
 }
 
 // ---- opening and closing ----
@@ -211,7 +231,8 @@ void TComPort::SetPortOpen(bool open) {
 void TComPort::openPort() {
     const QString name = DeviceName(port_);
     const auto fail = [this](const QString& path, const EComPort& error, bool lineSettings) {
-        emit OpenFailed(path, error.OsError(), lineSettings);
+        emit OpenFailed(path, error.Code(), QString::fromStdString(error.Os().Reason()),
+                        lineSettings);
         return error;
     };
     if (name.isEmpty()) {
@@ -222,12 +243,13 @@ void TComPort::openPort() {
             throw fail(name, EComPort(ComPortText::kOpen, kErrNoDevice), false);
         }
     }
-    QString path;
-    try {
-        path = ComPortPlatform::OpenPath(name);
-    } catch (const EComPort& error) {
-        throw fail(name, error, false);
+    OsError noDevice;
+    const std::optional<std::string> native =
+        PortPlatform::OpenPath(QFile::encodeName(name).toStdString(), &noDevice);
+    if (!native) {
+        throw fail(name, EComPort(ComPortText::kOpen, std::move(noDevice)), false);
     }
+    const QString path = QFile::decodeName(QByteArray::fromStdString(*native));
 
     // Qt gives the line its stored settings while opening; start from ones every line takes, so
     // that our own settings are applied (and refused) by the step after the opening.
@@ -242,12 +264,16 @@ void TComPort::openPort() {
     serial_->setPortName(path);
     serial_->clearError();
     if (!serial_->open(QIODevice::ReadWrite)) {
-        const int osError = OpenErrorOf(path, serial_->error());
-        throw fail(name, EComPort(ComPortText::kOpen, osError), false);
+        throw fail(name,
+                   EComPort(ComPortText::kOpen,
+                            PortPlatform::OpenError(
+                                *native, serial_->error() == QSerialPort::PermissionError,
+                                qtError("open"))),
+                   false);
     }
 
     devicePath_ = path;
-    pseudoTerminal_ = IsPseudoTerminal(ComPortPlatform::NativeHandle(*serial_));
+    pseudoTerminal_ = PortPlatform::IsPseudoTerminal(NativeHandle(*serial_));
     ++session_;
     applied_.reset();
     rxPending_ = false;
@@ -261,7 +287,7 @@ void TComPort::openPort() {
         // Bytes left in the driver's queues survive an opening: drop them.
         serial_->clearError();
         if (!serial_->clear(QSerialPort::AllDirections)) {
-            throw EComPort(ComPortText::kPurge, OsErrorOf(serial_->error()));
+            throw EComPort(ComPortText::kPurge, qtError("clear the queues of"));
         }
     } catch (const EComPort& error) {
         releaseDevice();
@@ -280,10 +306,10 @@ void TComPort::releaseDevice() {
         // Qt closes the device before it removes the device's lock file. Holding the device until
         // the lock is gone keeps a vanished pseudo-terminal's number from being handed to someone
         // else while its lock still exists (that one's opening would fail).
-        const int held = HoldDescriptor(ComPortPlatform::NativeHandle(*serial_));
+        const int held = PortPlatform::HoldDescriptor(NativeHandle(*serial_));
         serial_->clear(QSerialPort::AllDirections);
         serial_->close();
-        ReleaseDescriptor(held);
+        PortPlatform::ReleaseDescriptor(held);
     }
     devicePath_.clear();
     applied_.reset();
@@ -334,7 +360,7 @@ TComPort::LineConfig TComPort::buildLineConfig() const {
             config.stopBits = QSerialPort::TwoStop;
             break;
         case sbOne5StopBits:
-            if (!ComPortPlatform::kOneAndHalfStopBits) {
+            if (!PortPlatform::kOneAndHalfStopBits) {
                 throw refuse();
             }
             config.stopBits = QSerialPort::OneAndHalfStop;
@@ -367,7 +393,7 @@ TComPort::LineConfig TComPort::buildLineConfig() const {
     return config;
 }
 
-int TComPort::pushLineConfig(const LineConfig& config) {
+OsError TComPort::pushLineConfig(const LineConfig& config) {
     QSerialPort& s = *serial_;
     // A pseudo-terminal has no character framing (its slave stays at 8 bits without parity), so
     // data bits and parity are not given to it.
@@ -378,11 +404,11 @@ int TComPort::pushLineConfig(const LineConfig& config) {
         (framing && !s.setParity(static_cast<QSerialPort::Parity>(config.parity))) ||
         !s.setStopBits(static_cast<QSerialPort::StopBits>(config.stopBits)) ||
         !s.setFlowControl(static_cast<QSerialPort::FlowControl>(config.flowControl))) {
-        return OsErrorOf(s.error());
+        return qtError("set the line of");
     }
     // A driver may quietly keep a setting it cannot give (tcsetattr succeeds when any part of the
     // change was made): read the line back.
-    LineExpectation expected;
+    PortPlatform::LineExpectation expected;
     expected.dataBits = config.dataBits;
     expected.parity = config.parity == QSerialPort::OddParity     ? 'O'
                       : config.parity == QSerialPort::EvenParity  ? 'E'
@@ -393,36 +419,33 @@ int TComPort::pushLineConfig(const LineConfig& config) {
     expected.rtsCts = config.flowControl == QSerialPort::HardwareControl;
     expected.xonXoff = config.flowControl == QSerialPort::SoftwareControl;
     expected.checkFraming = framing;
-    if (const int error = CheckLineSettings(ComPortPlatform::NativeHandle(s), expected)) {
-        return error;
+    if (const int error = PortPlatform::CheckLineSettings(NativeHandle(s), expected)) {
+        return OsError("set the line of", s.portName().toStdString(), error);
     }
     // A line without modem-control outputs (a pseudo-terminal, some adapters) refuses them as an
     // unsupported operation; the rest of the line configuration still holds, so that is no failure.
-    const auto setLine = [&s](bool ok) {
-        if (ok) {
-            return 0;
-        }
-        const QSerialPort::SerialPortError error = s.error();
-        return error == QSerialPort::UnsupportedOperationError ? 0 : OsErrorOf(error);
+    const auto setLine = [this, &s](bool ok) {
+        const bool failed = !ok && s.error() != QSerialPort::UnsupportedOperationError;
+        return failed ? qtError("set the modem lines of") : OsError();
     };
     s.clearError();
-    if (const int error = setLine(s.setDataTerminalReady(config.dtrHigh))) {
+    if (OsError error = setLine(s.setDataTerminalReady(config.dtrHigh)); !error.Empty()) {
         return error;
     }
     if (config.flowControl != QSerialPort::HardwareControl) {
         s.clearError();
-        if (const int error = setLine(s.setRequestToSend(config.rtsHigh))) {
+        if (OsError error = setLine(s.setRequestToSend(config.rtsHigh)); !error.Empty()) {
             return error;
         }
     }
-    return 0;
+    return OsError();
 }
 
 void TComPort::applyToOpenLine() {
     try {
         applyLineConfiguration();
     } catch (const EComPort& error) {
-        emit SettingsRefused(error.OsError());
+        emit SettingsRefused(error.Code(), QString::fromStdString(error.Os().Reason()));
         throw;
     }
 }
@@ -433,7 +456,7 @@ void TComPort::applyLineConfiguration() {
     lineRequest_.rtsHigh = config.rtsHigh;
     lineRequest_.rtsHandshake = config.flowControl == QSerialPort::HardwareControl;
     lineRequest_.xonXoff = config.flowControl == QSerialPort::SoftwareControl;
-    if (const int error = pushLineConfig(config)) {
+    if (OsError error = pushLineConfig(config); !error.Empty()) {
         // The line takes a configuration whole or not at all: give it back what it had.
         if (applied_) {
             pushLineConfig(*applied_);
@@ -442,7 +465,7 @@ void TComPort::applyLineConfiguration() {
             lineRequest_.rtsHandshake = applied_->flowControl == QSerialPort::HardwareControl;
             lineRequest_.xonXoff = applied_->flowControl == QSerialPort::SoftwareControl;
         }
-        throw EComPort(ComPortText::kSetState, error);
+        throw EComPort(ComPortText::kSetState, std::move(error));
     }
     applied_ = config;
     ++lineRequest_.applyCount;
@@ -470,17 +493,18 @@ int TComPort::WriteBytes(const ByteString& data) {
     });
     // A write that fails because the device vanished is the unplug: the loss is handled once
     // (DeviceLost) and the request ends as on a closed port, with nothing written.
-    const auto writeFailed = [this](QSerialPort::SerialPortError error) {
+    const auto writeFailed = [this] {
         if (lossQueued_ || deviceVanished()) {
             noteLoss();
             return 0;
         }
+        EComPort error(ComPortText::kWrite, qtError("write to"));
         serial_->clear(QSerialPort::Output);
-        throw EComPort(ComPortText::kWrite, OsErrorOf(error));
+        throw error;
     };
     serial_->clearError();
     if (lossQueued_ || serial_->write(data.data(), size) != size) {
-        return writeFailed(serial_->error());
+        return writeFailed();
     }
     const QDeadlineTimer deadline(kWriteTotalConstantMs + kWriteTotalMultiplierMs * size);
     while (serial_->bytesToWrite() > 0 && !deadline.hasExpired()) {
@@ -494,7 +518,7 @@ int TComPort::WriteBytes(const ByteString& data) {
             break;
         }
         if (error != QSerialPort::NoError || lossQueued_) {
-            return writeFailed(error);
+            return writeFailed();
         }
         // Qt gave up a wait without an error (a read that found nothing): wait again.
         QThread::msleep(1);
@@ -524,7 +548,7 @@ int TComPort::ReadBytes(ByteString& data, int count) {
     const qint64 got = serial_->read(data.data(), take);
     if (got < 0) {
         data.clear();
-        throw EComPort(ComPortText::kRead, OsErrorOf(serial_->error()));
+        throw EComPort(ComPortText::kRead, qtError("read from"));
     }
     data.resize(static_cast<size_t>(got));
     return static_cast<int>(got);

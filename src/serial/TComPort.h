@@ -25,7 +25,9 @@
 //    emits DeviceLost(). From the moment the loss is known the port reads as closed (no write is
 //    attempted); a write that fails because the device vanished is that loss, not a write error;
 //    nothing retries on its own (PortStatus reopens a lost device);
-//  - every failure raises EComPort "<fixed text> (win error code: N)" with the OS error number.
+//  - every failure raises EComPort "<fixed text> (win error code: N)" with the OS error number,
+//    carrying the system's error (Os()): the device, the step, and the reason (the system's text,
+//    or Qt Serial Port's own errorString() where Qt gave only its error kind).
 #pragma once
 
 #include <QObject>
@@ -42,14 +44,15 @@
 
 class QSerialPort;
 
-// The port's error: one of the fixed texts below followed by " (win error code: N)".
+// The port's error: one of the fixed texts below followed by " (win error code: N)", N being the
+// code of the system's error it carries.
 class EComPort : public Exception {
 public:
-    EComPort(const std::string& text, int osError);
-    int OsError() const { return osError_; }
-
-private:
-    int osError_;
+    EComPort(const std::string& text, OsError os);
+    // An error of the port layer's own rules (no system call failed): the code alone.
+    EComPort(const std::string& text, int code)
+        : EComPort(text, OsError(std::string(), {}, code)) {}
+    int Code() const { return Os().Code(); }
 };
 
 namespace ComPortText {
@@ -142,11 +145,11 @@ signals:
     void Opened();
     // SetPortOpen(false) closed the port.
     void Closed();
-    // An opening failed: the device path tried, the OS error number, and whether the device
-    // opened but refused the line settings.
-    void OpenFailed(const QString& path, int osError, bool lineSettings);
+    // An opening failed: the device path tried, the OS error number with its reason in words,
+    // and whether the device opened but refused the line settings.
+    void OpenFailed(const QString& path, int osError, const QString& reason, bool lineSettings);
     // The open line refused a new setting (it keeps the ones it had).
-    void SettingsRefused(int osError);
+    void SettingsRefused(int osError, const QString& reason);
 
 private:
     // The line settings in Qt Serial Port's terms, after every check.
@@ -165,8 +168,10 @@ private:
     // Checks the settings and puts them into Qt's terms; raises SetCommState (EINVAL) for a value
     // that names no line setting or a choice the platform cannot give.
     LineConfig buildLineConfig() const;
-    // Gives config to the open line; on failure returns the OS error number, else 0.
-    int pushLineConfig(const LineConfig& config);
+    // Gives config to the open line; on failure returns the system's error, else an empty one.
+    OsError pushLineConfig(const LineConfig& config);
+    // The error Qt Serial Port reports now: its kind's OS number and its own text.
+    OsError qtError(const char* action) const;
     void applyLineConfiguration();
     // The same for a setter on an open port: a refusal is also signalled.
     void applyToOpenLine();

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "PortPlatform.h"
 #include "PortProblem.h"
 #include "TComPort.h"
 
@@ -375,11 +376,10 @@ QString TSerialFrm::entryProblem(const QString& entry) const {
     if (!info.exists()) {
         return QStringLiteral("устройство не найдено");
     }
-#ifndef Q_OS_WIN
-    if (info.isDir() || info.isFile()) {
+    // Where devices are nodes in the file system, a folder or a plain file is none.
+    if (PortPlatform::kDevicesAreFileNodes && (info.isDir() || info.isFile())) {
         return QStringLiteral("это не последовательный порт: не символьное устройство");
     }
-#endif
     return QString();
 }
 

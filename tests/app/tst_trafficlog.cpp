@@ -1,5 +1,7 @@
 // The traffic log and its window: the ring, saving as text and CSV, continuous writing, filters,
 // pause, copy, plain device text, the menu item with Ctrl+L, and its settings section.
+#include <sys/mount.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,6 +23,7 @@
 #include "Receiver.h"
 #include "TTrafficLogFrm.h"
 #include "TrafficLog.h"
+#include "TrafficLogFile.h"
 #include "TrafficLogFilter.h"
 #include "TrafficLogFormat.h"
 #include "TrafficLogModel.h"
@@ -92,6 +95,30 @@ void Shot(QWidget& w, const char* name) {
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     QVERIFY(w.grab().save(QStringLiteral(SCREENSHOT_DIR "/") + QLatin1String(name)));
 }
+
+// A tmpfs of 16 KiB mounted on a new folder for the test's life (needs root); ok() false where
+// mounting is not allowed.
+class TinyTmpfs {
+public:
+    explicit TinyTmpfs(const QString& path) : path_(path) {
+        QDir().mkpath(path_);
+        mounted_ =
+            ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, "size=16k") == 0;
+    }
+    ~TinyTmpfs() {
+        if (mounted_) {
+            ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+        }
+    }
+    TinyTmpfs(const TinyTmpfs&) = delete;
+    TinyTmpfs& operator=(const TinyTmpfs&) = delete;
+    bool ok() const { return mounted_; }
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    bool mounted_ = false;
+};
 
 }  // namespace
 
@@ -276,29 +303,58 @@ private slots:
         QVERIFY(boxes_.isEmpty());
     }
 
+    // The file stops taking bytes midway through a write (a short write, then the failing one):
+    // the message names the system's reason. A tiny tmpfs is a really full disk (mounting one
+    // needs root); the file size limit stops root too.
+    void aFullDiskStopsOnlyTheFileWriting_data() {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << true << QStringLiteral("No space left on device");
+        QTest::newRow("file size limit") << false << QStringLiteral("File too large");
+    }
+
     void aFullDiskStopsOnlyTheFileWriting() {
+        QFETCH(bool, tmpfs);
+        QFETCH(QString, reason);
         ClockedLog c;
         TTrafficLogFrm frm(&c.log);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("field.txt"));
+        QString folder = dir.path();
+        std::unique_ptr<TinyTmpfs> disk;
+        if (tmpfs) {
+            disk = std::make_unique<TinyTmpfs>(dir.filePath(QStringLiteral("disk")));
+            if (!disk->ok()) {
+                QSKIP("cannot mount a tmpfs here (needs root with CAP_SYS_ADMIN)");
+            }
+            folder = disk->path();
+        }
+        const QString path = folder + QStringLiteral("/field.txt");
         QVERIFY(frm.StartFileWriting(path));
         {
-            const FileSizeLimit limit(4096);  // the disk fills up after 4 KiB
-            for (int i = 0; i < 200; ++i) {
+            const FileSizeLimit limit(tmpfs ? RLIM_INFINITY : 4096);
+            // More than the 16 KiB disk or the 4 KiB limit in one flush.
+            for (int i = 0; i < 1000; ++i) {
                 c.log.AddPortEvent(QStringLiteral("entry %1").arg(i));
             }
             QTRY_COMPARE_WITH_TIMEOUT(boxes_.size(), 1, 2000);
         }
-        QVERIFY2(boxes_[0].startsWith(
-                     QStringLiteral("Журнал обмена|Запись журнала в файл остановлена: ") + path),
-                 qPrintable(boxes_[0]));
+        QCOMPARE(boxes_[0], QStringLiteral("Журнал обмена|Запись журнала в файл остановлена: ") +
+                                path + QStringLiteral(": ") + reason + QStringLiteral("."));
         QVERIFY(!c.log.FileWriting());
         QVERIFY(!frm.FileCheck->isChecked());
         // The log itself goes on, and no second message comes.
         c.log.AddPortEvent(QStringLiteral("after"));
         QTest::qWait(1200);
         QCOMPARE(boxes_.size(), 1);
-        QCOMPARE(c.log.Count(), 201);
+        QCOMPARE(c.log.Count(), 1001);
+    }
+
+    // A device that is always full refuses the first bytes (the header row) with its reason.
+    void aFileOnAFullDeviceIsRefusedWithTheReason() {
+        TrafficLogFile file;
+        QString error;
+        QVERIFY(!file.Open(QStringLiteral("/dev/full"), &error));
+        QCOMPARE(error, QStringLiteral("/dev/full: No space left on device"));
     }
 
     void filtersByKindAndText() {

@@ -511,3 +511,50 @@ TEST(CounterctlBus, TakenAddressWritesNothing) {
         RunCli(Command({"--port", "{port}", "scan", "--to", "2F", "--timeout", "20"}, sim.path()));
     EXPECT_EQ(scan.out, "05  " + kBus + "05\n11  " + kBus + "11\n2A  " + kBus + "2A\n");
 }
+
+// What stands where the settings file should be instead of one (the window's rule, shared code):
+// refused at once with the reason when named by --config, and read as no file when it is the
+// usual config.ini beside the program; never a wait on a pipe or an endless read of a device.
+struct SpecialSettingsCase {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+void PrintTo(const SpecialSettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpecialSettingsFile : public ::testing::TestWithParam<SpecialSettingsCase> {};
+
+TEST_P(SpecialSettingsFile, IsRefusedWithoutWaiting) {
+    const std::string dir =
+        (fs::temp_directory_path() / ("counterctl-special-" + std::to_string(::getpid()))).string();
+    fs::create_directories(dir);
+    const std::string program = dir + "/counterctl";
+    fs::copy_file(COUNTERCTL_PATH, program, fs::copy_options::overwrite_existing);
+    const std::string config = dir + "/config.ini";
+    GetParam().make(config);
+
+    const CliRun named = RunCli({program, "--config", config, "info"}, 5000);
+    EXPECT_EQ(named.exitCode, 1) << named.err;
+    EXPECT_EQ(named.err,
+              "counterctl: cannot read the settings file " + config + ": not a regular file\n");
+
+    // The usual config.ini: the defaults apply and the port named on the command line is tried.
+    const CliRun usual = RunCli({program, "--port", dir + "/ttyUSB97", "info"}, 5000);
+    EXPECT_EQ(usual.exitCode, 2) << usual.err;
+    EXPECT_TRUE(std::regex_search(
+        usual.err, std::regex("^counterctl: cannot open .*/ttyUSB97: No such file or directory")))
+        << usual.err;
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpecialSettingsFile,
+    ::testing::Values(
+        SpecialSettingsCase{"NamedPipe",
+                            [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        SpecialSettingsCase{
+            "LinkToDevZero",
+            [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
+        SpecialSettingsCase{"Folder", [](const std::string& p) { fs::create_directory(p); }}),
+    RowName());

@@ -15,7 +15,7 @@
 #include <QTest>
 #include <functional>
 
-#include "PortHolder.h"
+#include "PortPlatform.h"
 
 inline QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -129,7 +129,7 @@ public:
             if (sim.waitForStarted(5000) && sim.waitForReadyRead(5000)) {
                 device = QString::fromLocal8Bit(sim.readLine()).trimmed();
             }
-            lock = QString::fromStdString(LockFilePath(device.toStdString()));
+            lock = QString::fromStdString(PortPlatform::LockFilePath(device.toStdString()));
         }
         program = dir.filePath(QStringLiteral("configutil"));
         QFile::copy(QStringLiteral(CONFIGUTIL_PATH), program);

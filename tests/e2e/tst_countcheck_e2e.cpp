@@ -85,7 +85,6 @@ void TestCountCheckE2e::tenSecondCheck() {
     SimSession s({"--seed", "7", "--counters", "65531,65534", "--door", "3000,1000", "--verbose"});
     QVERIFY2(s.ok(), qPrintable(s.why()));
     TConfigUtilFrm& w = *s.windows->window;
-    w.portStatus->SetReportToStderr(false);
     w.Addr_Edit->setText(QStringLiteral("05"));
 
     w.CountCheckItem->trigger();
@@ -212,7 +211,6 @@ void TestCountCheckE2e::unplugLeavesAMarkedGap() {
     SimSession s({"--seed", "3", "--door", "open", "--counters", "100,50", "--link", link}, link);
     QVERIFY2(s.ok(), qPrintable(s.why()));
     TConfigUtilFrm& w = *s.windows->window;
-    w.portStatus->SetReportToStderr(false);
     w.CountCheckItem->trigger();
     TCountCheckFrm* frm = w.CountCheckWindow();
     QVERIFY(frm != nullptr);

@@ -9,6 +9,7 @@
 // in this process, through the same wiring as main().
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QEventLoop>
@@ -53,7 +54,10 @@ private slots:
     void signalDuringABox();
     void signalWritesWhatExitWrites_data();
     void signalWritesWhatExitWrites();
+    void signalWhenSettingsCannotBeSaved_data();
     void signalWhenSettingsCannotBeSaved();
+    void specialSettingsFileIsNotWaitedOn_data();
+    void specialSettingsFileIsNotWaitedOn();
     void xServerLost();
     void sigtermDuringPolling();
 };
@@ -156,35 +160,90 @@ void TestEndings::signalWritesWhatExitWrites() {
     QVERIFY2(expected.match(saved).hasMatch(), qPrintable(saved));
 }
 
-// The settings file cannot be written (the program may not write a file longer than the one
-// there, as a full disk would do): the signal still ends the program, with the path and the
-// reason on standard error and exit code 1; the port and its lock are released, and the file
-// stays byte for byte, with no temporary file left beside it.
+// The settings file cannot be written: the signal still ends the program, with the path and the
+// system's reason of the failing step on standard error and exit code 1; the port and its lock
+// are released, and the file stays byte for byte, with no temporary file left beside it. The
+// reason is the one captured where the write failed, not what errno holds later.
+void TestEndings::signalWhenSettingsCannotBeSaved_data() {
+    QTest::addColumn<bool>("readOnly");  // else the program may not write a longer file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full") << false << QStringLiteral("File too large");
+    QTest::newRow("read-only") << true << QStringLiteral("Permission denied");
+}
+
 void TestEndings::signalWhenSettingsCannotBeSaved() {
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
     Bench b;
     QVERIFY(b.ok());
     // Longer than the lock file Qt writes (which must still fit), shorter than the saved file.
     b.portNames.prepend("; " + QByteArray(400, 'x') + "\n");
     QVERIFY(b.writeConfig());
-    const qint64 limit = b.portNames.size();
-    b.app.setChildProcessModifier([limit] {
-        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
-        const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-        ::setrlimit(RLIMIT_FSIZE, &size);
-    });
+    if (readOnly) {
+        QVERIFY(QFile::setPermissions(b.config, QFile::ReadOwner | QFile::ReadGroup));
+    } else {
+        const qint64 limit = b.portNames.size();
+        b.app.setChildProcessModifier([limit] {
+            ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+            const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        });
+    }
     QVERIFY(b.start());
     QVERIFY(b.signalAndWait(SIGTERM));
     QCOMPARE(b.app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(b.app.exitCode(), 1);
     const QString err = QString::fromLocal8Bit(b.app.readAllStandardError());
-    QVERIFY2(err.contains(QStringLiteral("settings not saved to ") + b.config +
-                          QStringLiteral(": Unable to write to ") + b.config),
+    QVERIFY2(err.contains(QStringLiteral("configutil: settings not saved to ") + b.config +
+                          QStringLiteral(": Unable to write to ") + b.config +
+                          QStringLiteral(": ") + reason + QStringLiteral("\n")),
              qPrintable(err));
     QVERIFY(!QFile::exists(b.lock));
     QCOMPARE(ReadAll(b.config), b.portNames);
     QCOMPARE(
         QDir(b.dir.path()).entryList({"config.ini*", ".config.ini*"}, QDir::Files | QDir::Hidden),
         QStringList{"config.ini"});
+}
+
+// What stands where config.ini should be instead of a settings file: the program starts at once
+// (a pipe without a writer is not waited on, a device is not read without end) and says on
+// standard error that the file was not read and why.
+void TestEndings::specialSettingsFileIsNotWaitedOn_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << QStringLiteral("fifo");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("zero");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+void TestEndings::specialSettingsFileIsNotWaitedOn() {
+    QFETCH(QString, kind);
+    Bench b;
+    QVERIFY(QFile::exists(b.program));
+    const QByteArray config = QFile::encodeName(b.config);
+    if (kind == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(config.constData(), 0644), 0);
+    } else if (kind == QStringLiteral("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), b.config));
+    } else {
+        QVERIFY(QDir().mkdir(b.config));
+    }
+    QStringList env = QProcess::systemEnvironment();
+    env << QStringLiteral("QT_QPA_PLATFORM=offscreen");
+    b.app.setEnvironment(env);
+    b.app.setProgram(b.program);
+    b.app.start();
+    QVERIFY(b.app.waitForStarted(5000));
+    const QString said = QStringLiteral("configutil: settings not read from ") + b.config +
+                         QStringLiteral(": not a regular file\n");
+    QString err;
+    QVERIFY2(WaitFor(
+                 [&] {
+                     err += QString::fromLocal8Bit(b.app.readAllStandardError());
+                     return err.contains(said);
+                 },
+                 10000),
+             qPrintable(err));
+    QCOMPARE(b.app.state(), QProcess::Running);  // neither stuck before the window nor aborted
 }
 
 // Qt's X11 platform ends the process with exit() when the X connection breaks: the port and its

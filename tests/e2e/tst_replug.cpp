@@ -102,7 +102,6 @@ void TestReplug::pollingGoesOnAfterReplug() {
     auto window = std::make_unique<TConfigUtilFrm>(nullptr, config);
     auto counters = std::make_unique<TCounterFrm>(window.get());
     LinkWindows(window.get(), counters.get());
-    window->portStatus->SetReportToStderr(false);
     QList<PortEvent> events;
     connect(window->portStatus, &PortStatus::Event, this,
             [&events](PortEvent kind, const QString&) { events.append(kind); });
@@ -176,7 +175,6 @@ void TestReplug::releasedPortIsNotReopenedByAReplug() {
         [&boxes](const MessageBoxes::Request& r) { boxes << r.caption + "|" + r.text; });
     ResetProtocolState();
     auto window = std::make_unique<TConfigUtilFrm>(nullptr, config);
-    window->portStatus->SetReportToStderr(false);
     window->show();
     QVERIFY(window->ComPort->PortOpen());
     first->stop();

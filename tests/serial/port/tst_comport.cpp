@@ -188,7 +188,7 @@ void TestComPort::errorText() {
     QFETCH(QString, message);
     const EComPort e(text.toStdString(), code);
     QCOMPARE(QString::fromStdString(e.Message()), message);
-    QCOMPARE(e.OsError(), code);
+    QCOMPARE(e.Code(), code);
 }
 
 void TestComPort::deviceName_data() {
@@ -248,26 +248,32 @@ void TestComPort::openAndClose() {
     QVERIFY(other->PortOpen());
 }
 
+// Each failure carries the system's reason of the step that failed.
 void TestComPort::openFailures_data() {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
+    const QString noDevice = QStringLiteral("No such file or directory");
+    const QString busy = QStringLiteral("Device or resource busy");
     QTest::newRow("missing device") << "missing"
-                                    << "Unable to open com port (win error code: 2)";
+                                    << "Unable to open com port (win error code: 2)" << noDevice;
     QTest::newRow("COM9") << "COM9"
-                          << "Unable to open com port (win error code: 2)";
+                          << "Unable to open com port (win error code: 2)" << noDevice;
     QTest::newRow("ordinal 255") << "ordinal255"
-                                 << "Unable to open com port (win error code: 2)";
+                                 << "Unable to open com port (win error code: 2)" << noDevice;
     QTest::newRow("held by another port") << "held"
-                                          << "Unable to open com port (win error code: 16)";
+                                          << "Unable to open com port (win error code: 16)" << busy;
     QTest::newRow("held through a link") << "heldViaLink"
-                                         << "Unable to open com port (win error code: 16)";
+                                         << "Unable to open com port (win error code: 16)" << busy;
     QTest::newRow("not a terminal") << "notTty"
-                                    << "Unable to open com port (win error code: 25)";
+                                    << "Unable to open com port (win error code: 25)"
+                                    << "Inappropriate ioctl for device";
 }
 
 void TestComPort::openFailures() {
     QFETCH(QString, situation);
     QFETCH(QString, message);
+    QFETCH(QString, reason);
     PtyPair pty;
     QVERIFY(pty.ok());
     QTemporaryDir dir;
@@ -295,7 +301,13 @@ void TestComPort::openFailures() {
         port.SetPortNames(Names({"/dev/null"}));
     }
 
-    QCOMPARE(ErrorOf([&] { port.SetPortOpen(true); }), message);
+    try {
+        port.SetPortOpen(true);
+        QFAIL("the port opened");
+    } catch (const EComPort& e) {
+        QCOMPARE(QString::fromStdString(e.Message()), message);
+        QCOMPARE(QString::fromStdString(e.Os().Reason()), reason);
+    }
     QVERIFY(!port.PortOpen());
     if (holder.PortOpen()) {
         holder.SetPortOpen(false);

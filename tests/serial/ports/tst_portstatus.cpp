@@ -14,7 +14,7 @@
 #include <array>
 #include <functional>
 
-#include "PortHolder.h"
+#include "PortPlatform.h"
 #include "PortStatus.h"
 #include "PtyPair.h"
 #include "TComPort.h"
@@ -23,7 +23,7 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// COM1 of a fresh port names path; the status is quiet on standard error.
+// COM1 of a fresh port names path.
 struct Bench {
     TComPort port;
     PortStatus status{port};
@@ -31,7 +31,6 @@ struct Bench {
 
     explicit Bench(const QString& path) {
         port.SetPortNames({path});
-        status.SetReportToStderr(false);
         QObject::connect(&status, &PortStatus::Event, &status,
                          [this](PortEvent kind, const QString& text) {
                              events.append({kind, text});
@@ -251,7 +250,7 @@ void TestPortStatus::noAccessGivesTheGroupRemedy() {
     const QStringList parts = result.split(QLatin1Char('|'));
     QCOMPARE(parts.size(), 3);
     QCOMPARE(parts[0].toInt(), int(PortState::NoAccess));
-    const QString group = QString::fromStdString(DeviceGroup(path.toStdString()));
+    const QString group = QString::fromStdString(PortPlatform::DeviceGroup(path.toStdString()));
     QCOMPARE(parts[1], QStringLiteral("нет доступа: добавьте пользователя в группу %1 (sudo "
                                       "usermod -aG %1 $USER) и войдите снова")
                            .arg(group.isEmpty() || group == "root" ? "dialout" : group));
@@ -269,7 +268,7 @@ void TestPortStatus::staleLockThatCannotBeRemoved() {
     QVERIFY(pty.ok());
     const QString path = pty.slavePath();
     QVERIFY(::chmod(path.toLocal8Bit().constData(), 0666) == 0);  // the device itself is open
-    const QString lock = QString::fromStdString(LockFilePath(path.toStdString()));
+    const QString lock = QString::fromStdString(PortPlatform::LockFilePath(path.toStdString()));
     QVERIFY(!lock.isEmpty());
     QVERIFY(WriteStaleLock(lock, EndedProcess()));
     const QString result = AsUnprivileged([path] {
@@ -290,7 +289,8 @@ void TestPortStatus::staleLockThatCannotBeRemoved() {
 void TestPortStatus::staleLockIsRemovedAsQtDoes() {
     PtyPair pty;
     QVERIFY(pty.ok());
-    const QString lock = QString::fromStdString(LockFilePath(pty.slavePath().toStdString()));
+    const QString lock =
+        QString::fromStdString(PortPlatform::LockFilePath(pty.slavePath().toStdString()));
     QVERIFY(!lock.isEmpty());
     QVERIFY(WriteStaleLock(lock, EndedProcess()));
     Bench b(pty.slavePath());

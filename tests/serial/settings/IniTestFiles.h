@@ -96,14 +96,25 @@ inline void WriteFive(TIniFile& ini, int port, int baud, int bits, int parity, i
 }
 
 // Writing a key must fail with "Unable to write to <shown path>".
-inline void ExpectUnableToWrite(TIniFile& ini, const std::string& shownPath) {
+// The failure carries the system's reason of the step that failed (empty: any reason).
+inline void ExpectUnableToWrite(TIniFile& ini, const std::string& shownPath,
+                                const std::string& reason = std::string()) {
     try {
         ini.WriteInteger(kMain, "ComPort", 4);
         ADD_FAILURE() << "the write succeeded";
     } catch (const EIniFileException& e) {
         EXPECT_EQ(e.Message(), "Unable to write to " + shownPath);
+        EXPECT_FALSE(e.Os().Empty());
+        if (!reason.empty()) {
+            EXPECT_EQ(e.Os().Reason(), reason) << e.Os().Text();
+        }
     }
 }
 
 // The line ending of a new file on this platform (test_inifile_unix.cpp, test_inifile_win.cpp).
 extern const char* const kNewFileEol;
+// The system's reasons for a refused write to a read-only file, into a "folder" that is a file,
+// and into a missing folder (empty where the platform's wording is not pinned: any reason).
+extern const char* const kReasonReadOnly;
+extern const char* const kReasonNotAFolder;
+extern const char* const kReasonNoFolder;

@@ -2,6 +2,7 @@
 // and failing writes that leave the old file as it was.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -284,7 +285,8 @@ TEST(IniFileWriteFails, ReadOnlyFileStaysUnwrittenForEveryUser) {
     WriteFile(path, "[MAIN PARAMETERS]\nComPort=1\n");
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     TIniFile ini(path);
-    ExpectUnableToWrite(ini, Utf8(path));
+    errno = ENOENT;  // whatever errno holds later, the reason is the one of the refusal
+    ExpectUnableToWrite(ini, Utf8(path), kReasonReadOnly);
     EXPECT_EQ(ReadFile(path), "[MAIN PARAMETERS]\nComPort=1\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});
 }
@@ -294,11 +296,12 @@ TEST(IniFileWriteFails, ParentIsARegularFile) {
     WriteFile(dir.file("notadir"), "x");
     const fs::path path = dir.file("notadir") / "config.ini";
     TIniFile ini(path);
-    ExpectUnableToWrite(ini, Utf8(path));
+    ExpectUnableToWrite(ini, Utf8(path), kReasonNotAFolder);
     EXPECT_EQ(ReadFile(dir.file("notadir")), "x");
 }
 
 TEST(IniFileWriteFails, RelativePathIsReportedInFull) {
     TIniFile ini("no-such-folder-here/config.ini");
-    ExpectUnableToWrite(ini, Utf8(fs::current_path() / "no-such-folder-here" / "config.ini"));
+    ExpectUnableToWrite(ini, Utf8(fs::current_path() / "no-such-folder-here" / "config.ini"),
+                        kReasonNoFolder);
 }

@@ -13,6 +13,72 @@
 #include "ParamName.h"
 
 const char* const kNewFileEol = "\n";
+const char* const kReasonReadOnly = "Permission denied";
+const char* const kReasonNotAFolder = "Not a directory";
+const char* const kReasonNoFolder = "No such file or directory";
+
+// ---- what stands at the settings file's path instead of a settings file ----
+
+// Each is read as an unreadable file: at once (a pipe without a writer never blocks), without
+// reading a device's endless bytes, with the reason kept; a write then refuses it with that reason.
+struct SpecialCase {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+};
+
+class SpecialFileTest : public ::testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialFileTest, IsUnreadableWithItsReasonAndNotReplaced) {
+    const SpecialCase& c = GetParam();
+    TempDir dir;
+    const std::string path = Utf8(dir.file("config.ini"));
+    c.make(path);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger(kMain, "ComPort", 9), 9);
+    OsError why;
+    EXPECT_EQ(ini.Status(&why), IniFileIo::ReadStatus::Unreadable);
+    EXPECT_EQ(why.Reason(), c.reason);
+    EXPECT_EQ(why.Path(), path);
+    try {
+        ini.WriteInteger(kMain, "ComPort", 4);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.MessageWithReason(), "Unable to write to " + path + ": " + c.reason);
+    }
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpecialFileTest,
+    ::testing::Values(
+        SpecialCase{"NamedPipe",
+                    [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+                    "not a regular file"},
+        SpecialCase{"LinkToDevZero",
+                    [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+                    "not a regular file"},
+        SpecialCase{"Folder", [](const std::string& p) { fs::create_directory(Utf8Path(p)); },
+                    "not a regular file"},
+        // A sparse file one byte over the limit: refused by its size, not read.
+        SpecialCase{"LargerThanAnySettingsFile",
+                    [](const std::string& p) {
+                        WriteFile(Utf8Path(p), "[MAIN PARAMETERS]\nComPort=1\n");
+                        fs::resize_file(Utf8Path(p), IniFileIo::kMaxFileSize + 1);
+                    },
+                    "larger than 64 MiB, not a settings file"}),
+    RowName());
+
+// The largest file allowed is read whole (sparse, so cheap here).
+TEST(IniFileRead, AFileOfTheLimitIsRead) {
+    TempDir dir;
+    const fs::path path = dir.file("config.ini");
+    WriteFile(path, "[MAIN PARAMETERS]\nComPort=1\n");
+    fs::resize_file(path, IniFileIo::kMaxFileSize);  // zero bytes after the section
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger(kMain, "ComPort", 9), 1);
+    EXPECT_EQ(ini.Status(), IniFileIo::ReadStatus::Ok);
+}
 
 // ---- writing ----
 
@@ -104,7 +170,12 @@ TEST(IniFileWriteFails, InterruptedWriteLeavesTheOldFileUntouched) {
     TIniFile ini(path);
     {
         FileSizeLimit limit(before.size());
-        EXPECT_THROW(ini.WriteInteger(kMain, "ComBaudRate", 8), EIniFileException);
+        try {
+            ini.WriteInteger(kMain, "ComBaudRate", 8);
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Os().Text(), "write " + Utf8(path) + ": File too large");
+        }
     }
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.ini"});

@@ -11,6 +11,10 @@
 #include "IniTestFiles.h"
 
 const char* const kNewFileEol = "\r\n";
+// Windows words these in the user's language: any reason is accepted, but one must be there.
+const char* const kReasonReadOnly = "";
+const char* const kReasonNotAFolder = "";
+const char* const kReasonNoFolder = "";
 
 namespace {
 
