@@ -123,8 +123,9 @@ std::string ProgramHelp() {
          "  0      success\n"
          "  1      usage error (unknown command or option, a value out of range)\n"
          "  2      the port cannot be opened, or is lost\n"
-         "  3      no answer within the time-out\n"
-         "  4      an answer that does not match (wrong CRC, wrong address or kind)\n"
+         "  3      no answer within the time-out (late answers to earlier requests are passed\n"
+         "         over)\n"
+         "  4      an answer that does not match (wrong CRC, wrong address)\n"
          "  5      a written value did not read back (--verify, or the device's echo)\n"
          "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n";
     return s;

@@ -391,7 +391,7 @@ int CommandRunner::watch() {
             fail(time + " " +
                  (r.status == ExchangeOutcome::Status::NoAnswer
                       ? "no answer from " + addressLabel(o_.address) + " within " +
-                            std::to_string(timeoutMs()) + " ms"
+                            std::to_string(timeoutMs()) + " ms" + PassedOverText(r.others)
                       : r.reason));
             continue;
         }
@@ -504,7 +504,7 @@ int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
             return kExitOk;
         case ExchangeOutcome::Status::NoAnswer:
             fail("no answer from " + asked + " on " + portLabel_.toStdString() + " within " +
-                 std::to_string(timeout) + " ms" + attempts);
+                 std::to_string(timeout) + " ms" + attempts + PassedOverText(r.others));
             return kExitNoAnswer;
         case ExchangeOutcome::Status::Mismatch: {
             // Several devices answering the broadcast address at once garble the line.

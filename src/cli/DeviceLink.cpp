@@ -89,6 +89,11 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
         if (!answer) {
             return;
         }
+        if (AnswersAnotherRequest(*answer, expected)) {
+            outcome.others.push_back(*answer);  // late, for an earlier request: wait on
+            bytesCame = false;
+            return;
+        }
         const std::string why = Mismatch(*answer, expected);
         if (why.empty()) {
             matched = answer;
@@ -98,6 +103,9 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
             outcome.others.push_back(*answer);
         }
     });
+    // What came before the request answers an earlier one (or is noise): it must not be read as
+    // this request's answer, nor spoil it in the receiver's buffer.
+    port_->DiscardInput();
     port_->WriteBytes(request);
     wait(loop, timeoutMs);
     if (handlerError_) {

@@ -507,6 +507,15 @@ int TComPort::WriteBytes(const ByteString& data) {
     return static_cast<int>(size - left);
 }
 
+void TComPort::DiscardInput() {
+    if (!PortOpen()) {
+        return;
+    }
+    // A failing discard (the device is going) is found by the write that follows.
+    serial_->clear(QSerialPort::Input);
+    rxPending_ = false;
+}
+
 int TComPort::ReadBytes(ByteString& data, int count) {
     data.clear();
     if (!PortOpen()) {

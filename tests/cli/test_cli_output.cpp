@@ -117,6 +117,30 @@ TEST(AnswerChecks, KindAndSender) {
     EXPECT_NE(Mismatch(Of(CmdWriteAddress, 0x06), renamed), "");
 }
 
+// A late answer to an earlier request is passed over while waiting, never taken for the answer.
+TEST(AnswerChecks, AnswersToOtherRequests) {
+    RequestFields f;
+    f.Addr_Edit = "05";
+    const AnswerExpectation counters = ExpectedAnswer(ReadCountersRequest(f));
+    EXPECT_FALSE(AnswersAnotherRequest(Of(CmdReadCounters, 0x05), counters));
+    EXPECT_FALSE(AnswersAnotherRequest(Of(CmdReadCountersReset, 0x05), counters));
+    EXPECT_FALSE(AnswersAnotherRequest(Of(CmdReadCounters, 0x11), counters)) << "another device";
+    EXPECT_TRUE(AnswersAnotherRequest(Of(CmdDeviceInfo, 0x05), counters));
+
+    f.ed_jitter = "12";
+    const AnswerExpectation write = ExpectedAnswer(WriteJitterRequest(f));
+    EXPECT_FALSE(AnswersAnotherRequest(Of(CmdWriteJitter, 0x05), write));
+    EXPECT_TRUE(AnswersAnotherRequest(Of(CmdReadJitter, 0x05), write)) << "no echo of the write";
+    const AnswerExpectation read = ExpectedAnswer(ReadSensitivityRequest(f));
+    EXPECT_TRUE(AnswersAnotherRequest(Of(CmdWriteSensitivity, 0x05), read));
+
+    EXPECT_EQ(PassedOverText({}), "");
+    EXPECT_EQ(PassedOverText({Of(CmdDeviceInfo, 5), Of(CmdDeviceInfo, 5)}),
+              "; passed over a late description answer");
+    EXPECT_EQ(PassedOverText({Of(CmdDeviceInfo, 5), Of(CmdReadJitter, 5), Of(CmdReadAddress, 5)}),
+              "; passed over late description, debounce and address answers");
+}
+
 TEST(AnswerChecks, DropTexts) {
     EXPECT_EQ(DropText(DropReason::BadCrc), "an answer with a wrong CRC");
     EXPECT_EQ(DropText(DropReason::None), "");

@@ -376,6 +376,47 @@ TEST(Counterctl, LostDeviceEndsWatchWithTwo) {
     EXPECT_LT(run.ms, 5000);
 }
 
+// A device that answers late: the answer to a request that timed out reaches the next call, which
+// passes it over and waits for its own (within its time-out) instead of failing on it.
+TEST(Counterctl, LateAnswerToAnotherRequestIsPassedOver) {
+    SimProcess sim(With(kDevice, {"--late", "800"}));
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun info = RunCli(Command({"--port", sim.path(), "info"}, ""));
+    EXPECT_EQ(info.exitCode, 3) << info.err;
+    // The description answer comes while this call waits; its own answer comes after its time-out.
+    const CliRun shortWait =
+        RunCli(Command({"--port", sim.path(), "--timeout", "600", "counters"}, ""));
+    EXPECT_EQ(shortWait.exitCode, 3) << shortWait.err;
+    EXPECT_TRUE(std::regex_search(
+        shortWait.err, std::regex("^counterctl: no answer from the broadcast address FF on "
+                                  "/dev/pts/\\d+ within 600 ms(; passed over a late description "
+                                  "answer)?\\n$")))
+        << shortWait.err;
+    const CliRun info2 = RunCli(Command({"--port", sim.path(), "info"}, ""));
+    EXPECT_EQ(info2.exitCode, 3) << info2.err;
+    const CliRun longWait =
+        RunCli(Command({"--port", sim.path(), "--timeout", "1500", "counters"}, ""));
+    EXPECT_EQ(longWait.exitCode, 0) << longWait.err;
+    EXPECT_EQ(longWait.out,
+              "address:  05\nin:       1280\nout:      4096\ndoor:     closed\nreset:    false\n");
+}
+
+// Within one call: a read answer that comes after its retry was sent is no echo of the write that
+// follows it (before the fix the write was reported as not taken, exit 5); input waiting before a
+// request is dropped.
+TEST(Counterctl, LateReadAnswerIsNoEchoOfTheWrite) {
+    SimProcess sim(With(kDevice, {"--late", "400"}));
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun run = RunCli(Command(
+        {"--port", sim.path(), "--timeout", "300", "--retries", "2", "set-debounce", "12"}, ""));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("delay: +12\\n"))) << run.out;
+    const CliRun back =
+        RunCli(Command({"--port", sim.path(), "--timeout", "1000", "debounce"}, ""));
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_TRUE(std::regex_search(back.out, std::regex("delay: +12\\n"))) << back.out;
+}
+
 // Ctrl+C ends watch cleanly: the lines so far, exit code 0, nothing on standard error.
 TEST(Counterctl, CtrlCStopsWatchCleanly) {
     SimProcess sim(kDevice);
