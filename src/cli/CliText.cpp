@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ResultRecord.h"
+
 namespace {
 
 struct CommandText {
@@ -145,6 +147,10 @@ std::string VersionText(const std::string& version) {
     return "counterctl (configutil) " + version +
            "\n"
            "The command-line companion of the configutil configuration utility.\n";
+}
+
+std::string MessageLine(const std::string& message) {
+    return "counterctl: " + PlainText(message) + "\n";
 }
 
 std::string UsageHint(Command command) {

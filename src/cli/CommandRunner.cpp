@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 
+#include "CliText.h"
 #include "DeviceLink.h"
 #include "ExitCodes.h"
 #include "Frame.h"
@@ -542,7 +543,7 @@ void CommandRunner::print(const ResultRecord& record) {
 }
 
 void CommandRunner::fail(const std::string& message) {
-    std::fprintf(err_, "counterctl: %s%s\n", stepPrefix_.c_str(), message.c_str());
+    std::fputs(MessageLine(stepPrefix_ + message).c_str(), err_);
 }
 
 std::string CommandRunner::addressLabel(std::uint8_t address) const {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -415,6 +416,26 @@ TEST(Counterctl, LateReadAnswerIsNoEchoOfTheWrite) {
         RunCli(Command({"--port", sim.path(), "--timeout", "1000", "debounce"}, ""));
     EXPECT_EQ(back.exitCode, 0) << back.err;
     EXPECT_TRUE(std::regex_search(back.out, std::regex("delay: +12\\n"))) << back.out;
+}
+
+// Control bytes the user typed never reach the terminal: a port, a value and an unknown option
+// are echoed in their messages with \xNN, as device texts are.
+TEST(Counterctl, UserTextInMessagesIsEscaped) {
+    const CliRun port = RunCli(Command({"--port", "\x1B[31mred\nX", "counters"}, ""));
+    EXPECT_EQ(port.exitCode, 2) << port.err;
+    EXPECT_EQ(port.err.rfind("counterctl: cannot open \\x1B[31mred\\x0AX: No such file", 0), 0u)
+        << port.err;
+    EXPECT_EQ(std::count(port.err.begin(), port.err.end(), '\n'), 1) << port.err;
+    const CliRun value = RunCli(Command({"--address", "\x1B]0;t\x07", "info"}, ""));
+    EXPECT_EQ(value.exitCode, 1);
+    EXPECT_EQ(value.err.rfind("counterctl: address '\\x1B]0;t\\x07' is not one or two", 0), 0u)
+        << value.err;
+    const CliRun option = RunCli(Command({"info",
+                                          "--\x9B"
+                                          "2J"},
+                                         ""));
+    EXPECT_EQ(option.exitCode, 1);
+    EXPECT_EQ(option.err.rfind("counterctl: unknown option '--\\x9B2J'\n", 0), 0u) << option.err;
 }
 
 // Ctrl+C ends watch cleanly: the lines so far, exit code 0, nothing on standard error.
