@@ -51,9 +51,12 @@ const CommandText kCommandTexts[] = {
     {Command::Watch, "watch [--interval MS] [--count N] [--csv|--json]",
      "poll the counters, one line per poll, until Ctrl+C",
      "Polls the counters as the window's polling mode does, one line per poll with a UTC\n"
-     "timestamp, until Ctrl+C (a clean stop, exit 0) or N lines. A poll without an answer\n"
-     "prints its reason on standard error and polling goes on; the exit status is then that of\n"
-     "the last failed poll.\n"
+     "timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an\n"
+     "answer prints its reason on standard error and polling goes on; after N polls the exit\n"
+     "status is that of the last failed poll. When the device goes away (unplugged), watch says\n"
+     "so once on standard error and as one record with the state \"device gone\" instead of the\n"
+     "counters, waits for the same path or by-id link to name a device again, as the window\n"
+     "does, and goes on polling it.\n"
      "  --interval MS          time between polls, 10..3600000; default 300\n"
      "  --count N              stop after N polls\n"
      "  --csv                  comma-separated values with a header line\n"},

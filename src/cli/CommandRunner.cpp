@@ -52,6 +52,15 @@ std::string DescriptionText(const ByteString& description) {
     return text.toStdString();
 }
 
+// tr: counterctl
+const char* const kDeviceGone = "the device is gone (unplugged, or the line hung up)";
+const char* const kDeviceGoneState = "device gone";
+
+// watch --csv: the columns of a poll; a state record fills the first of them after the time.
+std::string WatchCsvHeader() {
+    return "time,address,in,out,door\n";
+}
+
 std::string Utc() {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
 }
@@ -365,14 +374,55 @@ int CommandRunner::watch() {
     const ByteString request = PollingRequest(fields);
     QElapsedTimer clock;
     clock.start();
+    long long firstOfRun = 0;  // the poll the clock counts from (it starts again after a loss)
     int lastFailure = kExitOk;
     bool header = false;
-    for (long long n = 0; o_.count == 0 || n < o_.count; ++n) {
-        if (n > 0) {
-            const qint64 due = n * static_cast<qint64>(o_.intervalMs);
+    const auto output = [this, &header](const ResultRecord& record) {
+        switch (o_.watchFormat) {
+            case WatchFormat::Lines:
+                std::fputs(record.Line().c_str(), out_);
+                break;
+            case WatchFormat::Csv:
+                if (!header) {
+                    std::fputs(WatchCsvHeader().c_str(), out_);
+                    header = true;
+                }
+                std::fputs(record.CsvRow().c_str(), out_);
+                break;
+            case WatchFormat::Json:
+                std::fputs(record.Json().c_str(), out_);
+                break;
+        }
+        std::fflush(out_);
+    };
+    for (long long n = 0; o_.count == 0 || n < o_.count;) {
+        if (link_.Lost()) {
+            // Hours of logging outlive an unplug: say so once, wait for the same device, go on.
+            const std::string time = Utc();
+            fail(time + " " + portLabel_.toStdString() + ": " + kDeviceGone +
+                 "; waiting for it to come back");
+            output(o_.watchFormat == WatchFormat::Csv
+                       ? ResultRecord()
+                             .Text("time", time)
+                             .Text("address", kDeviceGoneState)
+                             .Text("in", "")
+                             .Text("out", "")
+                             .Text("door", "")
+                       : ResultRecord().Text("time", time).Text("state", kDeviceGoneState));
+            if (!link_.WaitForDevice()) {
+                break;
+            }
+            clock.restart();
+            firstOfRun = n;
+        }
+        if (n > firstOfRun) {
+            const qint64 due = (n - firstOfRun) * static_cast<qint64>(o_.intervalMs);
             const qint64 wait = due - clock.elapsed();
             if (wait > 0 && !link_.Pause(static_cast<int>(wait))) {
-                break;
+                if (link_.Interrupted()) {
+                    break;
+                }
+                continue;  // lost while pausing
             }
         }
         const std::string time = Utc();
@@ -380,13 +430,11 @@ int CommandRunner::watch() {
         if (r.status == ExchangeOutcome::Status::Interrupted) {
             break;
         }
+        if (r.status == ExchangeOutcome::Status::PortLost) {
+            continue;  // the poll is made again when the device is back
+        }
+        ++n;
         if (r.status != ExchangeOutcome::Status::Answered) {
-            if (r.status == ExchangeOutcome::Status::PortLost) {
-                fail(portLabel_.toStdString() +
-                     ": the device is gone (unplugged, or the line "
-                     "hung up)");
-                return kExitPort;
-            }
             lastFailure =
                 r.status == ExchangeOutcome::Status::NoAnswer ? kExitNoAnswer : kExitMismatch;
             fail(time + " " +
@@ -397,34 +445,16 @@ int CommandRunner::watch() {
             continue;
         }
         const Answer& a = r.answer;
-        const ResultRecord record = ResultRecord()
-                                        .Text("time", time)
-                                        .Text("address", AddressText(a.Sender))
-                                        .Number("in", a.In)
-                                        .Number("out", a.Out)
-                                        .Text("door", DoorText(a.Door));
-        switch (o_.watchFormat) {
-            case WatchFormat::Lines:
-                std::fputs(record.Line().c_str(), out_);
-                break;
-            case WatchFormat::Csv:
-                if (!header) {
-                    std::fputs(record.CsvHeader().c_str(), out_);
-                    header = true;
-                }
-                std::fputs(record.CsvRow().c_str(), out_);
-                break;
-            case WatchFormat::Json:
-                std::fputs(record.Json().c_str(), out_);
-                break;
-        }
-        std::fflush(out_);
+        output(ResultRecord()
+                   .Text("time", time)
+                   .Text("address", AddressText(a.Sender))
+                   .Number("in", a.In)
+                   .Number("out", a.Out)
+                   .Text("door", DoorText(a.Door)));
     }
-    if (link_.Lost()) {
-        fail(portLabel_.toStdString() + ": the device is gone (unplugged, or the line hung up)");
-        return kExitPort;
-    }
-    return lastFailure;  // Ctrl+C is the normal end of watch
+    // Ctrl+C or SIGTERM is the normal end of watch, also after failed polls; --count ends with
+    // the status of the last failed poll.
+    return link_.Interrupted() ? kExitOk : lastFailure;
 }
 
 int CommandRunner::scan() {
@@ -458,8 +488,7 @@ int CommandRunner::scan() {
             return kExitInterrupted;
         }
         if (r.status == ExchangeOutcome::Status::PortLost) {
-            fail(portLabel_.toStdString() +
-                 ": the device is gone (unplugged, or the line hung up)");
+            fail(portLabel_.toStdString() + ": " + kDeviceGone);
             return kExitPort;
         }
         ++asked;
@@ -517,8 +546,7 @@ int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
             return kExitMismatch;
         }
         case ExchangeOutcome::Status::PortLost:
-            fail(portLabel_.toStdString() +
-                 ": the device is gone (unplugged, or the line hung up)");
+            fail(portLabel_.toStdString() + ": " + kDeviceGone);
             return kExitPort;
         case ExchangeOutcome::Status::Interrupted:
             fail("interrupted");

@@ -5,9 +5,12 @@
 #include <QTimer>
 #include <utility>
 
+#include "PortStatus.h"
 #include "TComPort.h"
 
-DeviceLink::DeviceLink(QObject* parent) : QObject(parent), port_(new TComPort(this)) {
+DeviceLink::DeviceLink(QObject* parent)
+    : QObject(parent), port_(new TComPort(this)), status_(new PortStatus(*port_, this)) {
+    status_->SetReportToStderr(false);  // counterctl words its own messages
     // An error escaping a handler of ours ends the wait and is raised again by the exchange.
     port_->SetHandlerErrorHook([this](std::exception_ptr error) {
         handlerError_ = error;
@@ -15,6 +18,7 @@ DeviceLink::DeviceLink(QObject* parent) : QObject(parent), port_(new TComPort(th
             waiting_->quit();
         }
     });
+    connect(port_, &TComPort::Opened, this, [this] { lost_ = false; });
     connect(port_, &TComPort::DeviceLost, this, [this] {
         lost_ = true;
         if (waiting_ != nullptr) {
@@ -155,6 +159,21 @@ bool DeviceLink::wait(QEventLoop& loop, int ms) {
     }
     waiting_ = nullptr;
     return expired;
+}
+
+bool DeviceLink::WaitForDevice() {
+    while (!interrupted_ && !port_->PortOpen()) {
+        QEventLoop loop;
+        QObject scope;  // ends the connection with this wait
+        connect(port_, &TComPort::Opened, &scope, [&loop] { loop.quit(); });
+        waiting_ = &loop;
+        loop.exec();
+        waiting_ = nullptr;
+        if (handlerError_) {
+            std::rethrow_exception(std::exchange(handlerError_, nullptr));
+        }
+    }
+    return !interrupted_;
 }
 
 void DeviceLink::Interrupt() {

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliProcess.h"
@@ -365,16 +367,92 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"version", {}, {"--version"}, 0, "^counterctl \\(configutil\\) \\d+\\.\\d+", ""}),
     RowName());
 
-// The device vanishes while watch polls: the loss is reported at once with exit code 2 (found by
-// the port's hang-up watch, or by the next write, whichever comes first).
-TEST(Counterctl, LostDeviceEndsWatchWithTwo) {
-    SimProcess sim(With(kDevice, {"--vanish-after", "2"}));
+// watch outlives an unplug: the device vanishes (the loss is found by the port's hang-up watch or
+// by the next write), watch says so once on standard error and as one record, waits for the same
+// link to name a device again, goes on polling it, and ends on Ctrl+C with 0.
+struct UnplugCase {
+    const char* name;
+    std::vector<std::string> format;
+    std::string poll;   // a regular expression for one record of a poll
+    std::string gone;   // a regular expression for the one record of the loss
+    std::string first;  // the first line, "" for none
+    std::string back;   // a piece of a record of the second device (in 7, out 9)
+};
+void PrintTo(const UnplugCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WatchUnplug : public ::testing::TestWithParam<UnplugCase> {};
+
+TEST_P(WatchUnplug, WaitsForTheDeviceAndGoesOn) {
+    const UnplugCase& c = GetParam();
+    const std::string link =
+        (fs::temp_directory_path() / ("counterctl-unplug-" + std::to_string(::getpid()) + c.name))
+            .string();
+    auto first =
+        std::make_unique<SimProcess>(With(kDevice, {"--link", link, "--vanish-after", "3"}));
+    ASSERT_FALSE(first->path().empty());
+    std::unique_ptr<SimProcess> second;
+    // The same link comes back, naming another pseudo-terminal, while watch waits.
+    std::thread replug([&] {
+        ::usleep(1500 * 1000);
+        second = std::make_unique<SimProcess>(
+            std::vector<std::string>{"--no-motion", "--counters", "7,9", "--link", link});
+    });
+    std::vector<std::string> args = {"--port", link, "watch", "--interval", "100"};
+    args.insert(args.end(), c.format.begin(), c.format.end());
+    const CliRun run = RunCli(Command(args, ""), 20000, 3500);
+    replug.join();
+    ASSERT_TRUE(second && !second->path().empty());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::regex_match(
+        run.err, std::regex("counterctl: [-0-9T:.]+Z " + link +
+                            ": the device is gone \\(unplugged, or the line hung up\\); waiting "
+                            "for it to come back\n")))
+        << run.err;
+    const std::string polls = "(" + c.poll + "\n)+";
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(c.first + polls + c.gone + "\n" + polls)))
+        << run.out;
+    // Polls before the loss read the first device, after it the second.
+    EXPECT_NE(run.out.find("1280"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.back), std::string::npos) << run.out;
+    fs::remove(link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, WatchUnplug,
+    ::testing::Values(
+        UnplugCase{"json",
+                   {"--json"},
+                   "\\{\"time\":\"[-0-9T:.]+Z\",\"address\":\"05\",\"in\":\\d+,\"out\":\\d+,"
+                   "\"door\":\"closed\"\\}",
+                   "\\{\"time\":\"[-0-9T:.]+Z\",\"state\":\"device gone\"\\}",
+                   "",
+                   "\"in\":7,\"out\":9"},
+        UnplugCase{"csv",
+                   {"--csv"},
+                   "[-0-9T:.]+Z,05,\\d+,\\d+,closed",
+                   "[-0-9T:.]+Z,device gone,,,",
+                   "time,address,in,out,door\n",
+                   ",05,7,9,"},
+        UnplugCase{"lines",
+                   {},
+                   "[-0-9T:.]+Z  address 05  in \\d+  out \\d+  door closed",
+                   "[-0-9T:.]+Z  state device gone",
+                   "",
+                   "in 7  out 9"}),
+    RowName());
+
+// Failed polls do not spoil the clean end: Ctrl+C after polls without an answer exits 0 (with
+// --count the status is that of the last failed poll, see the table).
+TEST(Counterctl, CtrlCAfterFailedPollsIsZero) {
+    SimProcess sim(With(kDevice, {"--silent"}));
     ASSERT_FALSE(sim.path().empty());
     const CliRun run =
-        RunCli(Command({"--port", sim.path(), "watch", "--interval", "50", "--count", "100"}, ""));
-    EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_TRUE(std::regex_search(run.err, std::regex("the device (is|may be) gone"))) << run.err;
-    EXPECT_LT(run.ms, 5000);
+        RunCli(Command({"--port", sim.path(), "--timeout", "50", "watch", "--interval", "60"}, ""),
+               20000, 700);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("no answer"), std::string::npos) << run.err;
 }
 
 // A device that answers late: the answer to a request that timed out reaches the next call, which
