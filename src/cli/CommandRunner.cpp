@@ -197,9 +197,8 @@ int CommandRunner::readAddress() {
 }
 
 int CommandRunner::setAddress(std::uint8_t newAddress, bool report) {
-    RequestFields fields = fieldsFor(newAddress);
     Answer a;
-    if (const int rc = ask(WriteAddressRequest(fields, o_.address), a)) {
+    if (const int rc = ask(WriteAddress(newAddress, o_.address), a)) {
         return rc;
     }
     if (a.Address != newAddress) {
@@ -223,10 +222,8 @@ int CommandRunner::setAddress(std::uint8_t newAddress, bool report) {
 }
 
 int CommandRunner::counters() {
-    RequestFields fields = fieldsFor(o_.address);
-    fields.rb_schetch2 = o_.reset;
     Answer a;
-    if (const int rc = ask(ReadCountersRequest(fields), a)) {
+    if (const int rc = ask(ReadCounters(o_.address, o_.reset), a)) {
         return rc;
     }
     print(ResultRecord()
@@ -240,7 +237,7 @@ int CommandRunner::counters() {
 
 int CommandRunner::debounce() {
     Answer a;
-    if (const int rc = ask(ReadJitterRequest(fieldsFor(o_.address)), a)) {
+    if (const int rc = ask(ReadJitter(o_.address), a)) {
         return rc;
     }
     print(ResultRecord()
@@ -255,17 +252,16 @@ int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint
     if (!delay || !mode) {
         // The value not given stays as the device has it.
         Answer current;
-        if (const int rc = ask(ReadJitterRequest(fieldsFor(o_.address)), current)) {
+        if (const int rc = ask(ReadJitter(o_.address), current)) {
             return rc;
         }
         delay = delay.value_or(current.JitterDelay);
         mode = mode.value_or(current.JitterMode == kModeAlways ? kModeAlways : kModeDoor);
     }
-    RequestFields fields = fieldsFor(o_.address);
-    fields.ed_jitter = std::to_string(*delay);
-    fields.rb_jitter2 = *mode == kModeAlways;
     Answer a;
-    if (const int rc = ask(WriteJitterRequest(fields), a)) {
+    if (const int rc = ask(WriteJitter(o_.address, static_cast<std::uint8_t>(*delay),
+                                       *mode == kModeAlways ? kModeAlways : kModeDoor),
+                           a)) {
         return rc;
     }
     const auto check = [&](const Answer& got, const char* how) {
@@ -282,7 +278,7 @@ int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint
     }
     if (o_.verify) {
         Answer back;
-        if (const int rc = ask(ReadJitterRequest(fieldsFor(o_.address)), back)) {
+        if (const int rc = ask(ReadJitter(o_.address), back)) {
             return rc;
         }
         if (!check(back, "verification failed: the device reads back")) {
@@ -298,7 +294,7 @@ int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint
 
 int CommandRunner::sensitivity() {
     Answer a;
-    if (const int rc = ask(ReadSensitivityRequest(fieldsFor(o_.address)), a)) {
+    if (const int rc = ask(ReadSensitivity(o_.address), a)) {
         return rc;
     }
     print(ResultRecord()
@@ -308,10 +304,8 @@ int CommandRunner::sensitivity() {
 }
 
 int CommandRunner::setSensitivity(int value, bool report) {
-    RequestFields fields = fieldsFor(o_.address);
-    fields.ed_sensitivity = std::to_string(value);
     Answer a;
-    if (const int rc = ask(WriteSensitivityRequest(fields), a)) {
+    if (const int rc = ask(WriteSensitivity(o_.address, static_cast<std::uint8_t>(value)), a)) {
         return rc;
     }
     if (SensitivityValue(a.SensitivityByte) != value) {
@@ -322,7 +316,7 @@ int CommandRunner::setSensitivity(int value, bool report) {
     }
     if (o_.verify) {
         Answer back;
-        if (const int rc = ask(ReadSensitivityRequest(fieldsFor(o_.address)), back)) {
+        if (const int rc = ask(ReadSensitivity(o_.address), back)) {
             return rc;
         }
         if (SensitivityValue(back.SensitivityByte) != value) {
@@ -370,8 +364,7 @@ int CommandRunner::apply() {
 }
 
 int CommandRunner::watch() {
-    const RequestFields fields = fieldsFor(o_.address);
-    const ByteString request = PollingRequest(fields);
+    const ByteString request = ReadCounters(o_.address, false);
     QElapsedTimer clock;
     clock.start();
     long long firstOfRun = 0;  // the poll the clock counts from (it starts again after a loss)
@@ -557,12 +550,6 @@ int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
 
 int CommandRunner::timeoutMs() const {
     return o_.timeoutMs.value_or(300);
-}
-
-RequestFields CommandRunner::fieldsFor(std::uint8_t address) const {
-    RequestFields fields;
-    fields.Addr_Edit = AddressText(address);
-    return fields;
 }
 
 void CommandRunner::print(const ResultRecord& record) {

@@ -1,12 +1,28 @@
 #include "DeviceLink.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QTimer>
 #include <utility>
 
+#include "ComPortSettings.h"
 #include "PortStatus.h"
 #include "TComPort.h"
+
+namespace {
+
+// The complete answers in bytes that waited on the line, fed to a receiver byte by byte so that
+// every frame is found; anything else in them is dropped.
+void TakeWaitingAnswers(const ByteString& bytes, std::vector<Answer>& answers) {
+    TReceiver receiver;
+    for (const char byte : bytes) {
+        receiver.Append(ByteString(1, byte));
+        if (const std::optional<Answer> answer = receiver.Read_Incoming_Packets()) {
+            answers.push_back(*answer);
+        }
+    }
+}
+
+}  // namespace
 
 DeviceLink::DeviceLink(QObject* parent)
     : QObject(parent), port_(new TComPort(this)), status_(new PortStatus(*port_, this)) {
@@ -30,16 +46,7 @@ DeviceLink::DeviceLink(QObject* parent)
 DeviceLink::~DeviceLink() = default;
 
 void DeviceLink::Open(const TPortSettings& settings) {
-    std::array<QString, kDevicePortCount> names;
-    for (int i = 0; i < kDevicePortCount; ++i) {
-        names[i] = QFile::decodeName(QByteArray::fromStdString(settings.PortNames[i]));
-    }
-    port_->SetPortNames(names);
-    port_->SetPort(settings.Port);
-    port_->SetBaudRate(settings.BaudRate);
-    port_->SetDataBits(settings.DataBits);
-    port_->SetParityBits(settings.ParityBits);
-    port_->SetStopBits(settings.StopBits);
+    ApplyPortSettings(*port_, settings);
     port_->SetPortOpen(true);
 }
 
@@ -107,9 +114,10 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
             outcome.others.push_back(*answer);
         }
     });
-    // What came before the request answers an earlier one (or is noise): it must not be read as
-    // this request's answer, nor spoil it in the receiver's buffer.
-    port_->DiscardInput();
+    // What came before the request answers an earlier one (or is noise): it is not read as this
+    // request's answer, nor left to spoil it in the receiver's buffer. Complete answers in it are
+    // kept among the others (scan still names a device that answered late).
+    TakeWaitingAnswers(port_->TakeWaitingInput(), outcome.others);
     port_->WriteBytes(request);
     wait(loop, timeoutMs);
     if (handlerError_) {

@@ -507,13 +507,16 @@ int TComPort::WriteBytes(const ByteString& data) {
     return static_cast<int>(size - left);
 }
 
-void TComPort::DiscardInput() {
+ByteString TComPort::TakeWaitingInput() {
     if (!PortOpen()) {
-        return;
+        return ByteString();
     }
-    // A failing discard (the device is going) is found by the write that follows.
-    serial_->clear(QSerialPort::Input);
+    // Bytes the driver holds come into Qt's buffer first; a wait of 0 ms finds none or all.
+    serial_->waitForReadyRead(0);
+    serial_->clearError();
+    const QByteArray bytes = serial_->readAll();
     rxPending_ = false;
+    return ByteString(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 int TComPort::ReadBytes(ByteString& data, int count) {

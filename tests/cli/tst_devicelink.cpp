@@ -50,8 +50,8 @@ private slots:
         pty_.reset();
     }
 
-    // An answer that came after its request gave up (or any bytes) waits on the line; the next
-    // request must not take it, nor have it spoil its own answer in the receive buffer.
+    // An answer that came after its request gave up waits on the line; the next request must not
+    // take it, nor have it spoil its own answer in the receive buffer.
     void waitingInputIsDroppedBeforeTheRequest() {
         QVERIFY(pty_->write(CountersAnswer(1, 1)));
         QTest::qWait(100);  // read by the port, with nobody waiting for it
@@ -60,6 +60,9 @@ private slots:
         QCOMPARE(int(r.status), int(ExchangeOutcome::Status::Answered));
         QCOMPARE(int(r.answer.In), 7);
         QCOMPARE(int(r.answer.Out), 9);
+        // Kept as a late answer of an earlier request (scan names its device).
+        QCOMPARE(r.others.size(), std::size_t(1));
+        QCOMPARE(int(r.others[0].In), 1);
     }
 
     // A complete answer to another request while waiting is passed over: the wait goes on.
