@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ComPortSettings.h"
 #include "ErrorDisplay.h"
 #include "IniFile.h"
 #include "PortSettings.h"
@@ -17,9 +18,6 @@
 #include "TrafficLog.h"
 
 namespace {
-
-const char* const kMainSection = kMainParameters;
-const char* const kPortNamesSection = kPortNames;
 
 // The file's name in the operating system's own terms (wide on Windows, UTF-8 bytes on Unix), so a
 // folder named in any language is read and written alike.
@@ -40,49 +38,16 @@ void TConfigUtilFrm::ReadParameters() {
         std::fprintf(stderr, "configutil: settings not read from %s: %s\n",
                      ConfigFilePath().toLocal8Bit().constData(), why.Reason().c_str());
     }
-    TPortSettings settings;
-    settings.Port = ComPort->Port();
-    settings.BaudRate = ComPort->BaudRate();
-    settings.DataBits = ComPort->DataBits();
-    settings.ParityBits = ComPort->ParityBits();
-    settings.StopBits = ComPort->StopBits();
+    TPortSettings settings = PortSettingsOf(*ComPort);
     ReadPortSettings(ini, settings);
-
-    ComPort->SetPort(settings.Port);
-    ComPort->SetBaudRate(settings.BaudRate);
-    ComPort->SetDataBits(settings.DataBits);
-    ComPort->SetParityBits(settings.ParityBits);
-    ComPort->SetStopBits(settings.StopBits);
-
-    // Which device each of COM1..COM8 opens.
-    std::array<QString, kDevicePortCount> names;
-    for (int i = 0; i < kDevicePortCount; ++i) {
-        names[i] = QFile::decodeName(QByteArray::fromStdString(settings.PortNames[i]));
-    }
-    ComPort->SetPortNames(names);
+    ApplyPortSettings(*ComPort, settings);
 }
 
-// One write of the file per key, in this order; a failing write raises EIniFileException and the
-// keys after it stay unwritten. Then the "PORT NAMES" entries that differ from the file's, each
-// written in place like any other key (an entry cleared in the dialog is written empty, which
-// means the default); entries as in the file are not touched, so neither is the rest of the file.
+// One write of the file per key, in the order of WritePortSettings (shared with counterctl's
+// reading rules); a failing write raises EIniFileException and the keys after it stay unwritten.
 void TConfigUtilFrm::SaveParameters() {
     TIniFile ini = OpenSettings(ConfigFilePath());
-    ini.WriteInteger(kMainSection, "ComPort", ComPort->Port());
-    ini.WriteInteger(kMainSection, "ComBaudRate", ComPort->BaudRate());
-    ini.WriteInteger(kMainSection, "ComBits", ComPort->DataBits());
-    ini.WriteInteger(kMainSection, "ComParity", ComPort->ParityBits());
-    ini.WriteInteger(kMainSection, "ComStopbits", ComPort->StopBits());
-
-    const std::array<QString, kDevicePortCount>& names = ComPort->PortNames();
-    for (int i = 0; i < kDevicePortCount; ++i) {
-        const std::string key = "COM" + std::to_string(i + 1);
-        const std::string value = QFile::encodeName(names[static_cast<size_t>(i)]).toStdString();
-        const std::optional<std::string> stored = ini.ReadValue(kPortNamesSection, key);
-        if (stored.value_or(std::string()) != value) {
-            ini.WriteString(kPortNamesSection, key, value);
-        }
-    }
+    WritePortSettings(ini, PortSettingsOf(*ComPort));
 }
 
 // The program's own errors of the steps (the port's EComPort, a conversion, a settings error)

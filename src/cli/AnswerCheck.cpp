@@ -1,6 +1,8 @@
 // Qt-free.
 #include "AnswerCheck.h"
 
+#include <algorithm>
+
 #include "Frame.h"
 
 AnswerExpectation ExpectedAnswer(const ByteString& request) {
@@ -8,6 +10,7 @@ AnswerExpectation ExpectedAnswer(const ByteString& request) {
     Answer probe;
     probe.Code = ByteAt(request, 2);
     e.kind = probe.Kind();
+    e.code = probe.Code;
     const std::uint8_t to = ByteAt(request, 1);
     if (probe.Code == CmdWriteAddress) {
         e.sender = ByteAt(request, 3);
@@ -20,6 +23,32 @@ AnswerExpectation ExpectedAnswer(const ByteString& request) {
         e.sender = to;
     }
     return e;
+}
+
+bool AnswersAnotherRequest(const Answer& answer, const AnswerExpectation& expected) {
+    return answer.Kind() != expected.kind ||
+           (expected.kind != AnswerKind::Counters && answer.Code != expected.code);
+}
+
+std::string PassedOverText(const std::vector<Answer>& others) {
+    std::vector<std::string> kinds;
+    for (const Answer& a : others) {
+        const std::string kind = KindName(a.Kind());
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+            kinds.push_back(kind);
+        }
+    }
+    if (kinds.empty()) {
+        return std::string();
+    }
+    if (kinds.size() == 1) {
+        return "; passed over a late " + kinds[0] + " answer";
+    }
+    std::string list;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
+    }
+    return "; passed over late " + list + " answers";
 }
 
 std::string Mismatch(const Answer& answer, const AnswerExpectation& expected) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ResultRecord.h"
+
 namespace {
 
 struct CommandText {
@@ -50,9 +52,12 @@ const CommandText kCommandTexts[] = {
     {Command::Watch, "watch [--interval MS] [--count N] [--csv|--json]",
      "poll the counters, one line per poll, until Ctrl+C",
      "Polls the counters as the window's polling mode does, one line per poll with a UTC\n"
-     "timestamp, until Ctrl+C (a clean stop, exit 0) or N lines. A poll without an answer\n"
-     "prints its reason on standard error and polling goes on; the exit status is then that of\n"
-     "the last failed poll.\n"
+     "timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an\n"
+     "answer prints its reason on standard error and polling goes on; after N polls the exit\n"
+     "status is that of the last failed poll. When the device goes away (unplugged), watch says\n"
+     "so once on standard error and as one record with the state \"device gone\" instead of the\n"
+     "counters, waits for the same path or by-id link to name a device again, as the window\n"
+     "does, and goes on polling it.\n"
      "  --interval MS          time between polls, 10..3600000; default 300\n"
      "  --count N              stop after N polls\n"
      "  --csv                  comma-separated values, the window's counting check layout:\n"
@@ -129,8 +134,9 @@ std::string ProgramHelp() {
          "  0      success\n"
          "  1      usage error (unknown command or option, a value out of range)\n"
          "  2      the port cannot be opened, or is lost\n"
-         "  3      no answer within the time-out\n"
-         "  4      an answer that does not match (wrong CRC, wrong address or kind)\n"
+         "  3      no answer within the time-out (late answers to earlier requests are passed\n"
+         "         over)\n"
+         "  4      an answer that does not match (wrong CRC, wrong address)\n"
          "  5      a written value did not read back (--verify, or the device's echo)\n"
          "  6      the new address is taken: a device answers there; nothing was written\n"
          "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n";
@@ -151,6 +157,10 @@ std::string VersionText(const std::string& version) {
     return "counterctl (configutil) " + version +
            "\n"
            "The command-line companion of the configutil configuration utility.\n";
+}
+
+std::string MessageLine(const std::string& message) {
+    return "counterctl: " + PlainText(message) + "\n";
 }
 
 std::string UsageHint(Command command) {

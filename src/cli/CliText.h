@@ -11,5 +11,8 @@ std::string ProgramHelp();
 std::string CommandHelp(Command command);
 // "counterctl (configutil) VERSION" and the licence line.
 std::string VersionText(const std::string& version);
+// One message line for standard error: "counterctl: MESSAGE\n", every non-printing byte of the
+// message (a path or value as the user gave it) shown as \xNN.
+std::string MessageLine(const std::string& message);
 // The line after a usage error: where to find help.
 std::string UsageHint(Command command);

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "CliText.h"
 #include "Cp1251.h"
 #include "DeviceLink.h"
 #include "ExitCodes.h"
@@ -49,6 +50,10 @@ std::string DescriptionText(const ByteString& description) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
+
+// tr: counterctl
+const char* const kDeviceGone = "the device is gone (unplugged, or the line hung up)";
+const char* const kDeviceGoneState = "device gone";
 
 std::string Utc() {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
@@ -187,9 +192,8 @@ int CommandRunner::setAddress(std::uint8_t newAddress, bool report) {
     if (const int rc = checkAddressFree(newAddress)) {
         return rc;
     }
-    RequestFields fields = fieldsFor(newAddress);
     Answer a;
-    if (const int rc = ask(WriteAddressRequest(fields, o_.address), a)) {
+    if (const int rc = ask(WriteAddress(newAddress, o_.address), a)) {
         return rc;
     }
     if (a.Address != newAddress) {
@@ -213,10 +217,8 @@ int CommandRunner::setAddress(std::uint8_t newAddress, bool report) {
 }
 
 int CommandRunner::counters() {
-    RequestFields fields = fieldsFor(o_.address);
-    fields.rb_schetch2 = o_.reset;
     Answer a;
-    if (const int rc = ask(ReadCountersRequest(fields), a)) {
+    if (const int rc = ask(ReadCounters(o_.address, o_.reset), a)) {
         return rc;
     }
     print(ResultRecord()
@@ -230,7 +232,7 @@ int CommandRunner::counters() {
 
 int CommandRunner::debounce() {
     Answer a;
-    if (const int rc = ask(ReadJitterRequest(fieldsFor(o_.address)), a)) {
+    if (const int rc = ask(ReadJitter(o_.address), a)) {
         return rc;
     }
     print(ResultRecord()
@@ -245,17 +247,16 @@ int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint
     if (!delay || !mode) {
         // The value not given stays as the device has it.
         Answer current;
-        if (const int rc = ask(ReadJitterRequest(fieldsFor(o_.address)), current)) {
+        if (const int rc = ask(ReadJitter(o_.address), current)) {
             return rc;
         }
         delay = delay.value_or(current.JitterDelay);
         mode = mode.value_or(current.JitterMode == kModeAlways ? kModeAlways : kModeDoor);
     }
-    RequestFields fields = fieldsFor(o_.address);
-    fields.ed_jitter = std::to_string(*delay);
-    fields.rb_jitter2 = *mode == kModeAlways;
     Answer a;
-    if (const int rc = ask(WriteJitterRequest(fields), a)) {
+    if (const int rc = ask(WriteJitter(o_.address, static_cast<std::uint8_t>(*delay),
+                                       *mode == kModeAlways ? kModeAlways : kModeDoor),
+                           a)) {
         return rc;
     }
     const auto check = [&](const Answer& got, const char* how) {
@@ -272,7 +273,7 @@ int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint
     }
     if (o_.verify) {
         Answer back;
-        if (const int rc = ask(ReadJitterRequest(fieldsFor(o_.address)), back)) {
+        if (const int rc = ask(ReadJitter(o_.address), back)) {
             return rc;
         }
         if (!check(back, "verification failed: the device reads back")) {
@@ -288,7 +289,7 @@ int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint
 
 int CommandRunner::sensitivity() {
     Answer a;
-    if (const int rc = ask(ReadSensitivityRequest(fieldsFor(o_.address)), a)) {
+    if (const int rc = ask(ReadSensitivity(o_.address), a)) {
         return rc;
     }
     print(ResultRecord()
@@ -298,10 +299,8 @@ int CommandRunner::sensitivity() {
 }
 
 int CommandRunner::setSensitivity(int value, bool report) {
-    RequestFields fields = fieldsFor(o_.address);
-    fields.ed_sensitivity = std::to_string(value);
     Answer a;
-    if (const int rc = ask(WriteSensitivityRequest(fields), a)) {
+    if (const int rc = ask(WriteSensitivity(o_.address, static_cast<std::uint8_t>(value)), a)) {
         return rc;
     }
     if (SensitivityValue(a.SensitivityByte) != value) {
@@ -312,7 +311,7 @@ int CommandRunner::setSensitivity(int value, bool report) {
     }
     if (o_.verify) {
         Answer back;
-        if (const int rc = ask(ReadSensitivityRequest(fieldsFor(o_.address)), back)) {
+        if (const int rc = ask(ReadSensitivity(o_.address), back)) {
             return rc;
         }
         if (SensitivityValue(back.SensitivityByte) != value) {
@@ -393,30 +392,58 @@ int CommandRunner::apply() {
 }
 
 int CommandRunner::watch() {
-    const RequestFields fields = fieldsFor(o_.address);
-    const ByteString request = PollingRequest(fields);
+    const ByteString request = ReadCounters(o_.address, false);
     QElapsedTimer clock;
     clock.start();
+    long long firstOfRun = 0;  // the poll the clock counts from (it starts again after a loss)
     int lastFailure = kExitOk;
     const bool csv = o_.watchFormat == WatchFormat::Csv;
-    // The counting check's layout: a row per poll, the missed ones and a loss as events.
-    const auto csvEvent = [this](const std::string& time, CountEvent event) {
+    // CSV is the counting check's layout: a row per poll, a missed poll and a loss as events.
+    const auto csvRow = [this](const CountCsvRow& row) {
+        std::fputs(CountCsvLine(row).c_str(), out_);
+        std::fflush(out_);
+    };
+    const auto csvEvent = [&csvRow](const std::string& time, CountEvent event) {
         CountCsvRow row;
         row.time = time;
         row.events = {event};
-        std::fputs(CountCsvLine(row).c_str(), out_);
+        csvRow(row);
+    };
+    const auto output = [this](const ResultRecord& record) {
+        std::fputs(o_.watchFormat == WatchFormat::Json ? record.Json().c_str()
+                                                       : record.Line().c_str(),
+                   out_);
         std::fflush(out_);
     };
     if (csv) {
         std::fputs(CountCsvHeader().c_str(), out_);
         std::fflush(out_);
     }
-    for (long long n = 0; o_.count == 0 || n < o_.count; ++n) {
-        if (n > 0) {
-            const qint64 due = n * static_cast<qint64>(o_.intervalMs);
+    for (long long n = 0; o_.count == 0 || n < o_.count;) {
+        if (link_.Lost()) {
+            // Hours of logging outlive an unplug: say so once, wait for the same device, go on.
+            const std::string time = Utc();
+            fail(time + " " + portLabel_.toStdString() + ": " + kDeviceGone +
+                 "; waiting for it to come back");
+            if (csv) {
+                csvEvent(time, CountEvent::PortLost);
+            } else {
+                output(ResultRecord().Text("time", time).Text("state", kDeviceGoneState));
+            }
+            if (!link_.WaitForDevice()) {
+                break;
+            }
+            clock.restart();
+            firstOfRun = n;
+        }
+        if (n > firstOfRun) {
+            const qint64 due = (n - firstOfRun) * static_cast<qint64>(o_.intervalMs);
             const qint64 wait = due - clock.elapsed();
             if (wait > 0 && !link_.Pause(static_cast<int>(wait))) {
-                break;
+                if (link_.Interrupted()) {
+                    break;
+                }
+                continue;  // lost while pausing
             }
         }
         const std::string time = Utc();
@@ -424,16 +451,11 @@ int CommandRunner::watch() {
         if (r.status == ExchangeOutcome::Status::Interrupted) {
             break;
         }
+        if (r.status == ExchangeOutcome::Status::PortLost) {
+            continue;  // the poll is made again when the device is back
+        }
+        ++n;
         if (r.status != ExchangeOutcome::Status::Answered) {
-            if (r.status == ExchangeOutcome::Status::PortLost) {
-                if (csv) {
-                    csvEvent(time, CountEvent::PortLost);
-                }
-                fail(portLabel_.toStdString() +
-                     ": the device is gone (unplugged, or the line "
-                     "hung up)");
-                return kExitPort;
-            }
             if (csv) {
                 csvEvent(time, CountEvent::NoAnswer);
             }
@@ -442,41 +464,30 @@ int CommandRunner::watch() {
             fail(time + " " +
                  (r.status == ExchangeOutcome::Status::NoAnswer
                       ? "no answer from " + addressLabel(o_.address) + " within " +
-                            std::to_string(timeoutMs()) + " ms"
+                            std::to_string(timeoutMs()) + " ms" + PassedOverText(r.others)
                       : r.reason));
             continue;
         }
         const Answer& a = r.answer;
-        const ResultRecord record = ResultRecord()
-                                        .Text("time", time)
-                                        .Text("address", AddressText(a.Sender))
-                                        .Number("in", a.In)
-                                        .Number("out", a.Out)
-                                        .Text("door", DoorText(a.Door));
-        switch (o_.watchFormat) {
-            case WatchFormat::Lines:
-                std::fputs(record.Line().c_str(), out_);
-                break;
-            case WatchFormat::Csv: {
-                CountCsvRow row;
-                row.time = time;
-                row.in = a.In;
-                row.out = a.Out;
-                row.door = a.Door;
-                std::fputs(CountCsvLine(row).c_str(), out_);
-                break;
-            }
-            case WatchFormat::Json:
-                std::fputs(record.Json().c_str(), out_);
-                break;
+        if (csv) {
+            CountCsvRow row;
+            row.time = time;
+            row.in = a.In;
+            row.out = a.Out;
+            row.door = a.Door;
+            csvRow(row);
+        } else {
+            output(ResultRecord()
+                       .Text("time", time)
+                       .Text("address", AddressText(a.Sender))
+                       .Number("in", a.In)
+                       .Number("out", a.Out)
+                       .Text("door", DoorText(a.Door)));
         }
-        std::fflush(out_);
     }
-    if (link_.Lost()) {
-        fail(portLabel_.toStdString() + ": the device is gone (unplugged, or the line hung up)");
-        return kExitPort;
-    }
-    return lastFailure;  // Ctrl+C is the normal end of watch
+    // Ctrl+C or SIGTERM is the normal end of watch, also after failed polls; --count ends with
+    // the status of the last failed poll.
+    return link_.Interrupted() ? kExitOk : lastFailure;
 }
 
 int CommandRunner::scan() {
@@ -528,8 +539,7 @@ int CommandRunner::scan() {
             return kExitInterrupted;
         }
         if (r.status == ExchangeOutcome::Status::PortLost) {
-            fail(portLabel_.toStdString() +
-                 ": the device is gone (unplugged, or the line hung up)");
+            fail(portLabel_.toStdString() + ": " + kDeviceGone);
             return kExitPort;
         }
         ++asked;
@@ -581,7 +591,7 @@ int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
             return kExitOk;
         case ExchangeOutcome::Status::NoAnswer:
             fail("no answer from " + asked + " on " + portLabel_.toStdString() + " within " +
-                 std::to_string(timeout) + " ms" + attempts);
+                 std::to_string(timeout) + " ms" + attempts + PassedOverText(r.others));
             return kExitNoAnswer;
         case ExchangeOutcome::Status::Mismatch: {
             // Several devices answering the broadcast address at once garble the line.
@@ -593,8 +603,7 @@ int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
             return kExitMismatch;
         }
         case ExchangeOutcome::Status::PortLost:
-            fail(portLabel_.toStdString() +
-                 ": the device is gone (unplugged, or the line hung up)");
+            fail(portLabel_.toStdString() + ": " + kDeviceGone);
             return kExitPort;
         case ExchangeOutcome::Status::Interrupted:
             fail("interrupted");
@@ -607,19 +616,13 @@ int CommandRunner::timeoutMs() const {
     return o_.timeoutMs.value_or(300);
 }
 
-RequestFields CommandRunner::fieldsFor(std::uint8_t address) const {
-    RequestFields fields;
-    fields.Addr_Edit = AddressText(address);
-    return fields;
-}
-
 void CommandRunner::print(const ResultRecord& record) {
     std::fputs(o_.json ? record.Json().c_str() : record.Human().c_str(), out_);
     std::fflush(out_);
 }
 
 void CommandRunner::fail(const std::string& message) {
-    std::fprintf(err_, "counterctl: %s%s\n", stepPrefix_.c_str(), message.c_str());
+    std::fputs(MessageLine(stepPrefix_ + message).c_str(), err_);
 }
 
 std::string CommandRunner::addressLabel(std::uint8_t address) const {

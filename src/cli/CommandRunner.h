@@ -65,8 +65,6 @@ private:
     // The end of a successful write: prints what the device now has when `report` (the last
     // write of the command).
     int written(bool report);
-    // The fields of the window's request builders for the asked address.
-    RequestFields fieldsFor(std::uint8_t address) const;
 
     void print(const ResultRecord& record);
     void fail(const std::string& message);

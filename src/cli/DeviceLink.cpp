@@ -1,13 +1,32 @@
 #include "DeviceLink.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QTimer>
 #include <utility>
 
+#include "ComPortSettings.h"
+#include "PortStatus.h"
 #include "TComPort.h"
 
-DeviceLink::DeviceLink(QObject* parent) : QObject(parent), port_(new TComPort(this)) {
+namespace {
+
+// The complete answers in bytes that waited on the line, fed to a receiver byte by byte so that
+// every frame is found; anything else in them is dropped.
+void TakeWaitingAnswers(const ByteString& bytes, std::vector<Answer>& answers) {
+    TReceiver receiver;
+    for (const char byte : bytes) {
+        receiver.Append(ByteString(1, byte));
+        if (const std::optional<Answer> answer = receiver.Read_Incoming_Packets()) {
+            answers.push_back(*answer);
+        }
+    }
+}
+
+}  // namespace
+
+DeviceLink::DeviceLink(QObject* parent)
+    : QObject(parent), port_(new TComPort(this)), status_(new PortStatus(*port_, this)) {
+    status_->SetReportToStderr(false);  // counterctl words its own messages
     // An error escaping a handler of ours ends the wait and is raised again by the exchange.
     port_->SetHandlerErrorHook([this](std::exception_ptr error) {
         handlerError_ = error;
@@ -15,6 +34,7 @@ DeviceLink::DeviceLink(QObject* parent) : QObject(parent), port_(new TComPort(th
             waiting_->quit();
         }
     });
+    connect(port_, &TComPort::Opened, this, [this] { lost_ = false; });
     connect(port_, &TComPort::DeviceLost, this, [this] {
         lost_ = true;
         if (waiting_ != nullptr) {
@@ -26,16 +46,7 @@ DeviceLink::DeviceLink(QObject* parent) : QObject(parent), port_(new TComPort(th
 DeviceLink::~DeviceLink() = default;
 
 void DeviceLink::Open(const TPortSettings& settings) {
-    std::array<QString, kDevicePortCount> names;
-    for (int i = 0; i < kDevicePortCount; ++i) {
-        names[i] = QFile::decodeName(QByteArray::fromStdString(settings.PortNames[i]));
-    }
-    port_->SetPortNames(names);
-    port_->SetPort(settings.Port);
-    port_->SetBaudRate(settings.BaudRate);
-    port_->SetDataBits(settings.DataBits);
-    port_->SetParityBits(settings.ParityBits);
-    port_->SetStopBits(settings.StopBits);
+    ApplyPortSettings(*port_, settings);
     port_->SetPortOpen(true);
 }
 
@@ -93,6 +104,11 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
         if (!answer) {
             return;
         }
+        if (AnswersAnotherRequest(*answer, expected)) {
+            outcome.others.push_back(*answer);  // late, for an earlier request: wait on
+            bytesCame = false;
+            return;
+        }
         const std::string why = Mismatch(*answer, expected);
         if (why.empty()) {
             matched = answer;
@@ -102,6 +118,10 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
             outcome.others.push_back(*answer);
         }
     });
+    // What came before the request answers an earlier one (or is noise): it is not read as this
+    // request's answer, nor left to spoil it in the receiver's buffer. Complete answers in it are
+    // kept among the others (scan still names a device that answered late).
+    TakeWaitingAnswers(port_->TakeWaitingInput(), outcome.others);
     port_->WriteBytes(request);
     wait(loop, timeoutMs);
     if (handlerError_) {
@@ -154,6 +174,21 @@ bool DeviceLink::wait(QEventLoop& loop, int ms) {
     }
     waiting_ = nullptr;
     return expired;
+}
+
+bool DeviceLink::WaitForDevice() {
+    while (!interrupted_ && !port_->PortOpen()) {
+        QEventLoop loop;
+        QObject scope;  // ends the connection with this wait
+        connect(port_, &TComPort::Opened, &scope, [&loop] { loop.quit(); });
+        waiting_ = &loop;
+        loop.exec();
+        waiting_ = nullptr;
+        if (handlerError_) {
+            std::rethrow_exception(std::exchange(handlerError_, nullptr));
+        }
+    }
+    return !interrupted_;
 }
 
 void DeviceLink::Interrupt() {

@@ -14,6 +14,7 @@
 #include "PortSettings.h"
 #include "Receiver.h"
 
+class PortStatus;
 class QEventLoop;
 class TComPort;
 
@@ -51,6 +52,11 @@ public:
     // Waits ms milliseconds; false when interrupted or the device was lost meanwhile.
     bool Pause(int ms);
 
+    // After a loss: waits until the device is back and the port open again, as the window waits
+    // (PortStatus: the same path or by-id link appears again, then the port reopens with the same
+    // settings). False when interrupted first.
+    bool WaitForDevice();
+
     // Ends the current wait and every later one (Ctrl+C).
     void Interrupt();
     bool Interrupted() const { return interrupted_; }
@@ -62,7 +68,8 @@ private:
     // Runs the event loop until quit or ms have passed; true when the time ran out.
     bool wait(QEventLoop& loop, int ms);
 
-    TComPort* port_ = nullptr;  // child of this object
+    TComPort* port_ = nullptr;      // child of this object
+    PortStatus* status_ = nullptr;  // child of this object: reopens a lost device
     QEventLoop* waiting_ = nullptr;
     bool interrupted_ = false;
     bool lost_ = false;

@@ -6,7 +6,7 @@ enum ExitCode : int {
     kExitUsage = 1,         // bad command line
     kExitPort = 2,          // the port cannot be opened, or is lost
     kExitNoAnswer = 3,      // nothing came back within the time-out
-    kExitMismatch = 4,      // an answer that does not match: wrong CRC, address or kind
+    kExitMismatch = 4,      // an answer that does not match: wrong CRC or address
     kExitVerify = 5,        // a written value did not read back
     kExitAddressTaken = 6,  // a new address is already answered on the line: nothing written
     kExitInterrupted = 130  // Ctrl+C outside watch (the shell's convention for SIGINT)

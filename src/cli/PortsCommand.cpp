@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "CliText.h"
 #include "CommandRunner.h"
 #include "ExitCodes.h"
 #include "PresentPorts.h"
@@ -13,7 +14,7 @@ int ListPorts(const CliOptions& options, std::FILE* out, std::FILE* err) {
     std::string error;
     const std::optional<LoadedSettings> loaded = LoadSettings(options, error);
     if (!loaded) {
-        std::fprintf(err, "counterctl: %s\n", error.c_str());
+        std::fputs(MessageLine(error).c_str(), err);
         return kExitUsage;
     }
     std::array<QString, kDevicePortCount> names;

@@ -20,7 +20,7 @@
 namespace {
 
 int UsageError(const std::string& message, Command command) {
-    std::fprintf(stderr, "counterctl: %s\n%s\n", message.c_str(), UsageHint(command).c_str());
+    std::fprintf(stderr, "%s%s\n", MessageLine(message).c_str(), UsageHint(command).c_str());
     return kExitUsage;
 }
 
@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
 
     std::string error;
     if (!LoadSettings(options, error)) {
-        std::fprintf(stderr, "counterctl: %s\n", error.c_str());
+        std::fputs(MessageLine(error).c_str(), stderr);
         return kExitUsage;
     }
     if (options.command == Command::Ports) {
@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
     }
     const std::optional<ResolvedPort> port = ResolvePort(options, error);
     if (!port) {
-        std::fprintf(stderr, "counterctl: %s\n", error.c_str());
+        std::fputs(MessageLine(error).c_str(), stderr);
         return kExitPort;
     }
 
@@ -79,14 +79,14 @@ int main(int argc, char* argv[]) {
     try {
         link.Open(port->settings);
     } catch (const EComPort& e) {
-        std::fprintf(stderr, "counterctl: %s\n", OpenFailure(*port, link.DevicePath(), e).c_str());
+        std::fputs(MessageLine(OpenFailure(*port, link.DevicePath(), e)).c_str(), stderr);
         return kExitPort;
     }
     CommandRunner runner(options, link, stdout, stderr);
     try {
         return runner.Run(*port);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "counterctl: %s: %s\n", port->label.toStdString().c_str(), e.what());
+        std::fputs(MessageLine(port->label.toStdString() + ": " + e.what()).c_str(), stderr);
         return kExitPort;
     }
 }

@@ -56,40 +56,61 @@ ByteString WriteAddressRequest(RequestFields& fields, std::uint8_t to) {
     if (fields.Addr_Edit.empty()) {
         fields.Addr_Edit = "FF";
     }
-    return Request(to, CmdWriteAddress, {AddressByte(fields.Addr_Edit)});
+    return WriteAddress(AddressByte(fields.Addr_Edit), to);
 }
 
 ByteString ReadCountersRequest(const RequestFields& fields) {
-    const std::uint8_t code = fields.rb_schetch2 ? CmdReadCountersReset : CmdReadCounters;
-    return Request(AddressByte(fields.Addr_Edit), code);
+    return ReadCounters(AddressByte(fields.Addr_Edit), fields.rb_schetch2);
 }
 
 ByteString ReadJitterRequest(const RequestFields& fields) {
-    return Request(AddressByte(fields.Addr_Edit), CmdReadJitter, {0x00, 0x00});
+    return ReadJitter(AddressByte(fields.Addr_Edit));
 }
 
 ByteString WriteJitterRequest(RequestFields& fields) {
     CorrectValueField(fields.ed_jitter);
     const std::uint8_t address = AddressByte(fields.Addr_Edit);
     const std::uint8_t delay = LowByte(StrToInt(fields.ed_jitter));
-    const std::uint8_t mode = fields.rb_jitter2 ? 0x01 : 0x00;
-    return Request(address, CmdWriteJitter, {delay, mode});
+    return WriteJitter(address, delay, fields.rb_jitter2 ? 0x01 : 0x00);
 }
 
 ByteString ReadSensitivityRequest(const RequestFields& fields) {
-    return Request(AddressByte(fields.Addr_Edit), CmdReadSensitivity, {0x00});
+    return ReadSensitivity(AddressByte(fields.Addr_Edit));
 }
 
 ByteString WriteSensitivityRequest(RequestFields& fields) {
     CorrectValueField(fields.ed_sensitivity);
     const std::uint8_t address = AddressByte(fields.Addr_Edit);
-    // The device takes the sensitivity inverted; for 0..255 this is the bitwise complement.
-    // Computed in 64 bits: 255 - (-2147483648) does not fit 32.
-    const std::int64_t value = StrToInt(fields.ed_sensitivity);
-    const auto inverted = static_cast<std::uint8_t>((255 - value) & 0xFF);
-    return Request(address, CmdWriteSensitivity, {inverted});
+    // Inverting the low byte is inverting the number modulo 256, so any converted value gives
+    // the byte the window has always sent.
+    return WriteSensitivity(address, LowByte(StrToInt(fields.ed_sensitivity)));
 }
 
 ByteString PollingRequest(const RequestFields& fields) {
-    return Request(AddressByte(fields.Addr_Edit), CmdReadCounters);
+    return ReadCounters(AddressByte(fields.Addr_Edit), false);
+}
+
+ByteString WriteAddress(std::uint8_t newAddress, std::uint8_t to) {
+    return Request(to, CmdWriteAddress, {newAddress});
+}
+
+ByteString ReadCounters(std::uint8_t address, bool reset) {
+    return Request(address, reset ? CmdReadCountersReset : CmdReadCounters);
+}
+
+ByteString ReadJitter(std::uint8_t address) {
+    return Request(address, CmdReadJitter, {0x00, 0x00});
+}
+
+ByteString WriteJitter(std::uint8_t address, std::uint8_t delay, std::uint8_t mode) {
+    return Request(address, CmdWriteJitter, {delay, mode});
+}
+
+ByteString ReadSensitivity(std::uint8_t address) {
+    return Request(address, CmdReadSensitivity, {0x00});
+}
+
+ByteString WriteSensitivity(std::uint8_t address, std::uint8_t sensitivity) {
+    // The device takes the sensitivity inverted: for 0..255 the bitwise complement.
+    return Request(address, CmdWriteSensitivity, {static_cast<std::uint8_t>(255 - sensitivity)});
 }

@@ -51,3 +51,18 @@ ByteString ReadSensitivityRequest(const RequestFields& fields);
 ByteString WriteSensitivityRequest(RequestFields& fields);
 // The polling tick: 11 A 01 CRC whatever rb_schetch2 says; corrects nothing.
 ByteString PollingRequest(const RequestFields& fields);
+
+// The same frames from values (the command line, and the field builders above once their fields
+// are corrected and converted): no field text, nothing to correct, nothing that throws.
+// 11 A 10 NEW CRC, A the device asked (the window's is the broadcast address).
+ByteString WriteAddress(std::uint8_t newAddress, std::uint8_t to);
+// 11 A 01 CRC, or 11 A 02 CRC with reset (the device sets both counters to 0 after answering).
+ByteString ReadCounters(std::uint8_t address, bool reset);
+// 11 A 21 00 00 CRC.
+ByteString ReadJitter(std::uint8_t address);
+// 11 A 20 D M CRC: the debounce delay and the counting mode (0 count on open door, 1 always).
+ByteString WriteJitter(std::uint8_t address, std::uint8_t delay, std::uint8_t mode);
+// 11 A 23 00 CRC.
+ByteString ReadSensitivity(std::uint8_t address);
+// 11 A 22 (255 - S) CRC: the device keeps the sensitivity inverted.
+ByteString WriteSensitivity(std::uint8_t address, std::uint8_t sensitivity);

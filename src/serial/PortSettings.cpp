@@ -19,6 +19,21 @@ void ReadSetting(const TIniFile& ini, const char* key, T& setting) {
 
 }  // namespace
 
+void WritePortSettings(TIniFile& ini, const TPortSettings& settings) {
+    ini.WriteInteger(kMainParameters, "ComPort", settings.Port);
+    ini.WriteInteger(kMainParameters, "ComBaudRate", settings.BaudRate);
+    ini.WriteInteger(kMainParameters, "ComBits", settings.DataBits);
+    ini.WriteInteger(kMainParameters, "ComParity", settings.ParityBits);
+    ini.WriteInteger(kMainParameters, "ComStopbits", settings.StopBits);
+    for (int i = 0; i < kDevicePortCount; ++i) {
+        const std::string key = "COM" + std::to_string(i + 1);
+        const std::string& value = settings.PortNames[static_cast<std::size_t>(i)];
+        if (ini.ReadValue(kPortNames, key).value_or(std::string()) != value) {
+            ini.WriteString(kPortNames, key, value);
+        }
+    }
+}
+
 void ReadPortSettings(const TIniFile& ini, TPortSettings& settings) {
     settings.Port = static_cast<TPortType>(ReadOrdinal(ini, "ComPort", settings.Port));
     ReadSetting(ini, "ComBaudRate", settings.BaudRate);

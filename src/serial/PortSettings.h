@@ -30,3 +30,8 @@ struct TPortSettings {
 
 // Applies the file to `settings`, whose values are the defaults of every missing entry.
 void ReadPortSettings(const TIniFile& ini, TPortSettings& settings);
+// Writes `settings` to the file, one write per key: ComPort, ComBaudRate, ComBits, ComParity,
+// ComStopbits, then the "PORT NAMES" entries that differ from the file's (an empty one written
+// empty, which means the default; entries as in the file are not touched, nor is the rest of the
+// file). A failing write raises EIniFileException and the keys after it stay unwritten.
+void WritePortSettings(TIniFile& ini, const TPortSettings& settings);

@@ -531,6 +531,18 @@ int TComPort::WriteBytes(const ByteString& data) {
     return static_cast<int>(size - left);
 }
 
+ByteString TComPort::TakeWaitingInput() {
+    if (!PortOpen()) {
+        return ByteString();
+    }
+    // Bytes the driver holds come into Qt's buffer first; a wait of 0 ms finds none or all.
+    serial_->waitForReadyRead(0);
+    serial_->clearError();
+    const QByteArray bytes = serial_->readAll();
+    rxPending_ = false;
+    return ByteString(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 int TComPort::ReadBytes(ByteString& data, int count) {
     data.clear();
     if (!PortOpen()) {

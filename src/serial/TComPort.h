@@ -105,6 +105,10 @@ public:
     int WriteBytes(const ByteString& data);
     // Takes at most count bytes already received; never waits.
     int ReadBytes(ByteString& data, int count);
+    // Takes every byte received and not yet read, in the driver and here (an answer that came too
+    // late for its request, noise), without waiting; nothing on a closed port. Its arrival is
+    // not reported again.
+    ByteString TakeWaitingInput();
 
     // Device paths for COM1..COM8 from the "PORT NAMES" section; an empty entry means the default.
     // When the open port's slot now names another device, the port is reopened on it at once (a

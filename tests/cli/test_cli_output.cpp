@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AnswerCheck.h"
+#include "CliText.h"
 #include "Frame.h"
 #include "LineTiming.h"
 #include "ParamName.h"
@@ -107,6 +108,42 @@ TEST(AnswerChecks, KindAndSender) {
     EXPECT_EQ(Mismatch(Of(CmdWriteAddress, 0x07), renamed), "") << "under the new address";
     EXPECT_EQ(Mismatch(Of(CmdWriteAddress, 0x05), renamed), "") << "or the old one (refused)";
     EXPECT_NE(Mismatch(Of(CmdWriteAddress, 0x06), renamed), "");
+}
+
+// What the user typed (a path, a value) reaches standard error without a byte the terminal would
+// act on: controls and bytes that are no UTF-8 as \xNN, letters of any script as they are.
+TEST(UserText, IsShownSafelyInMessages) {
+    EXPECT_EQ(MessageLine("cannot open \x1B[31mred\nX: No such file"),
+              "counterctl: cannot open \\x1B[31mred\\x0AX: No such file\n");
+    EXPECT_EQ(PlainText("a\x9B"
+                        "31mb\xFF"),
+              "a\\x9B31mb\\xFF");
+    EXPECT_EQ(PlainText("cut \xD0"), "cut \\xD0");
+    EXPECT_EQ(PlainText("/dev/ttyПорт\xF0\x9F\x94\x8C"), "/dev/ttyПорт\xF0\x9F\x94\x8C");
+}
+
+// A late answer to an earlier request is passed over while waiting, never taken for the answer.
+TEST(AnswerChecks, AnswersToOtherRequests) {
+    RequestFields f;
+    f.Addr_Edit = "05";
+    const AnswerExpectation counters = ExpectedAnswer(ReadCountersRequest(f));
+    EXPECT_FALSE(AnswersAnotherRequest(Of(CmdReadCounters, 0x05), counters));
+    EXPECT_FALSE(AnswersAnotherRequest(Of(CmdReadCountersReset, 0x05), counters));
+    EXPECT_FALSE(AnswersAnotherRequest(Of(CmdReadCounters, 0x11), counters)) << "another device";
+    EXPECT_TRUE(AnswersAnotherRequest(Of(CmdDeviceInfo, 0x05), counters));
+
+    f.ed_jitter = "12";
+    const AnswerExpectation write = ExpectedAnswer(WriteJitterRequest(f));
+    EXPECT_FALSE(AnswersAnotherRequest(Of(CmdWriteJitter, 0x05), write));
+    EXPECT_TRUE(AnswersAnotherRequest(Of(CmdReadJitter, 0x05), write)) << "no echo of the write";
+    const AnswerExpectation read = ExpectedAnswer(ReadSensitivityRequest(f));
+    EXPECT_TRUE(AnswersAnotherRequest(Of(CmdWriteSensitivity, 0x05), read));
+
+    EXPECT_EQ(PassedOverText({}), "");
+    EXPECT_EQ(PassedOverText({Of(CmdDeviceInfo, 5), Of(CmdDeviceInfo, 5)}),
+              "; passed over a late description answer");
+    EXPECT_EQ(PassedOverText({Of(CmdDeviceInfo, 5), Of(CmdReadJitter, 5), Of(CmdReadAddress, 5)}),
+              "; passed over late description, debounce and address answers");
 }
 
 TEST(AnswerChecks, DropTexts) {

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliProcess.h"
@@ -410,16 +413,153 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"version", {}, {"--version"}, 0, "^counterctl \\(configutil\\) \\d+\\.\\d+", ""}),
     RowName());
 
-// The device vanishes while watch polls: the loss is reported at once with exit code 2 (found by
-// the port's hang-up watch, or by the next write, whichever comes first).
-TEST(Counterctl, LostDeviceEndsWatchWithTwo) {
-    SimProcess sim(With(kDevice, {"--vanish-after", "2"}));
+// watch outlives an unplug: the device vanishes (the loss is found by the port's hang-up watch or
+// by the next write), watch says so once on standard error and as one record, waits for the same
+// link to name a device again, goes on polling it, and ends on Ctrl+C with 0.
+struct UnplugCase {
+    const char* name;
+    std::vector<std::string> format;
+    std::string poll;   // a regular expression for one record of a poll
+    std::string gone;   // a regular expression for the one record of the loss
+    std::string first;  // the first line, "" for none
+    std::string back;   // a piece of a record of the second device (in 7, out 9)
+};
+void PrintTo(const UnplugCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WatchUnplug : public ::testing::TestWithParam<UnplugCase> {};
+
+TEST_P(WatchUnplug, WaitsForTheDeviceAndGoesOn) {
+    const UnplugCase& c = GetParam();
+    const std::string link =
+        (fs::temp_directory_path() / ("counterctl-unplug-" + std::to_string(::getpid()) + c.name))
+            .string();
+    auto first =
+        std::make_unique<SimProcess>(With(kDevice, {"--link", link, "--vanish-after", "3"}));
+    ASSERT_FALSE(first->path().empty());
+    std::unique_ptr<SimProcess> second;
+    // The same link comes back, naming another pseudo-terminal, while watch waits.
+    std::thread replug([&] {
+        ::usleep(1500 * 1000);
+        second = std::make_unique<SimProcess>(
+            std::vector<std::string>{"--no-motion", "--counters", "7,9", "--link", link});
+    });
+    std::vector<std::string> args = {"--port", link, "watch", "--interval", "100"};
+    args.insert(args.end(), c.format.begin(), c.format.end());
+    const CliRun run = RunCli(Command(args, ""), 20000, 3500);
+    replug.join();
+    ASSERT_TRUE(second && !second->path().empty());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::regex_match(
+        run.err, std::regex("counterctl: [-0-9T:.]+Z " + link +
+                            ": the device is gone \\(unplugged, or the line hung up\\); waiting "
+                            "for it to come back\n")))
+        << run.err;
+    const std::string polls = "(" + c.poll + "\n)+";
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(c.first + polls + c.gone + "\n" + polls)))
+        << run.out;
+    // Polls before the loss read the first device, after it the second.
+    EXPECT_NE(run.out.find("1280"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.back), std::string::npos) << run.out;
+    fs::remove(link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, WatchUnplug,
+    ::testing::Values(
+        UnplugCase{"json",
+                   {"--json"},
+                   "\\{\"time\":\"[-0-9T:.]+Z\",\"address\":\"05\",\"in\":\\d+,\"out\":\\d+,"
+                   "\"door\":\"closed\"\\}",
+                   "\\{\"time\":\"[-0-9T:.]+Z\",\"state\":\"device gone\"\\}",
+                   "",
+                   "\"in\":7,\"out\":9"},
+        UnplugCase{"csv",
+                   {"--csv"},
+                   "[-0-9T:.]+Z,\\d+,\\d+,closed,,,",
+                   "[-0-9T:.]+Z,,,,,,port_lost",
+                   "time,in,out,door,manual_in,manual_out,events\n",
+                   ",7,9,closed"},
+        UnplugCase{"lines",
+                   {},
+                   "[-0-9T:.]+Z  address 05  in \\d+  out \\d+  door closed",
+                   "[-0-9T:.]+Z  state device gone",
+                   "",
+                   "in 7  out 9"}),
+    RowName());
+
+// Failed polls do not spoil the clean end: Ctrl+C after polls without an answer exits 0 (with
+// --count the status is that of the last failed poll, see the table).
+TEST(Counterctl, CtrlCAfterFailedPollsIsZero) {
+    SimProcess sim(With(kDevice, {"--silent"}));
     ASSERT_FALSE(sim.path().empty());
     const CliRun run =
-        RunCli(Command({"--port", sim.path(), "watch", "--interval", "50", "--count", "100"}, ""));
-    EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_TRUE(std::regex_search(run.err, std::regex("the device (is|may be) gone"))) << run.err;
-    EXPECT_LT(run.ms, 5000);
+        RunCli(Command({"--port", sim.path(), "--timeout", "50", "watch", "--interval", "60"}, ""),
+               20000, 700);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("no answer"), std::string::npos) << run.err;
+}
+
+// A device that answers late: the answer to a request that timed out reaches the next call, which
+// passes it over and waits for its own (within its time-out) instead of failing on it.
+TEST(Counterctl, LateAnswerToAnotherRequestIsPassedOver) {
+    SimProcess sim(With(kDevice, {"--late", "800"}));
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun info = RunCli(Command({"--port", sim.path(), "info"}, ""));
+    EXPECT_EQ(info.exitCode, 3) << info.err;
+    // The description answer comes while this call waits; its own answer comes after its time-out.
+    const CliRun shortWait =
+        RunCli(Command({"--port", sim.path(), "--timeout", "600", "counters"}, ""));
+    EXPECT_EQ(shortWait.exitCode, 3) << shortWait.err;
+    EXPECT_TRUE(std::regex_search(
+        shortWait.err, std::regex("^counterctl: no answer from the broadcast address FF on "
+                                  "/dev/pts/\\d+ within 600 ms(; passed over a late description "
+                                  "answer)?\\n$")))
+        << shortWait.err;
+    const CliRun info2 = RunCli(Command({"--port", sim.path(), "info"}, ""));
+    EXPECT_EQ(info2.exitCode, 3) << info2.err;
+    const CliRun longWait =
+        RunCli(Command({"--port", sim.path(), "--timeout", "1500", "counters"}, ""));
+    EXPECT_EQ(longWait.exitCode, 0) << longWait.err;
+    EXPECT_EQ(longWait.out,
+              "address:  05\nin:       1280\nout:      4096\ndoor:     closed\nreset:    false\n");
+}
+
+// Within one call: a read answer that comes after its retry was sent is no echo of the write that
+// follows it (before the fix the write was reported as not taken, exit 5); input waiting before a
+// request is dropped.
+TEST(Counterctl, LateReadAnswerIsNoEchoOfTheWrite) {
+    SimProcess sim(With(kDevice, {"--late", "400"}));
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun run = RunCli(Command(
+        {"--port", sim.path(), "--timeout", "300", "--retries", "2", "set-debounce", "12"}, ""));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("delay: +12\\n"))) << run.out;
+    const CliRun back =
+        RunCli(Command({"--port", sim.path(), "--timeout", "1000", "debounce"}, ""));
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_TRUE(std::regex_search(back.out, std::regex("delay: +12\\n"))) << back.out;
+}
+
+// Control bytes the user typed never reach the terminal: a port, a value and an unknown option
+// are echoed in their messages with \xNN, as device texts are.
+TEST(Counterctl, UserTextInMessagesIsEscaped) {
+    const CliRun port = RunCli(Command({"--port", "\x1B[31mred\nX", "counters"}, ""));
+    EXPECT_EQ(port.exitCode, 2) << port.err;
+    EXPECT_EQ(port.err.rfind("counterctl: cannot open \\x1B[31mred\\x0AX: No such file", 0), 0u)
+        << port.err;
+    EXPECT_EQ(std::count(port.err.begin(), port.err.end(), '\n'), 1) << port.err;
+    const CliRun value = RunCli(Command({"--address", "\x1B]0;t\x07", "info"}, ""));
+    EXPECT_EQ(value.exitCode, 1);
+    EXPECT_EQ(value.err.rfind("counterctl: address '\\x1B]0;t\\x07' is not one or two", 0), 0u)
+        << value.err;
+    const CliRun option = RunCli(Command({"info",
+                                          "--\x9B"
+                                          "2J"},
+                                         ""));
+    EXPECT_EQ(option.exitCode, 1);
+    EXPECT_EQ(option.err.rfind("counterctl: unknown option '--\\x9B2J'\n", 0), 0u) << option.err;
 }
 
 // Ctrl+C ends watch cleanly: the lines so far, exit code 0, nothing on standard error.

@@ -230,4 +230,35 @@ TEST(RequestFrames, AddressedToOneDevice) {
     EXPECT_EQ(ToHex(WriteAddressRequest(f, 0x05)), "11 05 10 07 ED");
 }
 
+// The typed builders give the field builders' frames for the values the fields convert to, and
+// their own frames where the field builders have none (a device address for the window's
+// broadcast-only write of the address).
+TEST(RequestFrames, TypedBuildersMatchTheFieldBuilders) {
+    for (int a = 0; a < 256; ++a) {
+        char text[3];
+        std::snprintf(text, sizeof text, "%02X", a);
+        const auto address = static_cast<std::uint8_t>(a);
+        for (const int value : {0, 1, 17, 128, 254, 255}) {
+            RequestFields f = Fields(text, std::to_string(value), std::to_string(value));
+            const auto v = static_cast<std::uint8_t>(value);
+            ASSERT_EQ(WriteSensitivity(address, v), WriteSensitivityRequest(f)) << a;
+            for (const bool always : {false, true}) {
+                f.rb_jitter2 = always;
+                ASSERT_EQ(WriteJitter(address, v, always ? 1 : 0), WriteJitterRequest(f));
+            }
+        }
+        RequestFields f = Fields(text);
+        ASSERT_EQ(ReadCounters(address, false), ReadCountersRequest(f));
+        ASSERT_EQ(ReadCounters(address, false), PollingRequest(f));
+        f.rb_schetch2 = true;
+        ASSERT_EQ(ReadCounters(address, true), ReadCountersRequest(f));
+        ASSERT_EQ(ReadJitter(address), ReadJitterRequest(f));
+        ASSERT_EQ(ReadSensitivity(address), ReadSensitivityRequest(f));
+        ASSERT_EQ(WriteAddress(address, BroadcastAddress), WriteAddressRequest(f));
+    }
+    EXPECT_EQ(ToHex(WriteAddress(0x07, 0x05)), "11 05 10 07 ED");
+    EXPECT_EQ(ToHex(WriteJitter(0x05, 10, 1)).substr(0, 14), "11 05 20 0A 01");
+    EXPECT_EQ(ToHex(WriteSensitivity(0x05, 100)).substr(0, 11), "11 05 22 9B");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "IniFile.h"
 #include "IniTestFiles.h"
 #include "ParamName.h"
+#include "PortSettings.h"
 
 // ---- the integer rule ----
 
@@ -304,4 +305,36 @@ TEST(IniFileWriteFails, RelativePathIsReportedInFull) {
     TIniFile ini("no-such-folder-here/config.ini");
     ExpectUnableToWrite(ini, Utf8(fs::current_path() / "no-such-folder-here" / "config.ini"),
                         kReasonNoFolder);
+}
+
+// The port settings written by the rules they are read by: what is read back is what was written;
+// the "PORT NAMES" entries already as in the file are not touched (their spelling stays), a
+// changed one is written, a cleared one written empty.
+TEST(PortSettingsFile, WrittenAsReadAndOnlyChangedNamesTouched) {
+    TempDir dir;
+    const std::string path = dir.file("config.ini");
+    std::ofstream(path) << "[MAIN PARAMETERS]\nComPort=0\n[PORT NAMES]\nCOM1 = /dev/ttyUSB0 \n"
+                           "COM2=/dev/ttyS9\nCOM3=/dev/x\n";
+    TPortSettings s;
+    s.Port = COM2;
+    s.BaudRate = br9600;
+    s.DataBits = dbSeven;
+    s.ParityBits = prEven;
+    s.StopBits = sbOneStopBit;
+    s.PortNames[0] = "/dev/ttyUSB0";
+    s.PortNames[1] = "/dev/serial/by-id/usb-Порт";
+    TIniFile ini(path);
+    WritePortSettings(ini, s);
+    TPortSettings back;
+    ReadPortSettings(TIniFile(path), back);
+    EXPECT_EQ(back.Port, s.Port);
+    EXPECT_EQ(back.BaudRate, s.BaudRate);
+    EXPECT_EQ(back.DataBits, s.DataBits);
+    EXPECT_EQ(back.ParityBits, s.ParityBits);
+    EXPECT_EQ(back.StopBits, s.StopBits);
+    EXPECT_EQ(back.PortNames, s.PortNames);
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("COM1 = /dev/ttyUSB0 \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("COM3=\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("COM4"), std::string::npos) << "an entry missing and empty stays missing";
 }
