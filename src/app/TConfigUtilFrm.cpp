@@ -462,6 +462,10 @@ void TConfigUtilFrm::buildMenus() {
     TrafficLogItem = N3->addAction(QStringLiteral("Журнал обмена"));
     TrafficLogItem->setObjectName(QStringLiteral("TrafficLogItem"));
     TrafficLogItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    SaveProfileItem = N3->addAction(tr("Сохранить профиль…"));
+    SaveProfileItem->setObjectName(QStringLiteral("SaveProfileItem"));
+    ApplyProfileItem = N3->addAction(tr("Применить профиль…"));
+    ApplyProfileItem->setObjectName(QStringLiteral("ApplyProfileItem"));
     N5 = N3->addSeparator();
     N5->setObjectName(QStringLiteral("N5"));
     N6 = N3->addAction(QStringLiteral("Выход"));
@@ -521,6 +525,10 @@ void TConfigUtilFrm::connectHandlers() {
     connect(N6, &QAction::triggered, this, guarded(&TConfigUtilFrm::N6Click));
     connect(TrafficLogItem, &QAction::triggered, this,
             guarded(&TConfigUtilFrm::TrafficLogItemClick));
+    connect(SaveProfileItem, &QAction::triggered, this,
+            guarded(&TConfigUtilFrm::SaveProfileItemClick));
+    connect(ApplyProfileItem, &QAction::triggered, this,
+            guarded(&TConfigUtilFrm::ApplyProfileItemClick));
 
     connect(TimerAnswer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::TimerAnswerTimer));
     connect(PollingTimer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::PollingTimerTimer));
@@ -591,6 +599,7 @@ void TConfigUtilFrm::FormCreate() {
     SetTextColour(Label9, kVersionBlue);
     ReadParameters();
     readTrafficLogSettings();
+    readProfileSettings();
 }
 
 void TConfigUtilFrm::showEvent(QShowEvent* event) {

@@ -23,6 +23,7 @@
 #include "ByteString.h"
 #include "Controls.h"
 #include "CounterRows.h"
+#include "Receiver.h"
 #include "TrafficLogSettings.h"
 
 class QAction;
@@ -36,6 +37,7 @@ class TCounterFrm;
 class TConfigUtilFrm;
 class TrafficLog;
 class TTrafficLogFrm;
+class TProfileFrm;
 
 // Program-wide references to the two windows (set by LinkWindows). The main window itself does not
 // use them: it reaches the polling window through the reference LinkWindows gives it.
@@ -148,6 +150,8 @@ public:
     QAction* N5 = nullptr;
     QAction* N6 = nullptr;
     QAction* TrafficLogItem = nullptr;  // "Журнал обмена", Ctrl+L: not in the window's design
+    QAction* SaveProfileItem = nullptr;  // "Сохранить профиль…": not in the window's design
+    QAction* ApplyProfileItem = nullptr;  // "Применить профиль…": not in the window's design
     QTimer* TimerAnswer = nullptr;
     QTimer* PollingTimer = nullptr;
 
@@ -245,6 +249,30 @@ public:
     // Records a port event in the traffic log ("порт открыт: ...", a failure with its reason).
     void LogPortEvent(const QString& text);
 
+    // ---- device profiles ----
+    // Sends a request frame as the buttons send theirs (traffic log, transmit continuation), but
+    // without the answer timer: the caller waits for AnswerAccepted itself.
+    void SendFrame(const ByteString& frame, const QString& cause);
+    // "Сохранить профиль…": asks for a file, then saves the settings of the device at the address
+    // field.
+    void SaveProfileItemClick();
+    // Reads the device at `address` and writes its profile to path; a box says what happened.
+    void SaveProfileTo(const QString& path, std::uint8_t address);
+    // "Применить профиль…": asks for a profile, then applies it to the device at the address field.
+    void ApplyProfileItemClick();
+    // Asks for a profile and applies it to these devices (the bus window's selection).
+    void ApplyProfile(const std::vector<std::uint8_t>& addresses);
+    // Reads the profile at path and opens the apply window for the devices; a file that does not
+    // read completely gives a box naming the field and why, and nothing is sent. nullptr then.
+    TProfileFrm* ApplyProfileFrom(const QString& path, const std::vector<std::uint8_t>& addresses);
+    // The profile file last saved or applied (config.ini, section "PROFILES"); empty: none yet.
+    QString LastProfileFile() const { return profileFile_; }
+    QString ProfileFolder() const { return profileFolder_; }
+
+signals:
+    // Every answer the receiver accepted, after the window has shown it.
+    void AnswerAccepted(const Answer& answer);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -276,6 +304,9 @@ private:
     void connectTrafficLog();
     void readTrafficLogSettings();
     void saveTrafficLogSettings();
+    void readProfileSettings();
+    void saveProfileSettings();
+    void rememberProfileFile(const QString& path);
 
     QString configPath_;
     CounterRows digits_;
@@ -285,6 +316,9 @@ private:
     TrafficLog* trafficLog_ = nullptr;
     TTrafficLogFrm* trafficLogFrm_ = nullptr;  // child window, created on first opening
     TrafficLogSettings trafficLogSettings_;
+    QString profileFile_;    // section "PROFILES", key "File"
+    QString profileFolder_;  // key "Folder"
+    bool profileFileChanged_ = false;
     bool shownOnce_ = false;
     std::optional<int> signalExit_;        // set when a signal ended the run
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened

@@ -112,6 +112,7 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
             break;
         }
     }
+    emit AnswerAccepted(*answer);
 }
 
 void TConfigUtilFrm::TimerAnswerTimer() {

@@ -126,5 +126,6 @@ void TConfigUtilFrm::saveTrafficLogSettings() {
 bool TConfigUtilFrm::FormClose() {
     SaveParameters();
     saveTrafficLogSettings();
+    saveProfileSettings();
     return true;
 }

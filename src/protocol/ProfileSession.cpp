@@ -86,14 +86,18 @@ ByteString ProfileSession::Request() const {
     return ByteString();
 }
 
+bool ProfileSession::Expects(const Answer& a) const {
+    const std::uint8_t asked = currentAddress();
+    const bool fromAsked = asked == BroadcastAddress || a.Sender == asked ||
+                           (step_ == ProfileStep::WriteAddress && a.Sender == *wanted_.address);
+    return !Ended() && a.Kind() == KindOf(step_) && fromAsked;
+}
+
 void ProfileSession::Answered(const Answer& a) {
     if (Ended()) {
         return;
     }
-    const std::uint8_t asked = currentAddress();
-    const bool fromAsked = asked == BroadcastAddress || a.Sender == asked ||
-                           (step_ == ProfileStep::WriteAddress && a.Sender == *wanted_.address);
-    if (a.Kind() != KindOf(step_) || !fromAsked) {
+    if (!Expects(a)) {
         end(ProfileStatus::Mismatch);
         return;
     }

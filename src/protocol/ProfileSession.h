@@ -77,8 +77,10 @@ public:
     ProfileStep Step() const { return step_; }
     // The request of the current step (CRC included); empty once the session has ended.
     ByteString Request() const;
-    // The answer that came for Request(). An answer of another kind, or from another device when
-    // one device was asked, ends the session as Mismatch.
+    // Whether the answer is the current step's: its kind, and its sender when one device was
+    // asked (a device given a new address may answer under either).
+    bool Expects(const Answer& answer) const;
+    // The answer that came for Request(); one it does not expect ends the session as Mismatch.
     void Answered(const Answer& answer);
     // The current step failed (NoAnswer, Mismatch, PortLost, Interrupted).
     void Failed(ProfileStatus status);
