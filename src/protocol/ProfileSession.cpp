@@ -101,6 +101,7 @@ void ProfileSession::Answered(const Answer& a) {
         end(ProfileStatus::Mismatch);
         return;
     }
+    outcome_.sender = a.Sender;
     // The value the device answered for a written or read-back field; false when it differs.
     const auto took = [this](ProfileField field, int value) {
         ProfileChange* c = change(field);

@@ -60,6 +60,7 @@ struct ProfileOutcome {
     ProfileStatus status = ProfileStatus::Running;
     ProfileStep failedStep = ProfileStep::ReadInfo;  // NoAnswer, Mismatch, NotTaken, ...
     std::uint8_t address = 0;                        // the device asked (apply: before a new one)
+    std::uint8_t sender = 0;                         // the address the last answer came from
     ProfileSettings device;                          // as read before any write
     ByteString description;                          // save: the 35 bytes, code page 1251
     std::vector<ProfileChange> changes;              // compare, apply
