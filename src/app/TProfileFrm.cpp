@@ -45,7 +45,7 @@ TProfileFrm::TProfileFrm(TConfigUtilFrm& window, const QString& path, const Devi
 
 void TProfileFrm::build(const QString& path) {
     setWindowTitle(tr("Применение профиля"));
-    resize(680, 360);
+    resize(860, 360);
 
     QString about = tr("Профиль: %1")
                         .arg(profile_.name ? QString::fromStdString(*profile_.name)
@@ -70,15 +70,16 @@ void TProfileFrm::build(const QString& path) {
     Table = new QTableWidget(0, 5, this);
     Table->setObjectName(QStringLiteral("Table"));
     Table->setHorizontalHeaderLabels(
-        {tr("Адрес"), tr("Параметр"), tr("В устройстве"), tr("В профиле"), tr("Итог")});
+        {tr("Адрес"), tr("Параметр"), tr("Было"), tr("Станет"), tr("Итог")});
     Table->verticalHeader()->hide();
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->horizontalHeader()->setStretchLastSection(true);
-    Table->setColumnWidth(AddressColumn, 60);
+    Table->setColumnWidth(AddressColumn, 55);
     Table->setColumnWidth(SettingColumn, 150);
-    Table->setColumnWidth(DeviceColumn, 160);
-    Table->setColumnWidth(ProfileColumn, 160);
+    Table->setColumnWidth(DeviceColumn, 190);
+    Table->setColumnWidth(ProfileColumn, 190);
+    Table->setWordWrap(false);
 
     StatusLabel = new QLabel(this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
