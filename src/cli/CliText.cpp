@@ -77,7 +77,7 @@ const CommandText kCommandTexts[] = {
      "With --profile the values come from a device profile (see save-profile): the device's\n"
      "settings are read first and only those that differ from the profile are written, in the\n"
      "order above. A file that is no valid profile ends the command before the port is opened\n"
-     "(exit status 7), so nothing is sent. The output names what was written (\"nothing\"\n"
+     "(exit status 8), so nothing is sent. The output names what was written (\"nothing\"\n"
      "when the device already matched).\n"
      "\n"
      "With --all the bus is scanned first (as scan, from --from to --to) and the profile is\n"
@@ -102,7 +102,7 @@ const CommandText kCommandTexts[] = {
      "\"configutil-device-profile\", version 1) that apply --profile and diff-profile read, and\n"
      "the window's \"Применить профиль…\" too. The profile records where it came from (the\n"
      "description, the address that answered, the date in UTC). The file is replaced only once\n"
-     "the device has answered everything (exit status 7 when it cannot be written).\n"
+     "the device has answered everything (exit status 8 when it cannot be written).\n"
      "  --with-address         keep the device's address in the profile too (apply then gives\n"
      "                         it to the one device it is applied to)\n"
      "  --name TEXT            a name for the profile\n"
@@ -110,8 +110,8 @@ const CommandText kCommandTexts[] = {
     {Command::DiffProfile, "diff-profile FILE", "compare the device with a profile",
      "Reads the device's settings and compares them with the profile in FILE; prints each\n"
      "setting of the device, followed by the profile's value (profile_...) where the two\n"
-     "differ, and \"equal\". Exit status 0 when the device matches the profile, 6 when it\n"
-     "differs, 7 when FILE is no valid profile (nothing is sent then).\n"},
+     "differ, and \"equal\". Exit status 0 when the device matches the profile, 7 when it\n"
+     "differs, 8 when FILE is no valid profile (nothing is sent then).\n"},
 };
 
 const CommandText* TextOf(Command command) {
@@ -161,8 +161,8 @@ std::string ProgramHelp() {
          "  3      no answer within the time-out\n"
          "  4      an answer that does not match (wrong CRC, wrong address or kind)\n"
          "  5      a written value did not read back (--verify, or the device's echo)\n"
-         "  6      diff-profile: the device differs from the profile\n"
-         "  7      the profile file cannot be read or written, or is no valid profile\n"
+         "  7      diff-profile: the device differs from the profile\n"
+         "  8      the profile file cannot be read or written, or is no valid profile\n"
          "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n";
     return s;
 }

@@ -8,8 +8,8 @@ enum ExitCode : int {
     kExitNoAnswer = 3,      // nothing came back within the time-out
     kExitMismatch = 4,      // an answer that does not match: wrong CRC, address or kind
     kExitVerify = 5,        // a written value did not read back
-    kExitDiffers = 6,       // diff-profile: the device's settings differ from the profile
-    kExitProfile = 7,       // the profile file cannot be read, is no valid profile, or cannot
+    kExitDiffers = 7,       // diff-profile: the device's settings differ from the profile
+    kExitProfile = 8,       // the profile file cannot be read, is no valid profile, or cannot
                             // be written
     kExitInterrupted = 130  // Ctrl+C outside watch (the shell's convention for SIGINT)
 };

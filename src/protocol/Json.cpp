@@ -429,8 +429,8 @@ std::string JsonQuoted(const std::string& utf8) {
                 out += "\\t";
                 break;
             default:
-                if (u < 0x20 || u == 0x7F) {
-                    static const char kHex[] = "0123456789abcdef";
+                if (u < 0x20) {
+                    static const char kHex[] = "0123456789ABCDEF";
                     out += "\\u00";
                     out += kHex[u >> 4];
                     out += kHex[u & 0x0F];

@@ -313,7 +313,7 @@ TEST(CommandLineHelp, NamesEveryCommandAndExitCode) {
         EXPECT_EQ(CommandNamed(name), c);
     }
     for (const char* code :
-         {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 ", "\n  6 ", "\n  7 "}) {
+         {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 ", "\n  7 ", "\n  8 "}) {
         EXPECT_NE(help.find(code), std::string::npos) << code;
     }
 }

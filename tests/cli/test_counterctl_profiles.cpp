@@ -95,7 +95,7 @@ TEST_F(Profiles, SavedFromOneDeviceAppliedToAnotherReadsBackEqual) {
         << text;
 
     CliRun diff = Run(sim.path(), {"--address", "11", "--json", "diff-profile", profile});
-    EXPECT_EQ(diff.exitCode, 6) << diff.err;
+    EXPECT_EQ(diff.exitCode, 7) << diff.err;
     EXPECT_EQ(diff.out,
               "{\"address\":\"11\",\"delay\":3,\"profile_delay\":20,\"mode\":\"door\","
               "\"profile_mode\":\"always\",\"sensitivity\":42,\"profile_sensitivity\":150,"
@@ -220,7 +220,7 @@ TEST_P(BrokenProfile, IsRefusedWithNothingOnTheLine) {
         command.insert(command.end(), {"--address", "05", "apply", "--profile", file});
     }
     const CliRun run = RunCli(command);
-    EXPECT_EQ(run.exitCode, 7) << run.err;
+    EXPECT_EQ(run.exitCode, 8) << run.err;
     EXPECT_TRUE(std::regex_search(run.err, std::regex(c.error))) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(line.bytes(200), "") << "sent although the profile did not read";
