@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 CounterBus::CounterBus(const std::vector<DeviceConfig>& devices, std::int64_t startMs) {
     devices_.reserve(devices.size());
@@ -55,6 +56,11 @@ std::vector<DeviceConfig> BusDevices(const DeviceConfig& base,
         char hex[3];
         std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(addresses[i]));
         c.description = kPrefix + kAddressWord + hex;
+        // A second device at the same address says which one it is, so their answers differ.
+        const auto same = std::count(addresses.begin(), addresses.begin() + i, addresses[i]);
+        if (same > 0) {
+            c.description += " N" + std::to_string(same + 1);
+        }
         c.description.resize(kDescriptionLength, ' ');
         configs.push_back(c);
     }

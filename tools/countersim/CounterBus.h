@@ -34,6 +34,6 @@ private:
 
 // The configurations of a bus with devices at these addresses: each a copy of `base` with its own
 // address, its own traffic (seed + position) and the description "Датчик пассажиропотока, адрес
-// AA" (code page 1251).
+// AA" (code page 1251); the second device at an address adds " N2", the third " N3".
 std::vector<DeviceConfig> BusDevices(const DeviceConfig& base,
                                      const std::vector<std::uint8_t>& addresses);

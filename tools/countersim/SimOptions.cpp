@@ -43,7 +43,8 @@ bool Pair(const std::string& text, long long lo, long long hi, long long& a, lon
     return true;
 }
 
-// "05,11,2A": one or two hexadecimal digits per device, all different, none the broadcast FF.
+// "05,11,2A": one or two hexadecimal digits per device, none the broadcast FF. An address given
+// twice puts two devices on it (a collision on the bus).
 bool Addresses(const std::string& text, std::vector<std::uint8_t>& out) {
     std::vector<std::uint8_t> list;
     std::size_t from = 0;
@@ -54,11 +55,6 @@ bool Addresses(const std::string& text, std::vector<std::uint8_t>& out) {
         const auto n = part.size() <= 2 ? Number("0x" + part, 0, 254) : std::nullopt;
         if (!n) {
             return false;
-        }
-        for (const std::uint8_t known : list) {
-            if (known == *n) {
-                return false;
-            }
         }
         list.push_back(static_cast<std::uint8_t>(*n));
         if (comma == std::string::npos) {
@@ -102,7 +98,8 @@ std::string SimUsage() {
            "                       and counters, the other device options apply to all. A\n"
            "                       broadcast request answered by more than one device garbles the\n"
            "                       line: the answers merge bit by bit (AND), as colliding drivers\n"
-           "                       do\n"
+           "                       do. An address given twice (05,11,11) puts two devices with\n"
+           "                       different descriptions on it: every answer to it collides\n"
            "  --ignore-writes      settings locked: write requests are answered with the values\n"
            "                       the device keeps"
            "\n"
