@@ -128,6 +128,41 @@ TEST_F(Profiles, SavedFromOneDeviceAppliedToAnotherReadsBackEqual) {
               "\"written\":\"nothing\"}\n");
 }
 
+// Three addresses on the line, two devices sharing 11: the profile goes to 05 and 2A, the
+// collision is reported and skipped, and the exit status is the worst.
+TEST_F(Profiles, AllOnABusOfThreeWithOneCollision) {
+    SimProcess sim({"--no-motion", "--devices", "05,11,11,2A", "--sensitivity", "150"});
+    ASSERT_FALSE(sim.path().empty());
+    const std::string profile =
+        dir.write("bus.json", R"({"format": "configutil-device-profile", "version": 1,
+            "settings": {"debounce": 10, "mode": "door", "sensitivity": 99}})");
+    ASSERT_EQ(Run(sim.path(), {"--address", "2A", "set-debounce", "4"}).exitCode, 0);
+
+    CliRun all =
+        Run(sim.path(), {"apply", "--profile", profile, "--all", "--verify", "--to", "30"});
+    EXPECT_EQ(all.exitCode, 4) << all.err;
+    EXPECT_EQ(all.out,
+              "address 05  result applied  written sensitivity  verified true\n"
+              "address 11  result collision\n"
+              "address 2A  result applied  written delay, sensitivity  verified true\n");
+    EXPECT_NE(all.err.find("address 11: more than one device answers"), std::string::npos)
+        << all.err;
+    EXPECT_NE(all.err.find("apply: the profile is on 2 of 3 devices found"), std::string::npos)
+        << all.err;
+
+    CliRun again =
+        Run(sim.path(), {"apply", "--profile", profile, "--all", "--json", "--to", "30"});
+    EXPECT_EQ(again.exitCode, 4) << again.err;
+    EXPECT_EQ(again.out,
+              "{\"address\":\"05\",\"result\":\"equal\",\"written\":\"nothing\"}\n"
+              "{\"address\":\"11\",\"result\":\"collision\"}\n"
+              "{\"address\":\"2A\",\"result\":\"equal\",\"written\":\"nothing\"}\n");
+    for (const char* address : {"05", "2A"}) {
+        EXPECT_EQ(Run(sim.path(), {"--address", address, "diff-profile", profile}).exitCode, 0)
+            << address;
+    }
+}
+
 TEST_F(Profiles, WithAddressTheAddressIsAppliedLast) {
     SimProcess sim({"--no-motion", "--address", "5"});
     ASSERT_FALSE(sim.path().empty());
