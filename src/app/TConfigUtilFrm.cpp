@@ -461,6 +461,10 @@ void TConfigUtilFrm::buildMenus() {
     TrafficLogItem->setObjectName(QStringLiteral("TrafficLogItem"));
     TrafficLogItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     buildBusItems();
+    SaveProfileItem = N3->addAction(tr("Сохранить профиль…"));
+    SaveProfileItem->setObjectName(QStringLiteral("SaveProfileItem"));
+    ApplyProfileItem = N3->addAction(tr("Применить профиль…"));
+    ApplyProfileItem->setObjectName(QStringLiteral("ApplyProfileItem"));
     CountCheckItem = N3->addAction(tr("Проверка счёта"));
     CountCheckItem->setObjectName(QStringLiteral("CountCheckItem"));
     CountCheckItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -525,6 +529,10 @@ void TConfigUtilFrm::connectHandlers() {
             guarded(&TConfigUtilFrm::TrafficLogItemClick));
     connect(CountCheckItem, &QAction::triggered, this,
             guarded(&TConfigUtilFrm::CountCheckItemClick));
+    connect(SaveProfileItem, &QAction::triggered, this,
+            guarded(&TConfigUtilFrm::SaveProfileItemClick));
+    connect(ApplyProfileItem, &QAction::triggered, this,
+            guarded(&TConfigUtilFrm::ApplyProfileItemClick));
 
     connect(TimerAnswer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::TimerAnswerTimer));
     connect(PollingTimer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::PollingTimerTimer));
@@ -595,6 +603,7 @@ void TConfigUtilFrm::FormCreate() {
     SetTextColour(Label9, kVersionBlue);
     ReadParameters();
     readTrafficLogSettings();
+    readProfileSettings();
 }
 
 void TConfigUtilFrm::showEvent(QShowEvent* event) {

@@ -40,6 +40,7 @@ class TTrafficLogFrm;
 class TBusFrm;
 class TCountCheckFrm;
 enum class CheckAsk;
+class TProfileFrm;
 
 // The maker's web address, opened by the link labels and shown by Label20.
 extern const char* const kMakerWebAddress;
@@ -150,6 +151,8 @@ public:
     QAction* BusItem = nullptr;  // "Устройства на линии", Ctrl+B: not in the design
     QAction* PortReleaseItem = nullptr;  // "Отключиться от порта" / "Подключиться к порту"
     QAction* CountCheckItem = nullptr;  // "Проверка счёта", Ctrl+G: not in the window's design
+    QAction* SaveProfileItem = nullptr;  // "Сохранить профиль…": not in the window's design
+    QAction* ApplyProfileItem = nullptr;  // "Применить профиль…": not in the window's design
     QTimer* TimerAnswer = nullptr;
     QTimer* PollingTimer = nullptr;
 
@@ -281,6 +284,26 @@ public:
     // garbled answer to a broadcast request; 0 when nothing is known.
     int DevicesSeen() const;
 
+    // ---- device profiles ----
+    // Sends a request frame as the buttons send theirs (traffic log, transmit continuation), but
+    // without the answer timer: the caller waits for AnswerAccepted itself.
+    void SendFrame(const ByteString& frame, const QString& cause);
+    // "Сохранить профиль…": asks for a file, then saves the settings of the device at the address
+    // field.
+    void SaveProfileItemClick();
+    // Reads the device at `address` and writes its profile to path; a box says what happened.
+    void SaveProfileTo(const QString& path, std::uint8_t address);
+    // "Применить профиль…": asks for a profile, then applies it to the device at the address field.
+    void ApplyProfileItemClick();
+    // Asks for a profile and applies it to these devices (the bus window's selection).
+    void ApplyProfile(const std::vector<std::uint8_t>& addresses);
+    // Reads the profile at path and opens the apply window for the devices; a file that does not
+    // read completely gives a box naming the field and why, and nothing is sent. nullptr then.
+    TProfileFrm* ApplyProfileFrom(const QString& path, const std::vector<std::uint8_t>& addresses);
+    // The profile file last saved or applied (config.ini, section "PROFILES"); empty: none yet.
+    QString LastProfileFile() const { return profileFile_; }
+    QString ProfileFolder() const { return profileFolder_; }
+
 signals:
     // The user let go of the port (true) or took it again (false).
     void portReleasedChanged(bool released);
@@ -318,6 +341,9 @@ private:
     void connectTrafficLog();
     void readTrafficLogSettings();
     void saveTrafficLogSettings();
+    void readProfileSettings();
+    void saveProfileSettings();
+    void rememberProfileFile(const QString& path);
 
     // The bus window's menu items, and what they follow.
     void buildBusItems();
@@ -341,6 +367,9 @@ private:
     TTrafficLogFrm* trafficLogFrm_ = nullptr;  // child window, created on first opening
     TCountCheckFrm* countCheckFrm_ = nullptr;  // child window, created on first opening
     TrafficLogSettings trafficLogSettings_;
+    QString profileFile_;    // section "PROFILES", key "File"
+    QString profileFolder_;  // key "Folder"
+    bool profileFileChanged_ = false;
     bool shownOnce_ = false;
     std::optional<int> signalExit_;        // set when a signal ended the run
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened

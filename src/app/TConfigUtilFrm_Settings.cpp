@@ -99,5 +99,6 @@ void TConfigUtilFrm::saveTrafficLogSettings() {
 bool TConfigUtilFrm::FormClose() {
     SaveParameters();
     saveTrafficLogSettings();
+    saveProfileSettings();
     return true;
 }

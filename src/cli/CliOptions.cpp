@@ -29,6 +29,8 @@ const CommandEntry kCommands[] = {
     {Command::Watch, "watch"},
     {Command::Scan, "scan"},
     {Command::Apply, "apply"},
+    {Command::SaveProfile, "save-profile"},
+    {Command::DiffProfile, "diff-profile"},
 };
 
 std::string Lower(std::string s) {
@@ -214,9 +216,42 @@ std::string TakePositionals(CliOptions& o, const std::vector<std::string>& words
             std::string error = need(1, "set-sensitivity needs the value (VALUE: 0..255)");
             return error.empty() ? Number("sensitivity", 0, 255, words[0], o.sensitivity) : error;
         }
+        case Command::SaveProfile:
+        case Command::DiffProfile: {
+            std::string error = need(1, CommandName(o.command) + " needs the profile file (FILE)");
+            if (error.empty()) {
+                return Text("the profile file name is empty", words[0], o.profile);
+            }
+            return error;
+        }
         default:
             return need(0, std::string());
     }
+}
+
+// What goes with apply: a profile, or single values; --all with a profile only.
+std::string ApplyCheck(const CliOptions& o, bool addressGiven) {
+    const bool values = o.applyAddress || o.applyDebounce || o.mode || o.applySensitivity;
+    if (o.command != Command::Apply) {
+        return std::string();
+    }
+    if (o.profile && values) {
+        return "--profile excludes --set-address, --debounce, --mode and --sensitivity";
+    }
+    if (!o.profile && !values) {
+        return "apply needs --profile FILE, or at least one of --set-address, --debounce, --mode, "
+               "--sensitivity";
+    }
+    if (o.all && !o.profile) {
+        return "--all needs --profile FILE";
+    }
+    if (o.all && addressGiven) {
+        return "--all applies to every device the scan finds: --address does not go with it";
+    }
+    if (!o.all && (o.from != 0x00 || o.to != 0xFE)) {
+        return "--from and --to go with --all";
+    }
+    return std::string();
 }
 
 // A new address that would reach every device of a bus, or make a device answer only broadcasts.
@@ -313,6 +348,26 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
         // The options of some commands; their help is in the command's help text.
         {"--reset", nullptr, nullptr, nullptr, SetFlag<&CliOptions::reset>,
          Only({Command::Counters})},
+        {"--profile", nullptr, "FILE", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             return Text("the profile file name is empty", v, o.profile);
+         },
+         Only({Command::Apply})},
+        {"--all", nullptr, nullptr, nullptr, SetFlag<&CliOptions::all>, Only({Command::Apply})},
+        {"--with-address", nullptr, nullptr, nullptr, SetFlag<&CliOptions::withAddress>,
+         Only({Command::SaveProfile})},
+        {"--name", nullptr, "TEXT", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             o.profileName = v;
+             return NoProblem();
+         },
+         Only({Command::SaveProfile})},
+        {"--note", nullptr, "TEXT", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             o.profileNote = v;
+             return NoProblem();
+         },
+         Only({Command::SaveProfile})},
         {"--broadcast", nullptr, nullptr, nullptr, SetFlag<&CliOptions::broadcast>,
          Only({Command::SetAddress, Command::Apply})},
         {"--verify", nullptr, nullptr, nullptr, SetFlag<&CliOptions::verify>,
@@ -334,10 +389,10 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
         {"--csv", nullptr, nullptr, nullptr, SetFlag<&CliOptions::csv>, Only({Command::Watch})},
         {"--from", nullptr, "HEX", nullptr,
          [](CliOptions& o, const std::string& v) { return AddressValue("--from", v, o.from); },
-         Only({Command::Scan})},
+         Only({Command::Scan, Command::Apply})},
         {"--to", nullptr, "HEX", nullptr,
          [](CliOptions& o, const std::string& v) { return AddressValue("--to", v, o.to); },
-         Only({Command::Scan})},
+         Only({Command::Scan, Command::Apply})},
         {"--set-address", nullptr, "NEW", nullptr,
          [](CliOptions& o, const std::string& v) {
              std::uint8_t a = 0;
@@ -411,14 +466,16 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
         return result;
     }
     o.watchFormat = o.csv ? WatchFormat::Csv : o.json ? WatchFormat::Json : WatchFormat::Lines;
-    if (o.command == Command::Scan && o.from > o.to) {
+    if ((o.command == Command::Scan || o.command == Command::Apply) && o.from > o.to) {
         result.error = "the scan range is empty: --from is above --to";
         return result;
     }
-    if (o.command == Command::Apply && !o.applyAddress && !o.applyDebounce && !o.mode &&
-        !o.applySensitivity) {
-        result.error =
-            "apply needs at least one of --set-address, --debounce, --mode, --sensitivity";
+    bool addressGiven = false;
+    for (const std::size_t row : read.seen) {
+        addressGiven = addressGiven || std::string(CliOptionTable()[row].name) == "--address";
+    }
+    result.error = ApplyCheck(o, addressGiven);
+    if (!result.error.empty()) {
         return result;
     }
     result.error = BroadcastCheck(o);

@@ -26,6 +26,8 @@ enum class Command {
     Watch,
     Scan,
     Apply,
+    SaveProfile,
+    DiffProfile,
 };
 
 enum class WatchFormat { Lines, Csv, Json };
@@ -70,6 +72,12 @@ struct CliOptions {
     std::optional<std::uint8_t> applyAddress;
     std::optional<int> applyDebounce;
     std::optional<int> applySensitivity;
+    // Device profiles: the file of save-profile and diff-profile, apply --profile
+    std::optional<std::string> profile;
+    bool all = false;                        // apply --all: every device the scan finds
+    bool withAddress = false;                // save-profile: the device's address too
+    std::optional<std::string> profileName;  // save-profile --name
+    std::optional<std::string> profileNote;  // save-profile --note
 };
 
 struct ParsedCommandLine {

@@ -77,17 +77,52 @@ const CommandText kCommandTexts[] = {
      "  --from HEX, --to HEX   the addresses to ask, 00..FE\n"},
     {Command::Apply,
      "apply [--set-address NEW] [--debounce DELAY] [--mode door|always]\n"
-     "                   [--sensitivity VALUE] [--verify] [--broadcast]",
-     "several writes in one call, each read back with --verify",
+     "                   [--sensitivity VALUE] [--verify] [--broadcast]\n"
+     "       counterctl [OPTION]... apply --profile FILE [--all [--from HEX] [--to HEX]] "
+     "[--verify]",
+     "several writes in one call, or a profile to one device or the whole bus",
      "Several writes in one call, in this order: debounce and mode, sensitivity, address\n"
      "(last, so the others still reach the old address). With --verify each is read back\n"
      "before the next. Stops at the first failure and names the step that failed.\n"
+     "\n"
+     "With --profile the values come from a device profile (see save-profile): the device's\n"
+     "settings are read first and only those that differ from the profile are written, in the\n"
+     "order above. A file that is no valid profile ends the command before the port is opened\n"
+     "(exit status 8), so nothing is sent. The output names what was written (\"nothing\"\n"
+     "when the device already matched).\n"
+     "\n"
+     "With --all the bus is scanned first (as scan, from --from to --to) and the profile is\n"
+     "applied to every device found, one after another, one result line (or JSON object) per\n"
+     "device: applied, equal, not-taken, no-answer, mismatch, or collision for an address that\n"
+     "more than one device answers (skipped: give each its own address first). The exit status\n"
+     "is the worst of the devices' (the highest), 3 when no device answered. A profile that\n"
+     "sets an address is not applied to several devices.\n"
+     "  --profile FILE         the values of a device profile\n"
+     "  --all                  every device the scan finds (with --profile)\n"
+     "  --from HEX, --to HEX   with --all: the addresses to scan, 00..FE\n"
      "  --set-address NEW      as set-address\n"
      "  --debounce DELAY       as set-debounce (0..255); --mode alone keeps the delay\n"
      "  --mode door|always     the counting mode\n"
      "  --sensitivity VALUE    as set-sensitivity (0..255)\n"
      "  --verify               read every written value back\n"
      "  --broadcast            as set-address\n"},
+    {Command::SaveProfile, "save-profile FILE [--with-address] [--name TEXT] [--note TEXT]",
+     "save the device's settings as a profile",
+     "Reads the device's description, debounce delay, counting mode and sensitivity and writes\n"
+     "them to FILE as a device profile: a small JSON document (format\n"
+     "\"configutil-device-profile\", version 1) that apply --profile and diff-profile read, and\n"
+     "the window's \"Применить профиль…\" too. The profile records where it came from (the\n"
+     "description, the address that answered, the date in UTC). The file is replaced only once\n"
+     "the device has answered everything (exit status 8 when it cannot be written).\n"
+     "  --with-address         keep the device's address in the profile too (apply then gives\n"
+     "                         it to the one device it is applied to)\n"
+     "  --name TEXT            a name for the profile\n"
+     "  --note TEXT            a note kept with it\n"},
+    {Command::DiffProfile, "diff-profile FILE", "compare the device with a profile",
+     "Reads the device's settings and compares them with the profile in FILE; prints each\n"
+     "setting of the device, followed by the profile's value (profile_...) where the two\n"
+     "differ, and \"equal\". Exit status 0 when the device matches the profile, 7 when it\n"
+     "differs, 8 when FILE is no valid profile (nothing is sent then).\n"},
 };
 
 const CommandText* TextOf(Command command) {
@@ -139,6 +174,8 @@ std::string ProgramHelp() {
          "  4      an answer that does not match (wrong CRC, wrong address)\n"
          "  5      a written value did not read back (--verify, or the device's echo)\n"
          "  6      the new address is taken: a device answers there; nothing was written\n"
+         "  7      diff-profile: the device differs from the profile\n"
+         "  8      the profile file cannot be read or written, or is no valid profile\n"
          "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n";
     return s;
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
@@ -18,6 +20,7 @@
 #include "Frame.h"
 #include "IniFile.h"
 #include "LineTiming.h"
+#include "ProfileFile.h"
 #include "SettingsLocation.h"
 #include "TComPort.h"
 
@@ -154,7 +157,11 @@ int CommandRunner::Run(const ResolvedPort& port) {
             case Command::Scan:
                 return scan();
             case Command::Apply:
-                return apply();
+                return !profile_ ? apply() : o_.all ? applyAll() : applyProfile();
+            case Command::SaveProfile:
+                return saveProfile();
+            case Command::DiffProfile:
+                return diffProfile();
             default:
                 break;
         }
@@ -563,6 +570,268 @@ int CommandRunner::scan() {
                  AddressText(o_.from).c_str(), AddressText(o_.to).c_str(), timeout,
                  static_cast<double>(clock.elapsed()) / 1000.0);
     return found.empty() && collisions.empty() ? kExitNoAnswer : kExitOk;
+}
+
+// ---- device profiles ----
+
+namespace {
+
+const char* const kFieldKeys[] = {"delay", "mode", "sensitivity", "device_address"};
+
+std::string FieldValue(ProfileField field, int value) {
+    switch (field) {
+        case ProfileField::Mode:
+            return ModeText(static_cast<std::uint8_t>(value));
+        case ProfileField::Address:
+            return AddressText(static_cast<std::uint8_t>(value));
+        default:
+            return std::to_string(value);
+    }
+}
+
+// The device's settings as a record, each setting followed by the profile's value where the two
+// differ ("profile_<key>").
+void AddSettings(ResultRecord& record, const ProfileOutcome& outcome,
+                 const ProfileSettings& wanted) {
+    const ProfileSettings& device = outcome.device;
+    const auto add = [&](ProfileField field, int deviceValue, int wantedValue) {
+        const std::string key = kFieldKeys[static_cast<int>(field)];
+        if (field == ProfileField::Mode || field == ProfileField::Address) {
+            record.Text(key, FieldValue(field, deviceValue));
+        } else {
+            record.Number(key, deviceValue);
+        }
+        if (deviceValue != wantedValue) {
+            if (field == ProfileField::Mode || field == ProfileField::Address) {
+                record.Text("profile_" + key, FieldValue(field, wantedValue));
+            } else {
+                record.Number("profile_" + key, wantedValue);
+            }
+        }
+    };
+    add(ProfileField::Debounce, device.debounce, wanted.debounce);
+    add(ProfileField::Mode, device.mode, wanted.mode);
+    add(ProfileField::Sensitivity, device.sensitivity, wanted.sensitivity);
+    if (wanted.address && device.address) {
+        add(ProfileField::Address, *device.address, *wanted.address);
+    }
+}
+
+// "mode, sensitivity"; "nothing" when nothing was written.
+std::string WrittenText(const ProfileOutcome& outcome) {
+    std::string text;
+    for (const ProfileChange& c : outcome.changes) {
+        text += (text.empty() ? "" : ", ") + std::string(kFieldKeys[static_cast<int>(c.field)]);
+    }
+    return text.empty() ? "nothing" : text;
+}
+
+}  // namespace
+
+int CommandRunner::runSession(ProfileSession& session) {
+    while (!session.Ended()) {
+        Answer a;
+        const int rc = ask(session.Request(), a);
+        if (rc != kExitOk) {
+            session.Failed(rc == kExitNoAnswer   ? ProfileStatus::NoAnswer
+                           : rc == kExitMismatch ? ProfileStatus::Mismatch
+                           : rc == kExitPort     ? ProfileStatus::PortLost
+                                                 : ProfileStatus::Interrupted);
+            return rc;
+        }
+        session.Answered(a);
+    }
+    const ProfileOutcome& outcome = session.Outcome();
+    switch (outcome.status) {
+        case ProfileStatus::NotTaken:
+            for (const ProfileChange& c : outcome.changes) {
+                if (c.after && !c.Took()) {
+                    fail(addressLabel(outcome.address) +
+                         " did not take the profile: " + kFieldKeys[static_cast<int>(c.field)] +
+                         " " + FieldValue(c.field, *c.after) + " after writing " +
+                         FieldValue(c.field, c.wanted));
+                }
+            }
+            return kExitVerify;
+        case ProfileStatus::Mismatch:
+            fail(addressLabel(outcome.address) + " answered another request than the one asked");
+            return kExitMismatch;
+        case ProfileStatus::Unusable:
+            fail(addressLabel(outcome.address) + " keeps the counting mode " +
+                 ModeText(outcome.device.mode) + ", which a profile cannot hold");
+            return kExitMismatch;
+        default:
+            return kExitOk;
+    }
+}
+
+int CommandRunner::saveProfile() {
+    ProfileSession session(ProfileTask::Save, o_.address, ProfileSettings(), false, o_.withAddress);
+    if (const int rc = runSession(session)) {
+        return rc;
+    }
+    const ProfileOutcome& outcome = session.Outcome();
+    DeviceProfile profile = session.Profile();
+    profile.name = o_.profileName;
+    profile.note = o_.profileNote;
+    profile.originDescription = DescriptionText(outcome.description);
+    profile.originAddress = AddressText(outcome.sender);
+    profile.originDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    const QString file = QString::fromStdString(*o_.profile);
+    if (!WriteProfileFile(QFileInfo(file).filesystemFilePath(), profile)) {
+        fail("cannot write the profile " + *o_.profile + ": " + std::strerror(errno));
+        return kExitProfile;
+    }
+    ResultRecord record;
+    record.Text("address", AddressText(outcome.sender))
+        .Text("description", *profile.originDescription)
+        .Number("delay", profile.settings.debounce)
+        .Text("mode", ModeText(profile.settings.mode))
+        .Number("sensitivity", profile.settings.sensitivity);
+    if (profile.settings.address) {
+        record.Text("device_address", AddressText(*profile.settings.address));
+    }
+    print(record.Text("saved", *o_.profile));
+    return kExitOk;
+}
+
+int CommandRunner::diffProfile() {
+    ProfileSession session(ProfileTask::Compare, o_.address, profile_->settings);
+    if (const int rc = runSession(session)) {
+        return rc;
+    }
+    const ProfileOutcome& outcome = session.Outcome();
+    ResultRecord record;
+    record.Text("address", AddressText(outcome.sender));
+    AddSettings(record, outcome, profile_->settings);
+    print(record.Flag("equal", outcome.changes.empty()));
+    return outcome.changes.empty() ? kExitOk : kExitDiffers;
+}
+
+int CommandRunner::applyProfile() {
+    const std::optional<std::uint8_t> newAddress = profile_->settings.address;
+    if (newAddress && o_.address == BroadcastAddress && !o_.broadcast) {
+        fail("the profile sets the address " + AddressText(*newAddress) +
+             ", which would go to the broadcast address FF, which every device on the line "
+             "takes; give the device's --address, or --broadcast when it is alone on the line");
+        return kExitUsage;
+    }
+    // A new address another device already answers to is refused before anything is written.
+    if (newAddress && *newAddress != o_.address) {
+        if (const int rc = checkAddressFree(*newAddress)) {
+            return rc;
+        }
+    }
+    ProfileSession session(ProfileTask::Apply, o_.address, profile_->settings, o_.verify);
+    if (const int rc = runSession(session)) {
+        return rc;
+    }
+    const ProfileOutcome& outcome = session.Outcome();
+    ResultRecord record;
+    record.Text("address", AddressText(outcome.sender))
+        .Number("delay", profile_->settings.debounce)
+        .Text("mode", ModeText(profile_->settings.mode))
+        .Number("sensitivity", profile_->settings.sensitivity)
+        .Text("written", WrittenText(outcome));
+    if (o_.verify) {
+        record.Flag("verified", true);
+    }
+    print(record);
+    return kExitOk;
+}
+
+int CommandRunner::applyAll() {
+    if (profile_->settings.address) {
+        fail("the profile sets the address " + AddressText(*profile_->settings.address) +
+             ": it cannot be given to several devices");
+        return kExitUsage;
+    }
+    std::vector<std::uint8_t> found;
+    std::vector<std::uint8_t> collisions;
+    if (const int rc = findDevices(found, collisions)) {
+        return rc;
+    }
+    std::vector<std::pair<std::uint8_t, bool>> devices;  // address, collision
+    for (const std::uint8_t a : found) {
+        devices.emplace_back(a, false);
+    }
+    for (const std::uint8_t a : collisions) {
+        devices.emplace_back(a, true);
+    }
+    std::sort(devices.begin(), devices.end());
+    int worst = kExitOk;
+    int applied = 0;
+    for (const auto& [address, collision] : devices) {
+        ResultRecord record;
+        record.Text("address", AddressText(address));
+        int rc = kExitOk;
+        if (collision) {
+            fail("address " + AddressText(address) +
+                 ": more than one device answers (their answers collide); skipped, give each "
+                 "its own address first");
+            rc = kExitMismatch;
+            record.Text("result", "collision");
+        } else {
+            ProfileSession session(ProfileTask::Apply, address, profile_->settings, o_.verify);
+            rc = runSession(session);
+            static const char* const kResults[] = {"running",   "applied",   "differs",
+                                                   "not-taken", "no-answer", "mismatch",
+                                                   "mismatch",  "port-lost", "interrupted"};
+            const ProfileOutcome& outcome = session.Outcome();
+            const bool equal = outcome.status == ProfileStatus::Done && outcome.changes.empty();
+            record.Text("result", equal ? "equal" : kResults[static_cast<int>(outcome.status)]);
+            if (outcome.status == ProfileStatus::Done) {
+                ++applied;
+                record.Text("written", WrittenText(outcome));
+                if (o_.verify && !outcome.changes.empty()) {
+                    record.Flag("verified", true);
+                }
+            }
+        }
+        std::fputs(o_.json ? record.Json().c_str() : record.Line().c_str(), out_);
+        std::fflush(out_);
+        if (rc == kExitPort || rc == kExitInterrupted) {
+            return rc;  // the rest cannot be reached
+        }
+        worst = std::max(worst, rc);
+    }
+    std::fprintf(err_, "apply: the profile is on %d of %zu devices found\n", applied,
+                 devices.size());
+    if (devices.empty()) {
+        fail("no device answered between " + AddressText(o_.from) + " and " + AddressText(o_.to));
+        return kExitNoAnswer;
+    }
+    return worst;
+}
+
+int CommandRunner::findDevices(std::vector<std::uint8_t>& found,
+                               std::vector<std::uint8_t>& collisions) {
+    const int timeout = o_.timeoutMs.value_or(DefaultScanTimeoutMs(
+        settings_.BaudRate, settings_.DataBits, settings_.ParityBits, settings_.StopBits));
+    for (int address = o_.from; address <= o_.to; ++address) {
+        const auto a = static_cast<std::uint8_t>(address);
+        const ExchangeOutcome r = link_.Exchange(DeviceInfoRequest(a), timeout, o_.retries);
+        switch (r.status) {
+            case ExchangeOutcome::Status::Interrupted:
+                fail("scan interrupted at address " + AddressText(a));
+                return kExitInterrupted;
+            case ExchangeOutcome::Status::PortLost:
+                fail(portLabel_.toStdString() +
+                     ": the device is gone (unplugged, or the line hung up)");
+                return kExitPort;
+            case ExchangeOutcome::Status::Answered:
+                found.push_back(a);
+                break;
+            case ExchangeOutcome::Status::Mismatch:
+                if (r.garbled) {
+                    collisions.push_back(a);  // several drivers on the line at once
+                }
+                break;
+            case ExchangeOutcome::Status::NoAnswer:
+                break;
+        }
+    }
+    return kExitOk;
 }
 
 // ---- helpers ----

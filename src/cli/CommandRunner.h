@@ -8,7 +8,9 @@
 #include <string>
 
 #include "CliOptions.h"
+#include "DeviceProfile.h"
 #include "PortSettings.h"
+#include "ProfileSession.h"
 #include "Receiver.h"
 #include "Requests.h"
 #include "ResultRecord.h"
@@ -41,6 +43,8 @@ public:
 
     // Runs the command on an open link; returns the exit code.
     int Run(const ResolvedPort& port);
+    // The profile of apply --profile and diff-profile, read before the port was opened.
+    void SetProfile(const DeviceProfile& profile) { profile_ = profile; }
 
 private:
     int info();
@@ -57,6 +61,16 @@ private:
     // Whether newAddress is silent on the line; else says who answers and returns
     // kExitAddressTaken.
     int checkAddressFree(std::uint8_t newAddress);
+    int saveProfile();
+    int diffProfile();
+    int applyProfile();
+    int applyAll();
+    // Runs the session's requests one exchange after another; returns the exit code of how it
+    // ended (a failure already said on standard error).
+    int runSession(ProfileSession& session);
+    // The addresses from --from to --to that answer a description request, and those whose
+    // answer was garbled (more than one device answering: a collision).
+    int findDevices(std::vector<std::uint8_t>& found, std::vector<std::uint8_t>& collisions);
 
     // One exchange with the options' time-out and retries; on failure prints why and returns the
     // exit code, on success stores the answer and returns 0.
@@ -78,4 +92,5 @@ private:
     TPortSettings settings_;
     std::string stepPrefix_;  // "apply: step 2 of 3 (sensitivity): " while apply runs
     ResultRecord applied_;    // what apply and the set-commands found in the device
+    std::optional<DeviceProfile> profile_;
 };

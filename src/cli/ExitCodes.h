@@ -9,5 +9,8 @@ enum ExitCode : int {
     kExitMismatch = 4,      // an answer that does not match: wrong CRC or address
     kExitVerify = 5,        // a written value did not read back
     kExitAddressTaken = 6,  // a new address is already answered on the line: nothing written
+    kExitDiffers = 7,       // diff-profile: the device's settings differ from the profile
+    kExitProfile = 8,       // the profile file cannot be read, is no valid profile, or cannot
+                            // be written
     kExitInterrupted = 130  // Ctrl+C outside watch (the shell's convention for SIGINT)
 };

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Json.h"
+
 namespace {
 
 std::string Escape(unsigned code) {
@@ -64,36 +66,7 @@ std::string ResultRecord::Json() const {
 }
 
 std::string JsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (u < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04X", u);
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
+    return JsonQuoted(utf8);
 }
 
 std::string PlainText(const std::string& utf8) {

@@ -2,6 +2,7 @@
 // only, so it runs without a display.
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "ExitCodes.h"
 #include "PortProblem.h"
 #include "PortsCommand.h"
+#include "ProfileFile.h"
+#include "ResultRecord.h"
 #include "TComPort.h"
 #include "TerminationSignals.h"
 #include "Version.h"
@@ -67,6 +70,20 @@ int main(int argc, char* argv[]) {
     if (options.command == Command::Ports) {
         return ListPorts(options, stdout, stderr);
     }
+    // A profile is read whole before the port is opened: nothing goes to a device from a file
+    // that does not read completely.
+    std::optional<DeviceProfile> profile;
+    if (options.profile && options.command != Command::SaveProfile) {
+        const ProfileRead read = ReadProfileFile(
+            QFileInfo(QString::fromStdString(*options.profile)).filesystemFilePath());
+        if (!read.profile) {
+            std::fprintf(stderr, "counterctl: cannot use the profile %s: %s\n",
+                         PlainText(*options.profile).c_str(),
+                         PlainText(ProfileErrorText(read.error)).c_str());
+            return kExitProfile;
+        }
+        profile = read.profile;
+    }
     const std::optional<ResolvedPort> port = ResolvePort(options, error);
     if (!port) {
         std::fputs(MessageLine(error).c_str(), stderr);
@@ -83,6 +100,9 @@ int main(int argc, char* argv[]) {
         return kExitPort;
     }
     CommandRunner runner(options, link, stdout, stderr);
+    if (profile) {
+        runner.SetProfile(*profile);
+    }
     try {
         return runner.Run(*port);
     } catch (const std::exception& e) {

@@ -488,17 +488,20 @@ void TestMainWindow::menu() {
     QVERIFY(frm.MainMenu1->actions().first() == frm.N3->menuAction());
     QCOMPARE(frm.N3->title(), QStringLiteral("Параметры связи"));
     const QList<QAction*> items = frm.N3->actions();
-    // The designed items, with the traffic log, the bus window, letting go of the port and the
-    // counting check added after "Параметры связи"; "Выход" stays last.
-    QCOMPARE(items.size(), 7);
+    // The designed items, with the traffic log, the bus window, letting go of the port, the two
+    // profile items and the counting check added after "Параметры связи"; "Выход" stays last.
+    QCOMPARE(items.size(), 9);
     QVERIFY(items[0] == frm.N4 && items[1] == frm.TrafficLogItem && items[2] == frm.BusItem &&
-            items[3] == frm.PortReleaseItem && items[4] == frm.CountCheckItem &&
-            items[5] == frm.N5 && items[6] == frm.N6);
+            items[3] == frm.PortReleaseItem && items[4] == frm.SaveProfileItem &&
+            items[5] == frm.ApplyProfileItem && items[6] == frm.CountCheckItem &&
+            items[7] == frm.N5 && items[8] == frm.N6);
     QCOMPARE(frm.TrafficLogItem->text(), QStringLiteral("Журнал обмена"));
     QCOMPARE(frm.TrafficLogItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QCOMPARE(frm.BusItem->text(), QStringLiteral("Устройства на линии"));
     QCOMPARE(frm.BusItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     QCOMPARE(frm.PortReleaseItem->text(), QStringLiteral("Отключиться от порта"));
+    QCOMPARE(frm.SaveProfileItem->text(), QStringLiteral("Сохранить профиль…"));
+    QCOMPARE(frm.ApplyProfileItem->text(), QStringLiteral("Применить профиль…"));
     QCOMPARE(frm.CountCheckItem->text(), QStringLiteral("Проверка счёта"));
     QCOMPARE(frm.CountCheckItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     QCOMPARE(frm.N4->text(), QStringLiteral("Параметры связи"));

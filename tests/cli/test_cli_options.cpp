@@ -129,6 +129,26 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(*o.applySensitivity, 200);
                      EXPECT_TRUE(o.verify);
                  }},
+        GoodCase{
+            "apply_profile_to_the_bus",
+            {"apply", "--profile", "p.json", "--all", "--from", "01", "--to", "30", "--verify"},
+            [](const CliOptions& o) {
+                EXPECT_EQ(*o.profile, "p.json");
+                EXPECT_TRUE(o.all);
+                EXPECT_EQ(o.from, 0x01);
+                EXPECT_EQ(o.to, 0x30);
+                EXPECT_TRUE(o.verify);
+            }},
+        GoodCase{"save_profile",
+                 {"--address", "05", "save-profile", "p.json", "--with-address", "--name",
+                  "Depot 3", "--note", ""},
+                 [](const CliOptions& o) {
+                     EXPECT_EQ(o.command, Command::SaveProfile);
+                     EXPECT_EQ(*o.profile, "p.json");
+                     EXPECT_TRUE(o.withAddress);
+                     EXPECT_EQ(*o.profileName, "Depot 3");
+                     EXPECT_EQ(*o.profileNote, "");
+                 }},
         GoodCase{"help_for_a_command",
                  {"scan", "--help"},
                  [](const CliOptions& o) {
@@ -249,7 +269,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "on the line"},
         BadCase{"apply_nothing",
                 {"apply", "--verify"},
-                "apply needs at least one of --set-address, --debounce, --mode, --sensitivity"},
+                "apply needs --profile FILE, or at least one of --set-address, --debounce, "
+                "--mode, --sensitivity"},
+        BadCase{"apply_profile_and_values",
+                {"apply", "--profile", "p.json", "--sensitivity", "10"},
+                "--profile excludes --set-address, --debounce, --mode and --sensitivity"},
+        BadCase{"apply_all_without_profile",
+                {"apply", "--all", "--debounce", "3"},
+                "--all needs --profile FILE"},
+        BadCase{"apply_all_with_address",
+                {"--address", "05", "apply", "--all", "--profile", "p.json"},
+                "--all applies to every device the scan finds: --address does not go with it"},
+        BadCase{"apply_range_without_all",
+                {"apply", "--profile", "p.json", "--to", "10"},
+                "--from and --to go with --all"},
+        BadCase{"save_profile_without_file",
+                {"save-profile"},
+                "save-profile needs the profile file (FILE)"},
+        BadCase{"diff_profile_two_files",
+                {"diff-profile", "a.json", "b.json"},
+                "unexpected argument 'b.json'"},
+        BadCase{"with_address_belongs_to_save",
+                {"diff-profile", "a.json", "--with-address"},
+                "option --with-address does not belong to the command 'diff-profile'"},
         BadCase{"scan_range_upside_down",
                 {"scan", "--from", "20", "--to", "10"},
                 "the scan range is empty: --from is above --to"},
@@ -261,16 +303,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineHelp, NamesEveryCommandAndExitCode) {
     const std::string help = ProgramHelp();
     EXPECT_EQ(help.rfind("Usage: counterctl [OPTION]... COMMAND [ARGUMENT]...\n", 0), 0u);
-    for (const Command c :
-         {Command::Info, Command::Address, Command::SetAddress, Command::Counters,
-          Command::Debounce, Command::SetDebounce, Command::Sensitivity, Command::SetSensitivity,
-          Command::Ports, Command::Watch, Command::Scan, Command::Apply}) {
+    for (const Command c : {Command::Info, Command::Address, Command::SetAddress, Command::Counters,
+                            Command::Debounce, Command::SetDebounce, Command::Sensitivity,
+                            Command::SetSensitivity, Command::Ports, Command::Watch, Command::Scan,
+                            Command::Apply, Command::SaveProfile, Command::DiffProfile}) {
         const std::string name = CommandName(c);
         EXPECT_NE(help.find("\n  " + name + " "), std::string::npos) << name;
         EXPECT_EQ(CommandHelp(c).rfind("Usage: counterctl [OPTION]... " + name, 0), 0u) << name;
         EXPECT_EQ(CommandNamed(name), c);
     }
-    for (const char* code : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 "}) {
+    for (const char* code :
+         {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  5 ", "\n  7 ", "\n  8 "}) {
         EXPECT_NE(help.find(code), std::string::npos) << code;
     }
 }

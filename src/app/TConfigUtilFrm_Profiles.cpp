@@ -1,0 +1,171 @@
+// Device profiles from the main window: "Сохранить профиль…" and "Применить профиль…", and the
+// profile file remembered in config.ini (section "PROFILES", written in place at the end).
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "ErrorDisplay.h"
+#include "FrameMeaning.h"
+#include "IniFile.h"
+#include "IniText.h"
+#include "ProfileFile.h"
+#include "ProfileRunner.h"
+#include "ProtocolState.h"
+#include "Requests.h"
+#include "TConfigUtilFrm.h"
+#include "TProfileFrm.h"
+
+namespace {
+
+const char* const kProfilesSection = "PROFILES";
+
+TIniFile OpenIni(const QString& path) {
+    return TIniFile(QFileInfo(path).filesystemFilePath());
+}
+
+// What the window shows of a device description: up to a zero byte, printable, without the
+// blanks that pad it.
+std::string DescriptionText(const ByteString& description) {
+    std::string text = PrintableText(UpToZero(description));
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+void TConfigUtilFrm::SendFrame(const ByteString& frame, const QString& cause) {
+    Transmitter().SetOutData(frame);
+    ViewLogs(Transmitter().OutData(), cause);
+    WriteToPort();
+}
+
+void TConfigUtilFrm::SaveProfileItemClick() {
+    PollEnd();
+    // The address field converts as for every request button (an error box when it does not).
+    const std::uint8_t address = AddressByte(Addr_Edit->text().toStdString());
+    const QString suggested = profileFile_.isEmpty()
+                                  ? QDir(profileFolder_).filePath(QStringLiteral("profile.json"))
+                                  : profileFile_;
+    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить профиль"), suggested,
+                                                      tr("Профили устройств (*.json)"));
+    if (!path.isEmpty()) {
+        SaveProfileTo(path, address);
+    }
+}
+
+void TConfigUtilFrm::SaveProfileTo(const QString& path, std::uint8_t address) {
+    auto* runner = new ProfileRunner(*this, this);
+    connect(runner, &ProfileRunner::Finished, this, [this, runner, path, address] {
+        runner->deleteLater();
+        const QString caption = tr("Сохранение профиля");
+        const ProfileOutcome& outcome = runner->Outcomes().front();
+        if (outcome.status != ProfileStatus::Done) {
+            MessageBoxes::Show(
+                this, QMessageBox::Critical, caption,
+                outcome.status == ProfileStatus::Unusable
+                    ? tr("Профиль не сохранён: режим счёта устройства %1 не известен программе.")
+                          .arg(QString::fromStdString(AddressText(address)))
+                    : tr("Профиль не сохранён: устройство %1 не ответило.")
+                          .arg(QString::fromStdString(AddressText(address))));
+            return;
+        }
+        DeviceProfile profile = runner->SavedProfile();
+        profile.originDescription = DescriptionText(outcome.description);
+        profile.originAddress = AddressText(address);
+        profile.originDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+        if (!WriteProfileFile(QFileInfo(path).filesystemFilePath(), profile)) {
+            MessageBoxes::Show(
+                this, QMessageBox::Critical, caption,
+                tr("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+            return;
+        }
+        rememberProfileFile(path);
+        MessageBoxes::Show(
+            this, QMessageBox::Information, caption,
+            tr("Профиль устройства %1 сохранён в файл %2.")
+                .arg(QString::fromStdString(AddressText(address)), QDir::toNativeSeparators(path)));
+    });
+    runner->Start(ProfileTask::Save, {address}, ProfileSettings(), false);
+}
+
+void TConfigUtilFrm::ApplyProfileItemClick() {
+    PollEnd();
+    ApplyProfile({AddressByte(Addr_Edit->text().toStdString())});
+}
+
+void TConfigUtilFrm::ApplyProfile(const std::vector<std::uint8_t>& addresses) {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Применить профиль"), profileFile_.isEmpty() ? profileFolder_ : profileFile_,
+        tr("Профили устройств (*.json);;Все файлы (*)"));
+    if (!path.isEmpty()) {
+        ApplyProfileFrom(path, addresses);
+    }
+}
+
+TProfileFrm* TConfigUtilFrm::ApplyProfileFrom(const QString& path,
+                                              const std::vector<std::uint8_t>& addresses) {
+    const QString caption = tr("Применение профиля");
+    const ProfileRead read = ReadProfileFile(QFileInfo(path).filesystemFilePath());
+    if (!read.profile) {
+        MessageBoxes::Show(
+            this, QMessageBox::Critical, caption,
+            tr("Профиль не применён: файл %1 не прочитан.\n%2")
+                .arg(QDir::toNativeSeparators(path), TProfileFrm::ErrorText(read.error)));
+        return nullptr;
+    }
+    rememberProfileFile(path);
+    if (read.profile->settings.address && addresses.size() > 1) {
+        MessageBoxes::Show(
+            this, QMessageBox::Critical, caption,
+            tr("Профиль задаёт адрес устройства (%1) и применяется только к одному "
+               "устройству.")
+                .arg(QString::fromStdString(AddressText(*read.profile->settings.address))));
+        return nullptr;
+    }
+    auto* frm = new TProfileFrm(*this, path, *read.profile, addresses, this);
+    frm->setAttribute(Qt::WA_DeleteOnClose);
+    frm->open();
+    frm->Start();
+    return frm;
+}
+
+void TConfigUtilFrm::rememberProfileFile(const QString& path) {
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (file != profileFile_) {
+        profileFile_ = file;
+        profileFolder_ = QFileInfo(file).absolutePath();
+        profileFileChanged_ = true;
+    }
+}
+
+void TConfigUtilFrm::readProfileSettings() {
+    const TIniFile ini = OpenIni(ConfigFilePath());
+    profileFile_ = QFile::decodeName(
+        QByteArray::fromStdString(ini.ReadString(kProfilesSection, "File", std::string())));
+    profileFolder_ = QFile::decodeName(
+        QByteArray::fromStdString(ini.ReadString(kProfilesSection, "Folder", std::string())));
+}
+
+// Written only when a profile was saved or applied in this run; a path that would not read back
+// as itself (a line break, blanks at its ends) is remembered for this run only.
+void TConfigUtilFrm::saveProfileSettings() {
+    if (!profileFileChanged_) {
+        return;
+    }
+    const std::string file = QFile::encodeName(profileFile_).toStdString();
+    const std::string folder = QFile::encodeName(profileFolder_).toStdString();
+    const auto usable = [](const std::string& value) {
+        return IniNamesUsable(kProfilesSection, "File", value) && value.find_first_of(" \t") != 0 &&
+               value.find_last_not_of(" \t") == value.size() - 1;
+    };
+    if (!usable(file) || !usable(folder)) {
+        return;
+    }
+    TIniFile ini = OpenIni(ConfigFilePath());
+    ini.WriteString(kProfilesSection, "File", file);
+    ini.WriteString(kProfilesSection, "Folder", folder);
+    profileFileChanged_ = false;
+}

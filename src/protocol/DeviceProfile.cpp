@@ -1,0 +1,334 @@
+// Qt-free.
+#include "DeviceProfile.h"
+
+#include <utility>
+
+#include "Receiver.h"
+
+namespace {
+
+struct Failure {
+    ProfileError error;
+};
+
+[[noreturn]] void Fail(ProfileError error) {
+    throw Failure{std::move(error)};
+}
+
+std::string Path(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "." + name;
+}
+
+// What a value is, for "a whole number is expected, found text".
+std::string Found(const JsonValue& v) {
+    switch (v.type) {
+        case JsonValue::Type::Null:
+            return "null";
+        case JsonValue::Type::Bool:
+            return v.boolean ? "true" : "false";
+        case JsonValue::Type::Number:
+            return "number " + v.text;
+        case JsonValue::Type::String:
+            return "text";
+        case JsonValue::Type::Array:
+            return "a list";
+        case JsonValue::Type::Object:
+            return "an object";
+    }
+    return std::string();
+}
+
+[[noreturn]] void WrongType(const std::string& field, ProfileType expected, const JsonValue& v) {
+    ProfileError e;
+    e.problem = ProfileProblem::WrongType;
+    e.field = field;
+    e.expected = expected;
+    e.found = Found(v);
+    Fail(e);
+}
+
+const JsonValue& Required(const JsonValue& object, const std::string& parent,
+                          const std::string& name) {
+    const JsonValue* v = object.Member(name);
+    if (v == nullptr) {
+        ProfileError e;
+        e.problem = ProfileProblem::Missing;
+        e.field = Path(parent, name);
+        Fail(e);
+    }
+    return *v;
+}
+
+const JsonValue& Object(const JsonValue& v, const std::string& field) {
+    if (v.type != JsonValue::Type::Object) {
+        WrongType(field, ProfileType::Object, v);
+    }
+    return v;
+}
+
+std::string Text(const JsonValue& v, const std::string& field) {
+    if (v.type != JsonValue::Type::String) {
+        WrongType(field, ProfileType::Text, v);
+    }
+    return v.text;
+}
+
+std::optional<std::string> OptionalText(const JsonValue& object, const std::string& parent,
+                                        const std::string& name) {
+    const JsonValue* v = object.Member(name);
+    if (v == nullptr) {
+        return std::nullopt;
+    }
+    return Text(*v, Path(parent, name));
+}
+
+// A whole number within min..max, written without fraction or exponent.
+int Integer(const JsonValue& v, const std::string& field, long long min, long long max) {
+    if (v.type != JsonValue::Type::Number || v.text.find_first_of(".eE") != std::string::npos) {
+        WrongType(field, ProfileType::Integer, v);
+    }
+    const bool negative = v.text[0] == '-';
+    const std::string digits = v.text.substr(negative ? 1 : 0);
+    long long value = 0;
+    bool huge = digits.size() > 18;
+    for (std::size_t i = 0; !huge && i < digits.size(); ++i) {
+        value = value * 10 + (digits[i] - '0');
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (huge || value < min || value > max) {
+        ProfileError e;
+        e.problem = ProfileProblem::OutOfRange;
+        e.field = field;
+        e.found = v.text;
+        e.min = min;
+        e.max = max;
+        Fail(e);
+    }
+    return static_cast<int>(value);
+}
+
+[[noreturn]] void NotAllowed(const std::string& field, const std::string& found,
+                             const std::string& allowed) {
+    ProfileError e;
+    e.problem = ProfileProblem::NotAllowed;
+    e.field = field;
+    e.found = found;
+    e.allowed = allowed;
+    Fail(e);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// Two hexadecimal digits naming one device: 00..FE (FF asks every device of a bus).
+std::uint8_t Address(const JsonValue& v, const std::string& field) {
+    const std::string text = Text(v, field);
+    const int hi = text.size() == 2 ? HexDigit(text[0]) : -1;
+    const int lo = text.size() == 2 ? HexDigit(text[1]) : -1;
+    if (hi < 0 || lo < 0 || hi * 16 + lo == 0xFF) {
+        NotAllowed(field, text, "00..FE");
+    }
+    return static_cast<std::uint8_t>(hi * 16 + lo);
+}
+
+DeviceProfile Read(const JsonValue& root) {
+    ProfileError foreign;
+    foreign.problem = ProfileProblem::NotProfile;
+    foreign.field = "format";
+    const JsonValue* format = root.Member("format");
+    if (root.type != JsonValue::Type::Object || format == nullptr) {
+        Fail(foreign);
+    }
+    if (format->type != JsonValue::Type::String || format->text != kProfileFormat) {
+        foreign.found = format->type == JsonValue::Type::String ? format->text : Found(*format);
+        Fail(foreign);
+    }
+
+    DeviceProfile p;
+    p.document = root;
+    // A newer version may add members; what this version knows must still read as it reads.
+    p.version = Integer(Required(root, "", "version"), "version", 1, 1000000);
+    p.name = OptionalText(root, "", "name");
+    p.note = OptionalText(root, "", "note");
+    if (const JsonValue* origin = root.Member("origin")) {
+        Object(*origin, "origin");
+        p.originDescription = OptionalText(*origin, "origin", "description");
+        p.originAddress = OptionalText(*origin, "origin", "address");
+        p.originDate = OptionalText(*origin, "origin", "date");
+    }
+    const JsonValue& settings = Object(Required(root, "", "settings"), "settings");
+    p.settings.debounce =
+        Integer(Required(settings, "settings", "debounce"), "settings.debounce", 0, 255);
+    const std::string mode = Text(Required(settings, "settings", "mode"), "settings.mode");
+    if (mode == "door") {
+        p.settings.mode = kProfileModeDoor;
+    } else if (mode == "always") {
+        p.settings.mode = kProfileModeAlways;
+    } else {
+        NotAllowed("settings.mode", mode, "\"door\", \"always\"");
+    }
+    p.settings.sensitivity =
+        Integer(Required(settings, "settings", "sensitivity"), "settings.sensitivity", 0, 255);
+    if (const JsonValue* address = settings.Member("address")) {
+        p.settings.address = Address(*address, "settings.address");
+    }
+    return p;
+}
+
+// Sets a member in place, or adds it at the end.
+void Set(JsonValue& object, const std::string& name, JsonValue value) {
+    for (auto& member : object.members) {
+        if (member.first == name) {
+            member.second = std::move(value);
+            return;
+        }
+    }
+    object.members.emplace_back(name, std::move(value));
+}
+
+void Remove(JsonValue& object, const std::string& name) {
+    for (auto it = object.members.begin(); it != object.members.end(); ++it) {
+        if (it->first == name) {
+            object.members.erase(it);
+            return;
+        }
+    }
+}
+
+void SetOptional(JsonValue& object, const std::string& name,
+                 const std::optional<std::string>& value) {
+    if (value) {
+        Set(object, name, JsonValue::String(*value));
+    } else {
+        Remove(object, name);
+    }
+}
+
+JsonValue ObjectOr(const JsonValue* existing) {
+    return existing != nullptr && existing->type == JsonValue::Type::Object ? *existing
+                                                                            : JsonValue::Object();
+}
+
+}  // namespace
+
+ProfileRead ReadProfile(const std::string& text) {
+    ProfileRead result;
+    if (text.size() > kProfileMaxBytes) {
+        result.error.problem = ProfileProblem::TooLarge;
+        result.error.found = std::to_string(text.size());
+        return result;
+    }
+    const JsonParse json = ParseJson(text);
+    if (json.problem != JsonProblem::None) {
+        result.error.problem = ProfileProblem::NotJson;
+        result.error.json = json;
+        return result;
+    }
+    try {
+        result.profile = Read(json.value);
+    } catch (const Failure& f) {
+        result.error = f.error;
+    }
+    return result;
+}
+
+std::string ProfileText(const DeviceProfile& profile) {
+    JsonValue root =
+        profile.document.type == JsonValue::Type::Object ? profile.document : JsonValue::Object();
+    Set(root, "format", JsonValue::String(kProfileFormat));
+    Set(root, "version", JsonValue::Number(profile.version));
+    SetOptional(root, "name", profile.name);
+    SetOptional(root, "note", profile.note);
+    if (profile.originDescription || profile.originAddress || profile.originDate) {
+        JsonValue origin = ObjectOr(root.Member("origin"));
+        SetOptional(origin, "description", profile.originDescription);
+        SetOptional(origin, "address", profile.originAddress);
+        SetOptional(origin, "date", profile.originDate);
+        Set(root, "origin", origin);
+    } else {
+        Remove(root, "origin");
+    }
+    JsonValue settings = ObjectOr(root.Member("settings"));
+    Set(settings, "debounce", JsonValue::Number(profile.settings.debounce));
+    Set(settings, "mode", JsonValue::String(ProfileModeName(profile.settings.mode)));
+    Set(settings, "sensitivity", JsonValue::Number(profile.settings.sensitivity));
+    if (profile.settings.address) {
+        Set(settings, "address", JsonValue::String(AddressText(*profile.settings.address)));
+    } else {
+        Remove(settings, "address");
+    }
+    Set(root, "settings", settings);
+    return JsonText(root) + "\n";
+}
+
+std::string ProfileModeName(std::uint8_t mode) {
+    return mode == kProfileModeDoor ? "door" : mode == kProfileModeAlways ? "always" : "";
+}
+
+std::string ProfileErrorText(const ProfileError& e) {
+    // tr: DeviceProfile (counterctl's English texts)
+    static const char* const kJsonProblems[] = {
+        "",
+        "the file is empty",
+        "the file ends in the middle of a value (cut off?)",
+        "unexpected character",
+        "a malformed number",
+        "a control character or a bad escape in a text",
+        "bytes that are not UTF-8",
+        "a field named twice",
+        "values nested too deep",
+        "more text after the document",
+    };
+    static const char* const kTypes[] = {"an object", "a whole number", "a text"};
+    switch (e.problem) {
+        case ProfileProblem::None:
+            return std::string();
+        case ProfileProblem::FileMissing:
+            return "no such file";
+        case ProfileProblem::FileUnreadable:
+            return "cannot be read" + (e.found.empty() ? std::string() : ": " + e.found);
+        case ProfileProblem::TooLarge:
+            return "not a device profile: " + e.found + " bytes, a profile has at most " +
+                   std::to_string(kProfileMaxBytes);
+        case ProfileProblem::NotJson: {
+            std::string text = "not a JSON document: ";
+            text += kJsonProblems[static_cast<int>(e.json.problem)];
+            if (!e.json.detail.empty()) {
+                text += " '" + e.json.detail + "'";
+            }
+            if (e.json.problem != JsonProblem::Empty) {
+                text += " at line " + std::to_string(e.json.line) + ", column " +
+                        std::to_string(e.json.column);
+            }
+            return text;
+        }
+        case ProfileProblem::NotProfile:
+            return std::string("not a device profile: ") +
+                   (e.found.empty() ? "no \"format\": \"" + std::string(kProfileFormat) + "\""
+                                    : "\"format\" is " + JsonQuoted(e.found) + ", not \"" +
+                                          kProfileFormat + "\"");
+        case ProfileProblem::Missing:
+            return e.field + ": missing";
+        case ProfileProblem::WrongType:
+            return e.field + ": " + kTypes[static_cast<int>(e.expected)] + " is expected, found " +
+                   e.found;
+        case ProfileProblem::OutOfRange:
+            return e.field + ": " + e.found + " is outside " + std::to_string(e.min) + ".." +
+                   std::to_string(e.max);
+        case ProfileProblem::NotAllowed:
+            return e.field + ": " + JsonQuoted(e.found) + " is not one of " + e.allowed;
+    }
+    return std::string();
+}

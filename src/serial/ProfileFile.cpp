@@ -1,0 +1,46 @@
+// Qt-free.
+#include "ProfileFile.h"
+
+#include <string>
+#include <system_error>
+
+#include "IniFileIo.h"
+
+ProfileRead ReadProfileFile(const std::filesystem::path& path) {
+    ProfileRead result;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        result.error.problem = ProfileProblem::FileMissing;
+        return result;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        // A FIFO or a device could be read for ever.
+        result.error.problem = ProfileProblem::FileUnreadable;
+        result.error.found = "not a regular file";
+        return result;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kProfileMaxBytes) {
+        result.error.problem = ProfileProblem::TooLarge;
+        result.error.found = std::to_string(size);
+        return result;
+    }
+    std::string text;
+    switch (IniFileIo::ReadWholeFile(path, text)) {
+        case IniFileIo::ReadStatus::Ok:
+            return ReadProfile(text);
+        case IniFileIo::ReadStatus::Missing:
+            result.error.problem = ProfileProblem::FileMissing;
+            return result;
+        case IniFileIo::ReadStatus::Unreadable:
+            break;
+    }
+    result.error.problem = ProfileProblem::FileUnreadable;
+    result.error.found = "permission denied or a read error";
+    return result;
+}
+
+bool WriteProfileFile(const std::filesystem::path& path, const DeviceProfile& profile) {
+    return IniFileIo::ReplaceFile(path, ProfileText(profile));
+}

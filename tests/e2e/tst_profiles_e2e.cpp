@@ -1,0 +1,220 @@
+// End to end: device profiles in the window against countersim. A profile saved from one device
+// of a bus and applied to another: the preview (device -> profile), the write, what took, the
+// designed fields afterwards, the profile file remembered in config.ini (pictures of the preview
+// and the result); the same window for several devices with one silent; a broken profile refused
+// with nothing on the line.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "AppSetup.h"
+#include "DeviceProfile.h"
+#include "SimSession.h"
+#include "TConfigUtilFrm.h"
+#include "TProfileFrm.h"
+#include "TrafficLog.h"
+
+namespace {
+
+// The table as "address|setting|device|profile|result" rows.
+QStringList Rows(const QTableWidget* table) {
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            cells << (table->item(r, c) != nullptr ? table->item(r, c)->text() : QString());
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+int Requests(const TrafficLog& log) {
+    int n = 0;
+    for (qint64 s = log.FirstSeq(); s < log.EndSeq(); ++s) {
+        n += log.At(s).Event == TrafficEvent::Request ? 1 : 0;
+    }
+    return n;
+}
+
+void Shot(QWidget* widget, const char* name) {
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(widget->grab().save(QStringLiteral(SCREENSHOT_DIR "/") + QLatin1String(name)));
+}
+
+// Clicks a designed button and waits until its answer came (the answer timer stopped).
+void ClickAndWait(TConfigUtilFrm& w, QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.TimerAnswer->isActive(), 3000);
+}
+
+}  // namespace
+
+class TestProfilesEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetUpApplication(); }
+
+    void savedFromOneDeviceAppliedToAnother() {
+        SimSession s(
+            {"--no-motion", "--devices", "05,11", "--jitter", "20,1", "--sensitivity", "150"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+
+        // Device 11 gets other settings with the designed buttons.
+        w.Addr_Edit->setText(QStringLiteral("11"));
+        w.ed_jitter->setText(QStringLiteral("3"));
+        w.rb_jitter1->setChecked(true);
+        ClickAndWait(w, w.Button6);
+        w.ed_sensitivity->setText(QStringLiteral("42"));
+        ClickAndWait(w, w.rb_sensitivity_write);
+
+        // Saved from 05.
+        const QString path = s.windows->dir.filePath(QStringLiteral("depot.json"));
+        w.SaveProfileTo(path, 0x05);
+        QTRY_COMPARE_WITH_TIMEOUT(s.windows->boxes.size(), 1, 5000);
+        QCOMPARE(s.windows->boxes[0].icon, QMessageBox::Information);
+        QCOMPARE(s.windows->boxes[0].text,
+                 QStringLiteral("Профиль устройства 05 сохранён в файл %1.")
+                     .arg(QDir::toNativeSeparators(path)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ProfileRead read = ReadProfile(file.readAll().toStdString());
+        QVERIFY2(read.profile, ProfileErrorText(read.error).c_str());
+        QVERIFY(read.profile->settings == (ProfileSettings{20, kProfileModeAlways, 150, {}}));
+        QCOMPARE(QString::fromStdString(*read.profile->originDescription),
+                 QStringLiteral("Датчик пассажиропотока, адрес 05"));
+
+        // Applied to 11: first what will change, then what took.
+        w.Addr_Edit->setText(QStringLiteral("11"));
+        TProfileFrm* frm = w.ApplyProfileFrom(path, {0x11});
+        QVERIFY(frm != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Preview, 5000);
+        QCOMPARE(Rows(frm->Table),
+                 QStringList({"11|Задержка дребезга|3|20|будет записано",
+                              "11|Режим счёта|считать по открытой двери|считать всегда|будет "
+                              "записано",
+                              "11|Чувствительность|42|150|будет записано"}));
+        QVERIFY(frm->WriteButton->isEnabled());
+        QCOMPARE(
+            frm->StatusLabel->text(),
+            QStringLiteral("Будет записано параметров: 3 (устройств: 1). Нажмите «Записать»."));
+        QCOMPARE(w.ed_sensitivity->text(), QStringLiteral("42"));  // nothing written yet
+        Shot(frm, "profile_preview.png");
+
+        QTest::mouseClick(frm->WriteButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Done, 5000);
+        QCOMPARE(Rows(frm->Table),
+                 QStringList({"11|Задержка дребезга|3|20|записано, прочитано: 20",
+                              "11|Режим счёта|считать по открытой двери|считать всегда|записано, "
+                              "прочитано: считать всегда",
+                              "11|Чувствительность|42|150|записано, прочитано: 150"}));
+        QCOMPARE(frm->StatusLabel->text(),
+                 QStringLiteral("Готово: профиль применён на устройствах: 1 из 1."));
+        QVERIFY(!frm->WriteButton->isEnabled());
+        // The designed fields show what the device now has.
+        QCOMPARE(w.ed_jitter->text(), QStringLiteral("20"));
+        QVERIFY(w.rb_jitter2->isChecked());
+        QCOMPARE(w.ed_sensitivity->text(), QStringLiteral("150"));
+        Shot(frm, "profile_apply.png");
+        QCOMPARE(s.windows->boxes.size(), 1);  // no box of its own, no "no answer"
+
+        // The file is remembered in the program's own section, written in place at the end.
+        frm->close();
+        QCOMPARE(w.LastProfileFile(), path);
+        QVERIFY(w.FormClose());
+        QFile config(s.windows->configPath);
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        const QByteArray ini = config.readAll();
+        QVERIFY2(ini.startsWith("[PORT NAMES]\r\nCOM1="), ini.constData());
+        QVERIFY2(ini.contains("[PROFILES]\r\nFile=" + QFile::encodeName(path) +
+                              "\r\nFolder=" + QFile::encodeName(s.windows->dir.path()) + "\r\n"),
+                 ini.constData());
+    }
+
+    // The window the bus window opens for its selection: one device equal, one written, one
+    // silent, each with its own result.
+    void appliedToSeveralDevices() {
+        SimSession s(
+            {"--no-motion", "--devices", "05,11", "--jitter", "20,1", "--sensitivity", "150"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        const QString path = s.windows->dir.filePath(QStringLiteral("p.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "{\"format\": \"configutil-device-profile\", \"version\": 1, \"name\": \"Депо 3\",\n"
+            "                       \"settings\": {\"debounce\": 20, \"mode\": \"always\", "
+            "\"sensitivity\": 99}}");
+        file.close();
+
+        TProfileFrm* frm = w.ApplyProfileFrom(path, {0x05, 0x11, 0x33});
+        QVERIFY(frm != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Preview, 5000);
+        QCOMPARE(frm->StatusLabel->text(),
+                 QStringLiteral("Будет записано параметров: 2 (устройств: 2). Нажмите «Записать». "
+                                "Не удалось: устройств 1."));
+        QTest::mouseClick(frm->WriteButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Done, 5000);
+        QCOMPARE(Rows(frm->Table),
+                 QStringList({"05|Чувствительность|150|99|записано, прочитано: 99",
+                              "11|Чувствительность|150|99|записано, прочитано: 99",
+                              "33|все параметры|||не прочитано: нет ответа"}));
+        QCOMPARE(frm->StatusLabel->text(),
+                 QStringLiteral("Готово: профиль применён на устройствах: 2 из 3. Не удалось: "
+                                "устройств 1."));
+        QCOMPARE(s.windows->noAnswerBoxes(), 0);
+        frm->close();
+    }
+
+    void brokenProfileSendsNothing_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("why");
+        const QByteArray head = "{\"format\": \"configutil-device-profile\", \"version\": 1, ";
+        QTest::newRow("out of range")
+            << head + "\"settings\": {\"debounce\": 20, \"mode\": \"door\", \"sensitivity\": 300}}"
+            << QStringLiteral("Поле settings.sensitivity: значение 300 вне пределов 0..255.");
+        QTest::newRow("truncated")
+            << head + "\"settings\": {\"debounce\": 20, \"mo"
+            << QStringLiteral(
+                   "Это не документ JSON: файл обрывается посреди значения (обрезан?), "
+                   "строка 1, столбец 87.");
+        QTest::newRow("wrong type")
+            << head +
+                   "\"settings\": {\"debounce\": \"20\", \"mode\": \"door\", \"sensitivity\": 3}}"
+            << QStringLiteral("Поле settings.debounce: ожидается целое число, а найдено: text.");
+        QTest::newRow("not json") << QByteArray("[MAIN PARAMETERS]\n")
+                                  << QStringLiteral(
+                                         "Это не документ JSON: неожиданный символ «M», "
+                                         "строка 1, столбец 2.");
+    }
+    void brokenProfileSendsNothing() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, why);
+        WindowFixture f;  // COM1 is a pseudo-terminal: what the window sends is read there
+        QVERIFY(f.window->ComPort->PortOpen());
+        const QString path = f.dir.filePath(QStringLiteral("broken.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        QVERIFY(f.window->ApplyProfileFrom(path, {0x05}) == nullptr);
+        QCOMPARE(f.boxes.size(), 1);
+        QCOMPARE(f.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(f.boxes[0].text, QStringLiteral("Профиль не применён: файл %1 не прочитан.\n%2")
+                                      .arg(QDir::toNativeSeparators(path), why));
+        QTest::qWait(400);
+        QCOMPARE(f.pty.drain(), QByteArray());
+        QCOMPARE(Requests(*f.window->Traffic()), 0);
+        QVERIFY(f.window->LastProfileFile().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestProfilesEndToEnd)
+#include "tst_profiles_e2e.moc"
