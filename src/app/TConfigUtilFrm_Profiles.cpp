@@ -76,10 +76,12 @@ void TConfigUtilFrm::SaveProfileTo(const QString& path, std::uint8_t address) {
         profile.originDescription = DescriptionText(outcome.description);
         profile.originAddress = AddressText(address);
         profile.originDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-        if (!WriteProfileFile(QFileInfo(path).filesystemFilePath(), profile)) {
-            MessageBoxes::Show(
-                this, QMessageBox::Critical, caption,
-                tr("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+        OsError why;
+        if (!WriteProfileFile(QFileInfo(path).filesystemFilePath(), profile, &why)) {
+            MessageBoxes::Show(this, QMessageBox::Critical, caption,
+                               tr("Не удалось записать файл %1: %2.")
+                                   .arg(QDir::toNativeSeparators(path),
+                                        QString::fromStdString(why.Reason())));
             return;
         }
         rememberProfileFile(path);

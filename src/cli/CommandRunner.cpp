@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
@@ -678,8 +677,9 @@ int CommandRunner::saveProfile() {
     profile.originAddress = AddressText(outcome.sender);
     profile.originDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
     const QString file = QString::fromStdString(*o_.profile);
-    if (!WriteProfileFile(QFileInfo(file).filesystemFilePath(), profile)) {
-        fail("cannot write the profile " + *o_.profile + ": " + std::strerror(errno));
+    OsError why;
+    if (!WriteProfileFile(QFileInfo(file).filesystemFilePath(), profile, &why)) {
+        fail("cannot write the profile " + *o_.profile + ": " + why.Reason());
         return kExitProfile;
     }
     ResultRecord record;

@@ -27,7 +27,8 @@ ProfileRead ReadProfileFile(const std::filesystem::path& path) {
         return result;
     }
     std::string text;
-    switch (IniFileIo::ReadWholeFile(path, text)) {
+    OsError why;
+    switch (IniFileIo::ReadWholeFile(path, text, 0, &why)) {
         case IniFileIo::ReadStatus::Ok:
             return ReadProfile(text);
         case IniFileIo::ReadStatus::Missing:
@@ -37,10 +38,11 @@ ProfileRead ReadProfileFile(const std::filesystem::path& path) {
             break;
     }
     result.error.problem = ProfileProblem::FileUnreadable;
-    result.error.found = "permission denied or a read error";
+    result.error.found = why.Reason();
     return result;
 }
 
-bool WriteProfileFile(const std::filesystem::path& path, const DeviceProfile& profile) {
-    return IniFileIo::ReplaceFile(path, ProfileText(profile));
+bool WriteProfileFile(const std::filesystem::path& path, const DeviceProfile& profile,
+                      OsError* error) {
+    return IniFileIo::ReplaceFile(path, ProfileText(profile), error);
 }

@@ -5,10 +5,13 @@
 #include <filesystem>
 
 #include "DeviceProfile.h"
+#include "OsError.h"
 
 // Reads the profile at path. A missing file, a folder or device, an unreadable file and one
 // longer than a profile can be are errors like a broken document: no profile then.
 ProfileRead ReadProfileFile(const std::filesystem::path& path);
 
-// Writes the profile; false when any step fails (the old file, if any, stays as it was).
-bool WriteProfileFile(const std::filesystem::path& path, const DeviceProfile& profile);
+// Writes the profile; false when any step fails (the old file, if any, stays as it was), with the
+// system's reason in *error when given.
+bool WriteProfileFile(const std::filesystem::path& path, const DeviceProfile& profile,
+                      OsError* error = nullptr);
