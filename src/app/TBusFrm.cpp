@@ -123,7 +123,15 @@ TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(own
     actions->addWidget(NewAddressEdit);
     actions->addWidget(RenumberButton);
 
+    ApplySelectedButton =
+        Named(new QPushButton(tr("Применить профиль к выбранным…"), this), "ApplySelectedButton");
+    ApplyAllButton =
+        Named(new QPushButton(tr("Применить профиль ко всем…"), this), "ApplyAllButton");
+
     actionRow_ = new QHBoxLayout;
+    actionRow_->addWidget(ApplySelectedButton);
+    actionRow_->addWidget(ApplyAllButton);
+    actionRow_->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(range);
@@ -144,6 +152,9 @@ TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(own
     connect(CancelButton, &QPushButton::clicked, this, guarded(&TBusFrm::CancelScan));
     connect(ChooseButton, &QPushButton::clicked, this, guarded(&TBusFrm::ChooseSelected));
     connect(RenumberButton, &QPushButton::clicked, this, guarded(&TBusFrm::RenumberSelected));
+    connect(ApplySelectedButton, &QPushButton::clicked, this,
+            guarded(&TBusFrm::ApplyProfileToSelected));
+    connect(ApplyAllButton, &QPushButton::clicked, this, guarded(&TBusFrm::ApplyProfileToAll));
     connect(DeviceList, &QTreeWidget::itemDoubleClicked, this,
             [this] { Guarded(this, [this] { ChooseSelected(); }); });
     connect(DeviceList, &QTreeWidget::itemSelectionChanged, this, &TBusFrm::updateButtons);
@@ -385,6 +396,8 @@ void TBusFrm::updateButtons() {
     const bool one = SelectedAddresses().size() == 1;
     ChooseButton->setEnabled(!busy && one);
     RenumberButton->setEnabled(!busy && one);
+    ApplySelectedButton->setEnabled(!busy && !SelectedAddresses().empty());
+    ApplyAllButton->setEnabled(!busy && !FoundAddresses().empty());
 }
 
 std::vector<std::uint8_t> TBusFrm::SelectedAddresses() const {
@@ -405,6 +418,36 @@ std::vector<std::uint8_t> TBusFrm::FoundAddresses() const {
         }
     }
     return addresses;
+}
+
+std::vector<std::uint8_t> TBusFrm::CollisionAddresses() const {
+    std::vector<std::uint8_t> addresses;
+    for (const BusDevice& d : scan_.Devices()) {
+        if (d.result == BusResult::Collision) {
+            addresses.push_back(d.address);
+        }
+    }
+    return addresses;
+}
+
+// ---- profiles ----
+
+void TBusFrm::ApplyProfileToSelected() {
+    const std::vector<std::uint8_t> selected = SelectedAddresses();
+    if (Busy() || scanning_ || selected.empty()) {
+        return;
+    }
+    owner_->PollEnd();  // the apply window's requests are the only ones on the line
+    owner_->ApplyProfile(selected, {}, this);
+}
+
+void TBusFrm::ApplyProfileToAll() {
+    const std::vector<std::uint8_t> found = FoundAddresses();
+    if (Busy() || scanning_ || found.empty()) {
+        return;
+    }
+    owner_->PollEnd();
+    owner_->ApplyProfile(found, CollisionAddresses(), this);
 }
 
 // ---- choosing and renumbering ----

@@ -38,6 +38,8 @@ public:
     std::vector<std::uint8_t> SelectedAddresses() const;
     // The addresses of every device the last scan found alone, ascending.
     std::vector<std::uint8_t> FoundAddresses() const;
+    // The addresses where the last scan heard several devices at once, ascending.
+    std::vector<std::uint8_t> CollisionAddresses() const;
     // An empty row under the window's buttons for further actions on the selected devices.
     QHBoxLayout* ActionRow() const { return actionRow_; }
 
@@ -55,6 +57,11 @@ public:
     void RenumberSelected();
     // The port changed: the list no longer describes the line.
     void ClearResult();
+    // Ask for a profile and open the apply window over this one for the selected devices, or for
+    // every device found (the collisions named there and skipped). The apply window is modal to
+    // this one, so nothing here uses the line while it writes.
+    void ApplyProfileToSelected();
+    void ApplyProfileToAll();
 
     // ---- controls (objectName = the name) ----
     QLineEdit* FromEdit = nullptr;
@@ -67,6 +74,8 @@ public:
     QPushButton* ChooseButton = nullptr;
     QLineEdit* NewAddressEdit = nullptr;
     QPushButton* RenumberButton = nullptr;
+    QPushButton* ApplySelectedButton = nullptr;  // in ActionRow()
+    QPushButton* ApplyAllButton = nullptr;       // in ActionRow()
 
 signals:
     // A scan ended (finished, cancelled or cut short by the port).

@@ -296,10 +296,16 @@ public:
     // "Применить профиль…": asks for a profile, then applies it to the device at the address field.
     void ApplyProfileItemClick();
     // Asks for a profile and applies it to these devices (the bus window's selection).
-    void ApplyProfile(const std::vector<std::uint8_t>& addresses);
+    // collisions: addresses where several devices answer, named in the results and never written;
+    // over: the window the file dialog and the apply window open over (modal to it); nullptr:
+    // this one.
+    void ApplyProfile(const std::vector<std::uint8_t>& addresses,
+                      const std::vector<std::uint8_t>& collisions = {}, QWidget* over = nullptr);
     // Reads the profile at path and opens the apply window for the devices; a file that does not
     // read completely gives a box naming the field and why, and nothing is sent. nullptr then.
-    TProfileFrm* ApplyProfileFrom(const QString& path, const std::vector<std::uint8_t>& addresses);
+    TProfileFrm* ApplyProfileFrom(const QString& path, const std::vector<std::uint8_t>& addresses,
+                                  const std::vector<std::uint8_t>& collisions = {},
+                                  QWidget* over = nullptr);
     // The profile file last saved or applied (config.ini, section "PROFILES"); empty: none yet.
     QString LastProfileFile() const { return profileFile_; }
     QString ProfileFolder() const { return profileFolder_; }

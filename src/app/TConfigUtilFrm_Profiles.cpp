@@ -98,17 +98,21 @@ void TConfigUtilFrm::ApplyProfileItemClick() {
     ApplyProfile({AddressByte(Addr_Edit->text().toStdString())});
 }
 
-void TConfigUtilFrm::ApplyProfile(const std::vector<std::uint8_t>& addresses) {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Применить профиль"), profileFile_.isEmpty() ? profileFolder_ : profileFile_,
-        tr("Профили устройств (*.json);;Все файлы (*)"));
+void TConfigUtilFrm::ApplyProfile(const std::vector<std::uint8_t>& addresses,
+                                  const std::vector<std::uint8_t>& collisions, QWidget* over) {
+    const QString path =
+        QFileDialog::getOpenFileName(over != nullptr ? over : this, tr("Применить профиль"),
+                                     profileFile_.isEmpty() ? profileFolder_ : profileFile_,
+                                     tr("Профили устройств (*.json);;Все файлы (*)"));
     if (!path.isEmpty()) {
-        ApplyProfileFrom(path, addresses);
+        ApplyProfileFrom(path, addresses, collisions, over);
     }
 }
 
 TProfileFrm* TConfigUtilFrm::ApplyProfileFrom(const QString& path,
-                                              const std::vector<std::uint8_t>& addresses) {
+                                              const std::vector<std::uint8_t>& addresses,
+                                              const std::vector<std::uint8_t>& collisions,
+                                              QWidget* over) {
     const QString caption = tr("Применение профиля");
     const ProfileRead read = ReadProfileFile(QFileInfo(path).filesystemFilePath());
     if (!read.profile) {
@@ -127,7 +131,11 @@ TProfileFrm* TConfigUtilFrm::ApplyProfileFrom(const QString& path,
                 .arg(QString::fromStdString(AddressText(*read.profile->settings.address))));
         return nullptr;
     }
-    auto* frm = new TProfileFrm(*this, path, *read.profile, addresses, this);
+    // Window-modal over the window that asked: while it runs, that window (the bus window, which
+    // borrows the line for its own requests) and this one take no input.
+    auto* frm =
+        new TProfileFrm(*this, path, *read.profile, addresses, over != nullptr ? over : this);
+    frm->SkipCollisions(collisions);
     frm->setAttribute(Qt::WA_DeleteOnClose);
     frm->open();
     frm->Start();

@@ -210,7 +210,8 @@ void TProfileFrm::finished() {
         applied += o.status == ProfileStatus::Done ? 1 : 0;
     }
     const QString failures =
-        failed > 0 ? QLatin1Char(' ') + tr("Не удалось: устройств %1.").arg(failed) : QString();
+        (failed > 0 ? QLatin1Char(' ') + tr("Не удалось: устройств %1.").arg(failed) : QString()) +
+        skippedText();
     if (stage_ == Stage::Reading) {
         setStage(Stage::Preview);
         WriteButton->setEnabled(differing > 0);
@@ -229,6 +230,18 @@ void TProfileFrm::finished() {
                              failures);
     }
     fill();
+}
+
+QString TProfileFrm::skippedText() const {
+    if (collisions_.empty()) {
+        return QString();
+    }
+    QStringList addresses;
+    for (const std::uint8_t address : collisions_) {
+        addresses << QString::fromStdString(AddressText(address));
+    }
+    return QLatin1Char(' ') + tr("Пропущены адреса, где отвечают несколько устройств: %1.")
+                                  .arg(addresses.join(QStringLiteral(", ")));
 }
 
 void TProfileFrm::setStage(Stage stage) {
@@ -312,5 +325,9 @@ void TProfileFrm::fill() {
                     settingText(c.field, c.before), settingText(c.field, c.wanted),
                     resultText(o, &c)});
         }
+    }
+    for (const std::uint8_t address : collisions_) {
+        addRow({QString::fromStdString(AddressText(address)), tr("все параметры"), QString(),
+                QString(), tr("пропущено: на этот адрес отвечают несколько устройств")});
     }
 }

@@ -31,6 +31,9 @@ public:
     // Why a profile file was not read, in the window's words.
     static QString ErrorText(const ProfileError& error);
 
+    // Addresses where several devices answer at once: never written, each named in the table with
+    // why. Set before Start.
+    void SkipCollisions(const std::vector<std::uint8_t>& addresses) { collisions_ = addresses; }
     // Reads the devices for the preview.
     void Start();
     // Writes what differs and reads it back ("Записать").
@@ -60,10 +63,12 @@ private:
     QString settingText(ProfileField field, int value) const;
     QString resultText(const ProfileOutcome& outcome, const ProfileChange* change) const;
     QString failureText(const ProfileOutcome& outcome) const;
+    QString skippedText() const;
 
     TConfigUtilFrm& window_;
     DeviceProfile profile_;
     std::vector<std::uint8_t> addresses_;
+    std::vector<std::uint8_t> collisions_;
     ProfileRunner* runner_ = nullptr;
     Stage stage_ = Stage::Reading;
     std::vector<ProfileOutcome> shown_;
