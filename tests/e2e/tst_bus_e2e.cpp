@@ -1,14 +1,18 @@
 // End to end: several devices on one line (countersim --devices), the bus window's scan, choosing
-// and renumbering a device, the question before "Записать адрес" goes to every device, a garbled
-// broadcast answer named, and letting go of the port.
+// and renumbering a device, a profile applied to the selected devices or to all, the question
+// before "Записать адрес" goes to every device, a garbled broadcast answer named, and letting go
+// of the port.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -18,6 +22,7 @@
 #include "SimSession.h"
 #include "TBusFrm.h"
 #include "TConfigUtilFrm.h"
+#include "TProfileFrm.h"
 #include "TrafficLog.h"
 
 namespace {
@@ -81,6 +86,38 @@ void Select(TBusFrm& bus, const QString& address) {
             bus.DeviceList->topLevelItem(i)->setSelected(true);
         }
     }
+}
+
+// The apply window's table as "address|setting|device|profile|result" rows.
+QStringList TableRows(const QTableWidget* table) {
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            cells << (table->item(r, c) != nullptr ? table->item(r, c)->text() : QString());
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Clicks one of the bus window's profile buttons, picks path in the file dialog it opens and
+// returns the apply window that follows.
+TProfileFrm* ApplyThrough(TBusFrm& bus, QPushButton* button, const QString& path) {
+    bool picked = false;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, &bus, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            pick.stop();
+            picked = true;
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    pick.start(20);
+    QTest::mouseClick(button, Qt::LeftButton);
+    pick.stop();
+    return picked ? bus.findChild<TProfileFrm*>() : nullptr;
 }
 
 const QString kDescription05 = QStringLiteral("Датчик пассажиропотока, адрес 05");
@@ -441,6 +478,109 @@ private slots:
         QCOMPARE(released.at(1).at(0).toBool(), false);
         QCOMPARE(w.PortReleaseItem->text(), QStringLiteral("Отключиться от порта"));
         QVERIFY(!w.lbPortStatus->toolTip().contains(QStringLiteral("освобождён")));
+        QCOMPARE(s.windows->boxes.size(), 0);
+    }
+
+    // A profile from the bus window: to every device found or to the selection; the collision at 11
+    // is named and never written; a second look reads the devices back equal (or, after the
+    // selection, only the selected one).
+    void profileApplied_data() {
+        QTest::addColumn<QString>("selected");  // empty: "ко всем"
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("readAfter");  // the rows of a following "ко всем" preview
+        const QString skipped = QStringLiteral(
+            "11|все параметры|||пропущено: на этот адрес "
+            "отвечают несколько устройств");
+        QTest::newRow("all") << QString()
+                             << QStringList{"05|Чувствительность|150|99|записано, прочитано: 99",
+                                            "2A|Чувствительность|150|99|записано, прочитано: 99",
+                                            skipped}
+                             << QStringLiteral(
+                                    "Готово: профиль применён на устройствах: 2 из 2. "
+                                    "Пропущены адреса, где отвечают несколько "
+                                    "устройств: 11.")
+                             << QStringList{"05|все параметры|||совпадает с профилем",
+                                            "2A|все параметры|||совпадает с профилем", skipped};
+        QTest::newRow("selected 2A")
+            << QStringLiteral("2A")
+            << QStringList{"2A|Чувствительность|150|99|записано, прочитано: 99"}
+            << QStringLiteral("Готово: профиль применён на устройствах: 1 из 1.")
+            << QStringList{"05|Чувствительность|150|99|будет записано",
+                           "2A|все параметры|||совпадает с профилем", skipped};
+    }
+    void profileApplied() {
+        QFETCH(QString, selected);
+        QFETCH(QStringList, written);
+        QFETCH(QString, status);
+        QFETCH(QStringList, readAfter);
+        SimSession s({"--no-motion", "--devices", "05,11,11,2A", "--jitter", "20,1",
+                      "--sensitivity", "150"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        const QString path = s.windows->dir.filePath(QStringLiteral("fleet.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "{\"format\": \"configutil-device-profile\", \"version\": 1, \"settings\": "
+            "{\"debounce\": 20, \"mode\": \"always\", \"sensitivity\": 99}}");
+        file.close();
+
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(!bus->ApplySelectedButton->isEnabled());  // nothing found yet
+        QVERIFY(!bus->ApplyAllButton->isEnabled());
+        QVERIFY(Scan(*bus, "00", "2F"));
+        QCOMPARE(bus->DeviceList->topLevelItemCount(), 3);
+        QVERIFY(bus->ApplyAllButton->isEnabled());
+        QVERIFY(!bus->ApplySelectedButton->isEnabled());
+        Select(*bus, "11");  // a collision cannot be selected
+        QVERIFY(!bus->ApplySelectedButton->isEnabled());
+        if (!selected.isEmpty()) {
+            Select(*bus, selected);
+            QVERIFY(bus->ApplySelectedButton->isEnabled());
+        }
+        w.Button2->click();  // polling ran again after the scan: the apply window stops it
+        const qint64 afterScan = w.Traffic()->EndSeq();
+
+        TProfileFrm* frm = ApplyThrough(
+            *bus, selected.isEmpty() ? bus->ApplyAllButton : bus->ApplySelectedButton, path);
+        QVERIFY(frm != nullptr);
+        // Modal over the bus window: neither it nor the main window sends while this one runs.
+        QCOMPARE(frm->parentWidget(), bus);
+        QCOMPARE(frm->windowModality(), Qt::WindowModal);
+        QVERIFY(!w.PollingTimer->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Preview, 5000);
+        QCOMPARE(QApplication::activeModalWidget(), frm);
+        QTest::mouseClick(frm->WriteButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Done, 5000);
+        QCOMPARE(TableRows(frm->Table), written);
+        QCOMPARE(frm->StatusLabel->text(), status);
+        if (selected.isEmpty()) {
+            QVERIFY(QTest::qWaitForWindowExposed(frm));
+            QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+            QVERIFY(frm->grab().save(QStringLiteral(SCREENSHOT_DIR "/bus_profile_apply.png")));
+        }
+        frm->close();
+        QTRY_VERIFY(bus->findChild<TProfileFrm*>() == nullptr);
+        QCOMPARE(w.LastProfileFile(), path);
+
+        // A second look at every device found: the devices read back as written.
+        bus->DeviceList->clearSelection();
+        frm = ApplyThrough(*bus, bus->ApplyAllButton, path);
+        QVERIFY(frm != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Preview, 5000);
+        QCOMPARE(TableRows(frm->Table), readAfter);
+        frm->close();
+
+        // Nothing went to the collision's address, and only the selection was written.
+        const QStringList sent = Requests(*w.Traffic(), afterScan);
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.filter(QRegularExpression("^11 11 ")), QStringList());
+        QStringList writtenTo;
+        for (const QString& frame : sent.filter(QRegularExpression("^11 .. (10|20|22) "))) {
+            writtenTo << frame.mid(3, 2);
+        }
+        QCOMPARE(writtenTo, (selected.isEmpty() ? QStringList{"05", "2A"} : QStringList{"2A"}));
         QCOMPARE(s.windows->boxes.size(), 0);
     }
 
