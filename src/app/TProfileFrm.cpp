@@ -328,6 +328,6 @@ void TProfileFrm::fill() {
     }
     for (const std::uint8_t address : collisions_) {
         addRow({QString::fromStdString(AddressText(address)), tr("все параметры"), QString(),
-                QString(), tr("пропущено: на этот адрес отвечают несколько устройств")});
+                QString(), tr("пропущено: отвечают несколько устройств")});
     }
 }

@@ -489,9 +489,8 @@ private slots:
         QTest::addColumn<QStringList>("written");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("readAfter");  // the rows of a following "ко всем" preview
-        const QString skipped = QStringLiteral(
-            "11|все параметры|||пропущено: на этот адрес "
-            "отвечают несколько устройств");
+        const QString skipped =
+            QStringLiteral("11|все параметры|||пропущено: отвечают несколько устройств");
         QTest::newRow("all") << QString()
                              << QStringList{"05|Чувствительность|150|99|записано, прочитано: 99",
                                             "2A|Чувствительность|150|99|записано, прочитано: 99",
