@@ -84,10 +84,13 @@ private slots:
             << QStringList{kRequest, "ответ|принято байт: 16", "ошибка|шум отброшен, байт: 7",
                            kAnswer}
             << QString();
+        // Asked at the broadcast address, an answer that does not read is what several devices
+        // answering at once look like: the log names that too.
         QTest::newRow("wrong CRC")
             << QStringList{"--bad-crc"} << 1
             << QStringList{kRequest, "ответ|принято байт: 9",
-                           "ошибка|неверная CRC, отброшено байт: 9", kTimeout}
+                           "ошибка|неверная CRC, отброшено байт: 9",
+                           "ошибка|ответили несколько устройств — выберите адрес", kTimeout}
             << QString();
         QTest::newRow("late answer")
             << QStringList{"--late", "700"} << 1
