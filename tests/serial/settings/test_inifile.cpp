@@ -312,9 +312,10 @@ TEST(IniFileWriteFails, RelativePathIsReportedInFull) {
 // changed one is written, a cleared one written empty.
 TEST(PortSettingsFile, WrittenAsReadAndOnlyChangedNamesTouched) {
     TempDir dir;
-    const std::string path = dir.file("config.ini");
-    std::ofstream(path) << "[MAIN PARAMETERS]\nComPort=0\n[PORT NAMES]\nCOM1 = /dev/ttyUSB0 \n"
-                           "COM2=/dev/ttyS9\nCOM3=/dev/x\n";
+    const fs::path path = dir.file("config.ini");
+    WriteFile(path,
+              "[MAIN PARAMETERS]\nComPort=0\n[PORT NAMES]\nCOM1 = /dev/ttyUSB0 \n"
+              "COM2=/dev/ttyS9\nCOM3=/dev/x\n");
     TPortSettings s;
     s.Port = COM2;
     s.BaudRate = br9600;
