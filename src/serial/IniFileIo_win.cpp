@@ -1,6 +1,6 @@
 // Qt-free. Settings file access on Windows: Win32 calls on wide paths, so a folder name in any
 // language works, the system's own error (GetLastError) names every failure, and the replace keeps
-// the old file's attributes and security as ReplaceFileW does for any document.
+// the old file's hidden and system attributes.
 #include <windows.h>
 // windows.h maps ReplaceFile to ReplaceFileW; ours is IniFileIo::ReplaceFile.
 #undef ReplaceFile
@@ -181,18 +181,18 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& contents,
     }
     ::CloseHandle(file);
     if (ok) {
-        // An existing file is replaced keeping its attributes and security; a new one is moved
-        // into place. Both leave the old file whole when they fail.
-        const BOOL replaced =
-            hadFile ? ::ReplaceFileW(target.c_str(), tmp.c_str(), nullptr,
-                                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                    : ::MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+        // The new file is moved into place in one step; a failure leaves the old file whole.
+        // MoveFileExW rather than ReplaceFileW: a failing ReplaceFileW may leave a temporary of its
+        // own beside the file (seen under Wine); the attributes are put back below.
+        const BOOL replaced = ::MoveFileExW(
+            tmp.c_str(), target.c_str(),
+            MOVEFILE_WRITE_THROUGH | (hadFile ? MOVEFILE_REPLACE_EXISTING : 0));
         if (!replaced) {
             *error = OsError::Last("replace", name);
             ok = false;
         } else {
             // The saved file keeps the hidden and system attributes the user gave the old one and
-            // loses the temporary file's own hidden mark (not every ReplaceFileW carries them).
+            // loses the temporary file's own hidden mark (a move does not carry them).
             ::SetFileAttributesW(target.c_str(),
                                  hadFile ? (attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE
                                          : FILE_ATTRIBUTE_NORMAL);
