@@ -123,6 +123,15 @@ TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(own
     actions->addWidget(NewAddressEdit);
     actions->addWidget(RenumberButton);
 
+    // For screen readers: what each address field is for.
+    DeviceList->setAccessibleName(tr("Устройства на линии"));
+    FromEdit->setAccessibleName(tr("Первый адрес поиска"));
+    ToEdit->setAccessibleName(tr("Последний адрес поиска"));
+    NewAddressEdit->setAccessibleName(tr("Новый адрес выбранному устройству"));
+    for (QLineEdit* edit : {FromEdit, ToEdit, NewAddressEdit}) {
+        edit->setAccessibleDescription(tr("Шестнадцатеричный адрес, от 00 до FE"));
+    }
+
     actionRow_ = new QHBoxLayout;
 
     auto* layout = new QVBoxLayout(this);

@@ -23,6 +23,7 @@
 #include "ProfileFile.h"
 #include "SettingsLocation.h"
 #include "TComPort.h"
+#include "TrCore.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ std::string DescriptionText(const ByteString& description) {
 }
 
 // tr: counterctl
-const char* const kDeviceGone = "the device is gone (unplugged, or the line hung up)";
+const char* const kDeviceGone =
+    QT_TRANSLATE_NOOP("CommandRunner", "the device is gone (unplugged, or the line hung up)");
 const char* const kDeviceGoneState = "device gone";
 
 std::string Utc() {
@@ -71,10 +73,12 @@ std::optional<LoadedSettings> LoadSettings(const CliOptions& options, std::strin
     // The window's rule: only a regular file of a settings file's size is read, without waiting.
     OsError why;
     if (options.config && ini.Status(&why) != IniFileIo::ReadStatus::Ok) {
-        error = "cannot read the settings file " + *options.config + ": " + why.Reason();
+        error = TextArgs(TrCore("CommandRunner", "cannot read the settings file %1: %2"),
+                         {*options.config, why.Reason()});
         return std::nullopt;
     }
     ReadPortSettings(ini, loaded.settings);
+    loaded.language = ini.ReadValue(kCounterctlSection, "Language");
     return loaded;
 }
 
@@ -96,7 +100,9 @@ std::optional<ResolvedPort> ResolvePort(const CliOptions& options, std::string& 
         if (m.hasMatch()) {
             const int n = m.captured(1).toInt();
             if (n < 1 || n > 64) {
-                error = "there is no port " + *options.port + " (COM1..COM8 name devices)";
+                error = TextArgs(
+                    TrCore("CommandRunner", "there is no port %1 (COM1..COM8 name devices)"),
+                    {*options.port});
                 return std::nullopt;
             }
             r.settings.Port = static_cast<TPortType>(n - 1);
@@ -232,7 +238,7 @@ int CommandRunner::counters() {
               .Text("address", AddressText(a.Sender))
               .Number("in", a.In)
               .Number("out", a.Out)
-              .Text("door", DoorText(a.Door))
+              .Word("door", DoorText(a.Door))
               .Flag("reset", o_.reset));
     return kExitOk;
 }
@@ -245,7 +251,7 @@ int CommandRunner::debounce() {
     print(ResultRecord()
               .Text("address", AddressText(a.Sender))
               .Number("delay", a.JitterDelay)
-              .Text("mode", ModeText(a.JitterMode)));
+              .Word("mode", ModeText(a.JitterMode)));
     return kExitOk;
 }
 
@@ -290,7 +296,7 @@ int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint
     if (report) {
         applied_.Text("address", AddressText(a.Sender));
     }
-    applied_.Number("delay", *delay).Text("mode", ModeText(*mode));
+    applied_.Number("delay", *delay).Word("mode", ModeText(*mode));
     return written(report);
 }
 
@@ -352,7 +358,7 @@ int CommandRunner::checkAddressFree(std::uint8_t newAddress) {
                  ": the device is gone (unplugged, or the line hung up)");
             return kExitPort;
         case ExchangeOutcome::Status::Interrupted:
-            fail("interrupted");
+            fail(TrCore("CommandRunner", "interrupted"));
             return kExitInterrupted;
         case ExchangeOutcome::Status::Answered:
             fail("address " + AddressText(newAddress) + " is taken: a device answers there (\"" +
@@ -417,9 +423,9 @@ int CommandRunner::watch() {
         csvRow(row);
     };
     const auto output = [this](const ResultRecord& record) {
-        std::fputs(o_.watchFormat == WatchFormat::Json ? record.Json().c_str()
-                                                       : record.Line().c_str(),
-                   out_);
+        std::fputs(
+            o_.watchFormat == WatchFormat::Json ? record.Json().c_str() : record.Line().c_str(),
+            out_);
         std::fflush(out_);
     };
     if (csv) {
@@ -430,8 +436,8 @@ int CommandRunner::watch() {
         if (link_.Lost()) {
             // Hours of logging outlive an unplug: say so once, wait for the same device, go on.
             const std::string time = Utc();
-            fail(time + " " + portLabel_.toStdString() + ": " + kDeviceGone +
-                 "; waiting for it to come back");
+            fail(time + " " + portLabel_.toStdString() + ": " +
+                 TrCore("CommandRunner", kDeviceGone) + "; waiting for it to come back");
             if (csv) {
                 csvEvent(time, CountEvent::PortLost);
             } else {
@@ -489,7 +495,7 @@ int CommandRunner::watch() {
                        .Text("address", AddressText(a.Sender))
                        .Number("in", a.In)
                        .Number("out", a.Out)
-                       .Text("door", DoorText(a.Door)));
+                       .Word("door", DoorText(a.Door)));
         }
     }
     // Ctrl+C or SIGTERM is the normal end of watch, also after failed polls; --count ends with
@@ -542,11 +548,12 @@ int CommandRunner::scan() {
         const ExchangeOutcome r = link_.Exchange(
             DeviceInfoRequest(static_cast<std::uint8_t>(address)), timeout, o_.retries);
         if (r.status == ExchangeOutcome::Status::Interrupted) {
-            fail("scan interrupted at address " + AddressText(static_cast<std::uint8_t>(address)));
+            fail(TextArgs(TrCore("CommandRunner", "scan interrupted at address %1"),
+                          {AddressText(static_cast<std::uint8_t>(address))}));
             return kExitInterrupted;
         }
         if (r.status == ExchangeOutcome::Status::PortLost) {
-            fail(portLabel_.toStdString() + ": " + kDeviceGone);
+            fail(portLabel_.toStdString() + ": " + TrCore("CommandRunner", kDeviceGone));
             return kExitPort;
         }
         ++asked;
@@ -686,7 +693,7 @@ int CommandRunner::saveProfile() {
     record.Text("address", AddressText(outcome.sender))
         .Text("description", *profile.originDescription)
         .Number("delay", profile.settings.debounce)
-        .Text("mode", ModeText(profile.settings.mode))
+        .Word("mode", ModeText(profile.settings.mode))
         .Number("sensitivity", profile.settings.sensitivity);
     if (profile.settings.address) {
         record.Text("device_address", AddressText(*profile.settings.address));
@@ -730,7 +737,7 @@ int CommandRunner::applyProfile() {
     ResultRecord record;
     record.Text("address", AddressText(outcome.sender))
         .Number("delay", profile_->settings.debounce)
-        .Text("mode", ModeText(profile_->settings.mode))
+        .Word("mode", ModeText(profile_->settings.mode))
         .Number("sensitivity", profile_->settings.sensitivity)
         .Text("written", WrittenText(outcome));
     if (o_.verify) {
@@ -872,10 +879,10 @@ int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
             return kExitMismatch;
         }
         case ExchangeOutcome::Status::PortLost:
-            fail(portLabel_.toStdString() + ": " + kDeviceGone);
+            fail(portLabel_.toStdString() + ": " + TrCore("CommandRunner", kDeviceGone));
             return kExitPort;
         case ExchangeOutcome::Status::Interrupted:
-            fail("interrupted");
+            fail(TrCore("CommandRunner", "interrupted"));
             return kExitInterrupted;
     }
     return kExitNoAnswer;
@@ -897,4 +904,8 @@ void CommandRunner::fail(const std::string& message) {
 std::string CommandRunner::addressLabel(std::uint8_t address) const {
     return address == BroadcastAddress ? "the broadcast address FF"
                                        : "address " + AddressText(address);
+}
+
+std::string CommandRunner::deviceGone() const {
+    return portLabel_.toStdString() + ": " + TrCore("CommandRunner", kDeviceGone);
 }
