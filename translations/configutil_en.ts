@@ -167,10 +167,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>apply needs at least one of --set-address, --debounce, --mode, --sensitivity</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the serial device: a path such as /dev/ttyUSB0, or COM1..COM8
 mapped through the &quot;PORT NAMES&quot; section of config.ini exactly
 as configutil maps it (default /dev/ttyS0..7); default: the
@@ -233,6 +229,26 @@ English otherwise); JSON output never changes</source>
     </message>
     <message>
         <source>the version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--profile excludes --set-address, --debounce, --mode and --sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>apply needs --profile FILE, or at least one of --set-address, --debounce, --mode, --sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--all needs --profile FILE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--all applies to every device the scan finds: --address does not go with it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--from and --to go with --all</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -332,23 +348,6 @@ manufacturer, serial number, and which COMn slot of config.ini opens it. Opens n
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>several writes in one call, each read back with --verify</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Several writes in one call, in this order: debounce and mode, sensitivity, address
-(last, so the others still reach the old address). With --verify each is read back
-before the next. Stops at the first failure and names the step that failed.
-  --set-address NEW      as set-address
-  --debounce DELAY       as set-debounce (0..255); --mode alone keeps the delay
-  --mode door|always     the counting mode
-  --sensitivity VALUE    as set-sensitivity (0..255)
-  --verify               read every written value back
-  --broadcast            as set-address
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Usage: counterctl [OPTION]... COMMAND [ARGUMENT]...
 Reads and configures a passenger-counting sensor on a serial line (RS-232/RS-485)
 from the shell: one command per action, for scripts, provisioning and bus scans. It
@@ -402,10 +401,26 @@ description first: when any device answers there, nothing is written (exit statu
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
+the devices that answered. Each silent address costs one time-out, so the default
+time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
+answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
+takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
+where two or more devices answer at once (a garbled answer) is listed as such; with
+--json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
+Exit status 3 when no device answered.
+  --from HEX, --to HEX   the addresses to ask, 00..FE
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Polls the counters as the window&apos;s polling mode does, one line per poll with a UTC
-timestamp, until Ctrl+C (a clean stop, exit 0) or N lines. A poll without an answer
-prints its reason on standard error and polling goes on; the exit status is then that of
-the last failed poll.
+timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an
+answer prints its reason on standard error and polling goes on; after N polls the exit
+status is that of the last failed poll. When the device goes away (unplugged), watch says
+so once on standard error and as one record with the state &quot;device gone&quot; instead of the
+counters, waits for the same path or by-id link to name a device again, as the window
+does, and goes on polling it.
   --interval MS          time between polls, 10..3600000; default 300
   --count N              stop after N polls
   --csv                  comma-separated values, the window&apos;s counting check layout:
@@ -416,15 +431,75 @@ the last failed poll.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
-the devices that answered. Each silent address costs one time-out, so the default
-time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
-answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
-takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
-where two or more devices answer at once (a garbled answer) is listed as such; with
---json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
-Exit status 3 when no device answered.
-  --from HEX, --to HEX   the addresses to ask, 00..FE
+        <source>several writes in one call, or a profile to one device or the whole bus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Several writes in one call, in this order: debounce and mode, sensitivity, address
+(last, so the others still reach the old address). With --verify each is read back
+before the next. Stops at the first failure and names the step that failed.
+
+With --profile the values come from a device profile (see save-profile): the device&apos;s
+settings are read first and only those that differ from the profile are written, in the
+order above. A file that is no valid profile ends the command before the port is opened
+(exit status 8), so nothing is sent. The output names what was written (&quot;nothing&quot;
+when the device already matched).
+
+With --all the bus is scanned first (as scan, from --from to --to) and the profile is
+applied to every device found, one after another, one result line (or JSON object) per
+device: applied, equal, not-taken, no-answer, mismatch, or collision for an address that
+more than one device answers (skipped: give each its own address first). The exit status
+is the worst of the devices&apos; (the highest), 3 when no device answered. A profile that
+sets an address is not applied to several devices.
+  --profile FILE         the values of a device profile
+  --all                  every device the scan finds (with --profile)
+  --from HEX, --to HEX   with --all: the addresses to scan, 00..FE
+  --set-address NEW      as set-address
+  --debounce DELAY       as set-debounce (0..255); --mode alone keeps the delay
+  --mode door|always     the counting mode
+  --sensitivity VALUE    as set-sensitivity (0..255)
+  --verify               read every written value back
+  --broadcast            as set-address
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>save the device&apos;s settings as a profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the device&apos;s description, debounce delay, counting mode and sensitivity and writes
+them to FILE as a device profile: a small JSON document (format
+&quot;configutil-device-profile&quot;, version 1) that apply --profile and diff-profile read, and
+the window&apos;s &quot;Применить профиль…&quot; too. The profile records where it came from (the
+description, the address that answered, the date in UTC). The file is replaced only once
+the device has answered everything (exit status 8 when it cannot be written).
+  --with-address         keep the device&apos;s address in the profile too (apply then gives
+                         it to the one device it is applied to)
+  --name TEXT            a name for the profile
+  --note TEXT            a note kept with it
+</source>
+        <translation>Reads the device&apos;s description, debounce delay, counting mode and sensitivity and writes
+them to FILE as a device profile: a small JSON document (format
+&quot;configutil-device-profile&quot;, version 1) that apply --profile and diff-profile read, and
+the window&apos;s &quot;Apply Profile…&quot; too. The profile records where it came from (the
+description, the address that answered, the date in UTC). The file is replaced only once
+the device has answered everything (exit status 8 when it cannot be written).
+  --with-address         keep the device&apos;s address in the profile too (apply then gives
+                         it to the one device it is applied to)
+  --name TEXT            a name for the profile
+  --note TEXT            a note kept with it
+</translation>
+    </message>
+    <message>
+        <source>compare the device with a profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the device&apos;s settings and compares them with the profile in FILE; prints each
+setting of the device, followed by the profile&apos;s value (profile_...) where the two
+differ, and &quot;equal&quot;. Exit status 0 when the device matches the profile, 7 when it
+differs, 8 when FILE is no valid profile (nothing is sent then).
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -444,10 +519,13 @@ Exit status:
   0      success
   1      usage error (unknown command or option, a value out of range)
   2      the port cannot be opened, or is lost
-  3      no answer within the time-out
-  4      an answer that does not match (wrong CRC, wrong address or kind)
+  3      no answer within the time-out (late answers to earlier requests are passed
+         over)
+  4      an answer that does not match (wrong CRC, wrong address)
   5      a written value did not read back (--verify, or the device&apos;s echo)
   6      the new address is taken: a device answers there; nothing was written
+  7      diff-profile: the device differs from the profile
+  8      the profile file cannot be read or written, or is no valid profile
   130    interrupted by Ctrl+C (watch stops cleanly with 0)
 </source>
         <translation type="unfinished"></translation>
@@ -525,51 +603,7 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>not a regular file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>there is no port %1 (COM1..COM8 name devices)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 names no device (only COM1..COM8 are mapped to devices; settings file %2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1: cannot write to the port (the device may be gone): %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the device answered the new address %1 with %2: it was not taken</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>verification failed: the address reads back as %1, %2 was written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the device answered the write with: delay %1 mode %2, but delay %3 mode %4 was written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>verification failed: the device reads back: delay %1 mode %2, but delay %3 mode %4 was written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the device answered the write with sensitivity %1, but %2 was written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>verification failed: the sensitivity reads back as %1, %2 was written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>apply: step %1 of %2 (%3) failed: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no answer from %1 within %2 ms</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -577,43 +611,11 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> (%1 attempts)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no answer from %1 on %2 within %3 ms</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>; if several devices share the line, give --address</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1: %2 (asked %3)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>interrupted</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the broadcast address FF</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>address %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1: the device is gone (unplugged, or the line hung up)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>, %1 of them by several devices at once</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>scan: %1 of %2 addresses answered%3 (%4..%5, time-out %6 ms, %7 s)</source>
+        <source>the device is gone (unplugged, or the line hung up)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -912,6 +914,13 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>no serial devices found</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfileRunner</name>
+    <message>
+        <source>профиль</source>
+        <translation>profile</translation>
     </message>
 </context>
 <context>
@@ -1555,6 +1564,64 @@ Check the connection settings.</translation>
         <source>проверка счёта</source>
         <translation>counting check</translation>
     </message>
+    <message>
+        <source>Сохранить профиль…</source>
+        <translation>Save Profile…</translation>
+    </message>
+    <message>
+        <source>Применить профиль…</source>
+        <translation>Apply Profile…</translation>
+    </message>
+    <message>
+        <source>Сохранить профиль</source>
+        <translation>Save Profile</translation>
+    </message>
+    <message>
+        <source>Профили устройств (*.json)</source>
+        <translation>Device profiles (*.json)</translation>
+    </message>
+    <message>
+        <source>Сохранение профиля</source>
+        <translation>Save Profile</translation>
+    </message>
+    <message>
+        <source>Профиль не сохранён: режим счёта устройства %1 не известен программе.</source>
+        <translation>Profile not saved: the counting mode of device %1 is unknown to the program.</translation>
+    </message>
+    <message>
+        <source>Профиль не сохранён: устройство %1 не ответило.</source>
+        <translation>Profile not saved: device %1 did not answer.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1.</source>
+        <translation>Could not write the file %1.</translation>
+    </message>
+    <message>
+        <source>Профиль устройства %1 сохранён в файл %2.</source>
+        <translation>The profile of device %1 was saved to the file %2.</translation>
+    </message>
+    <message>
+        <source>Применить профиль</source>
+        <translation>Apply Profile</translation>
+    </message>
+    <message>
+        <source>Профили устройств (*.json);;Все файлы (*)</source>
+        <translation>Device profiles (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Применение профиля</source>
+        <translation>Apply Profile</translation>
+    </message>
+    <message>
+        <source>Профиль не применён: файл %1 не прочитан.
+%2</source>
+        <translation>Profile not applied: the file %1 was not read.
+%2</translation>
+    </message>
+    <message>
+        <source>Профиль задаёт адрес устройства (%1) и применяется только к одному устройству.</source>
+        <translation>The profile sets the device address (%1) and applies to one device only.</translation>
+    </message>
 </context>
 <context>
     <name>TCountChart</name>
@@ -1777,6 +1844,245 @@ Error = |sensor − manual| / manual; accuracy = 100 % − error. “—”: no 
     <message>
         <source>Количество выходящих</source>
         <translation>Passengers out</translation>
+    </message>
+</context>
+<context>
+    <name>TProfileFrm</name>
+    <message>
+        <source>Применение профиля</source>
+        <translation>Apply Profile</translation>
+    </message>
+    <message>
+        <source>Профиль: %1</source>
+        <translation>Profile: %1</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Примечание: %1</source>
+        <translation>Note: %1</translation>
+    </message>
+    <message>
+        <source>Снят с устройства «%1» (адрес %2), %3</source>
+        <translation>Taken from device “%1” (address %2), %3</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Станет</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>файл обрывается посреди значения (обрезан?)</source>
+        <translation>the file ends in the middle of a value (cut short?)</translation>
+    </message>
+    <message>
+        <source>неожиданный символ</source>
+        <translation>unexpected character</translation>
+    </message>
+    <message>
+        <source>неверно записано число</source>
+        <translation>badly written number</translation>
+    </message>
+    <message>
+        <source>управляющий символ или неверная escape-последовательность в тексте</source>
+        <translation>control character or bad escape sequence in a text</translation>
+    </message>
+    <message>
+        <source>байты не в кодировке UTF-8</source>
+        <translation>bytes not in UTF-8</translation>
+    </message>
+    <message>
+        <source>поле названо дважды</source>
+        <translation>field named twice</translation>
+    </message>
+    <message>
+        <source>слишком глубокая вложенность</source>
+        <translation>nested too deep</translation>
+    </message>
+    <message>
+        <source>после документа есть ещё текст</source>
+        <translation>more text after the document</translation>
+    </message>
+    <message>
+        <source>объект</source>
+        <translation>object</translation>
+    </message>
+    <message>
+        <source>целое число</source>
+        <translation>whole number</translation>
+    </message>
+    <message>
+        <source>текст</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>Файл не найден.</source>
+        <translation>File not found.</translation>
+    </message>
+    <message>
+        <source>Файл не читается (%1).</source>
+        <translation>The file cannot be read (%1).</translation>
+    </message>
+    <message>
+        <source>Это не профиль: %1 байт, а профиль не длиннее %2.</source>
+        <translation>Not a profile: %1 bytes, and a profile is at most %2.</translation>
+    </message>
+    <message>
+        <source>Это не документ JSON: %1</source>
+        <translation>Not a JSON document: %1</translation>
+    </message>
+    <message>
+        <source>, строка %1, столбец %2</source>
+        <translation>, line %1, column %2</translation>
+    </message>
+    <message>
+        <source>Это не профиль устройства: нет поля &quot;format&quot;: &quot;%1&quot;.</source>
+        <translation>Not a device profile: no field &quot;format&quot;: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Это не профиль устройства: поле &quot;format&quot; равно «%1».</source>
+        <translation>Not a device profile: the field &quot;format&quot; is “%1”.</translation>
+    </message>
+    <message>
+        <source>Поле %1: отсутствует.</source>
+        <translation>Field %1: missing.</translation>
+    </message>
+    <message>
+        <source>Поле %1: ожидается %2, а найдено: %3.</source>
+        <translation>Field %1: %2 expected, found: %3.</translation>
+    </message>
+    <message>
+        <source>Поле %1: значение %2 вне пределов %3..%4.</source>
+        <translation>Field %1: value %2 outside %3..%4.</translation>
+    </message>
+    <message>
+        <source>Поле %1: значение «%2» не из допустимых: %3.</source>
+        <translation>Field %1: value “%2” is not one of: %3.</translation>
+    </message>
+    <message>
+        <source>Чтение настроек устройств…</source>
+        <translation>Reading the devices&apos; settings…</translation>
+    </message>
+    <message>
+        <source>Запись…</source>
+        <translation>Writing…</translation>
+    </message>
+    <message>
+        <source>Не удалось: устройств %1.</source>
+        <translation>Failed: %1 devices.</translation>
+    </message>
+    <message>
+        <source>Будет записано параметров: %1 (устройств: %2). Нажмите «Записать».</source>
+        <translation>Settings to write: %1 (devices: %2). Press “Write”.</translation>
+    </message>
+    <message>
+        <source>Устройства уже совпадают с профилем, записывать нечего.</source>
+        <translation>The devices already match the profile; nothing to write.</translation>
+    </message>
+    <message>
+        <source>Готово: профиль применён на устройствах: %1 из %2.</source>
+        <translation>Done: profile applied to %1 of %2 devices.</translation>
+    </message>
+    <message>
+        <source>считать по открытой двери</source>
+        <translation>count while the door is open</translation>
+    </message>
+    <message>
+        <source>считать всегда</source>
+        <translation>count always</translation>
+    </message>
+    <message>
+        <source>неизвестный (%1)</source>
+        <translation>unknown (%1)</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>ответ не на этот запрос</source>
+        <translation>an answer to another request</translation>
+    </message>
+    <message>
+        <source>не принято</source>
+        <translation>not accepted</translation>
+    </message>
+    <message>
+        <source>порт потерян</source>
+        <translation>port lost</translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>не прочитано: %1</source>
+        <translation>not read: %1</translation>
+    </message>
+    <message>
+        <source>совпадает с профилем</source>
+        <translation>matches the profile</translation>
+    </message>
+    <message>
+        <source>будет записано</source>
+        <translation>will be written</translation>
+    </message>
+    <message>
+        <source>записано, прочитано: %1</source>
+        <translation>written, read back: %1</translation>
+    </message>
+    <message>
+        <source>не принято: устройство ответило %1</source>
+        <translation>not accepted: the device answered %1</translation>
+    </message>
+    <message>
+        <source>не записано: %1</source>
+        <translation>not written: %1</translation>
+    </message>
+    <message>
+        <source>Задержка дребезга</source>
+        <translation>Debounce delay</translation>
+    </message>
+    <message>
+        <source>Режим счёта</source>
+        <translation>Counting mode</translation>
+    </message>
+    <message>
+        <source>Чувствительность</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>все параметры</source>
+        <translation>all settings</translation>
     </message>
 </context>
 <context>

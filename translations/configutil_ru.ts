@@ -167,10 +167,6 @@
         <translation>диапазон поиска пуст: --from больше --to</translation>
     </message>
     <message>
-        <source>apply needs at least one of --set-address, --debounce, --mode, --sensitivity</source>
-        <translation>apply нужен хотя бы один из параметров --set-address, --debounce, --mode, --sensitivity</translation>
-    </message>
-    <message>
         <source>the serial device: a path such as /dev/ttyUSB0, or COM1..COM8
 mapped through the &quot;PORT NAMES&quot; section of config.ini exactly
 as configutil maps it (default /dev/ttyS0..7); default: the
@@ -249,6 +245,26 @@ config.ini, иначе локаль (русский для русской лок
     <message>
         <source>the version</source>
         <translation>версия</translation>
+    </message>
+    <message>
+        <source>--profile excludes --set-address, --debounce, --mode and --sensitivity</source>
+        <translation>--profile исключает --set-address, --debounce, --mode и --sensitivity</translation>
+    </message>
+    <message>
+        <source>apply needs --profile FILE, or at least one of --set-address, --debounce, --mode, --sensitivity</source>
+        <translation>apply нужен --profile FILE или хотя бы один из параметров --set-address, --debounce, --mode, --sensitivity</translation>
+    </message>
+    <message>
+        <source>--all needs --profile FILE</source>
+        <translation>--all нужен --profile FILE</translation>
+    </message>
+    <message>
+        <source>--all applies to every device the scan finds: --address does not go with it</source>
+        <translation>--all применяется ко всем устройствам, найденным поиском: --address с ним не сочетается</translation>
+    </message>
+    <message>
+        <source>--from and --to go with --all</source>
+        <translation>--from и --to указываются вместе с --all</translation>
     </message>
 </context>
 <context>
@@ -365,33 +381,6 @@ manufacturer, serial number, and which COMn slot of config.ini opens it. Opens n
         <translation>найти устройства, отвечающие на шине</translation>
     </message>
     <message>
-        <source>several writes in one call, each read back with --verify</source>
-        <translation>несколько записей за один вызов, с --verify каждая проверяется</translation>
-    </message>
-    <message>
-        <source>Several writes in one call, in this order: debounce and mode, sensitivity, address
-(last, so the others still reach the old address). With --verify each is read back
-before the next. Stops at the first failure and names the step that failed.
-  --set-address NEW      as set-address
-  --debounce DELAY       as set-debounce (0..255); --mode alone keeps the delay
-  --mode door|always     the counting mode
-  --sensitivity VALUE    as set-sensitivity (0..255)
-  --verify               read every written value back
-  --broadcast            as set-address
-</source>
-        <translation>Несколько записей за один вызов в таком порядке: дребезг и режим, чувствительность,
-адрес (последним, чтобы остальные ещё дошли по старому адресу). С --verify каждая
-запись проверяется чтением перед следующей. Останавливается на первой ошибке и
-называет шаг, на котором она случилась.
-  --set-address NEW      как set-address
-  --debounce DELAY       как set-debounce (0..255); один --mode сохраняет задержку
-  --mode door|always     режим счёта
-  --sensitivity VALUE    как set-sensitivity (0..255)
-  --verify               проверить чтением каждое записанное значение
-  --broadcast            как set-address
-</translation>
-    </message>
-    <message>
         <source>Usage: counterctl [OPTION]... COMMAND [ARGUMENT]...
 Reads and configures a passenger-counting sensor on a serial line (RS-232/RS-485)
 from the shell: one command per action, for scripts, provisioning and bus scans. It
@@ -460,10 +449,26 @@ description first: when any device answers there, nothing is written (exit statu
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
+the devices that answered. Each silent address costs one time-out, so the default
+time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
+answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
+takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
+where two or more devices answer at once (a garbled answer) is listed as such; with
+--json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
+Exit status 3 when no device answered.
+  --from HEX, --to HEX   the addresses to ask, 00..FE
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Polls the counters as the window&apos;s polling mode does, one line per poll with a UTC
-timestamp, until Ctrl+C (a clean stop, exit 0) or N lines. A poll without an answer
-prints its reason on standard error and polling goes on; the exit status is then that of
-the last failed poll.
+timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an
+answer prints its reason on standard error and polling goes on; after N polls the exit
+status is that of the last failed poll. When the device goes away (unplugged), watch says
+so once on standard error and as one record with the state &quot;device gone&quot; instead of the
+counters, waits for the same path or by-id link to name a device again, as the window
+does, and goes on polling it.
   --interval MS          time between polls, 10..3600000; default 300
   --count N              stop after N polls
   --csv                  comma-separated values, the window&apos;s counting check layout:
@@ -474,15 +479,65 @@ the last failed poll.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
-the devices that answered. Each silent address costs one time-out, so the default
-time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
-answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
-takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
-where two or more devices answer at once (a garbled answer) is listed as such; with
---json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
-Exit status 3 when no device answered.
-  --from HEX, --to HEX   the addresses to ask, 00..FE
+        <source>several writes in one call, or a profile to one device or the whole bus</source>
+        <translation>несколько записей за один вызов или профиль на одно устройство или на всю шину</translation>
+    </message>
+    <message>
+        <source>Several writes in one call, in this order: debounce and mode, sensitivity, address
+(last, so the others still reach the old address). With --verify each is read back
+before the next. Stops at the first failure and names the step that failed.
+
+With --profile the values come from a device profile (see save-profile): the device&apos;s
+settings are read first and only those that differ from the profile are written, in the
+order above. A file that is no valid profile ends the command before the port is opened
+(exit status 8), so nothing is sent. The output names what was written (&quot;nothing&quot;
+when the device already matched).
+
+With --all the bus is scanned first (as scan, from --from to --to) and the profile is
+applied to every device found, one after another, one result line (or JSON object) per
+device: applied, equal, not-taken, no-answer, mismatch, or collision for an address that
+more than one device answers (skipped: give each its own address first). The exit status
+is the worst of the devices&apos; (the highest), 3 when no device answered. A profile that
+sets an address is not applied to several devices.
+  --profile FILE         the values of a device profile
+  --all                  every device the scan finds (with --profile)
+  --from HEX, --to HEX   with --all: the addresses to scan, 00..FE
+  --set-address NEW      as set-address
+  --debounce DELAY       as set-debounce (0..255); --mode alone keeps the delay
+  --mode door|always     the counting mode
+  --sensitivity VALUE    as set-sensitivity (0..255)
+  --verify               read every written value back
+  --broadcast            as set-address
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>save the device&apos;s settings as a profile</source>
+        <translation>сохранить настройки устройства как профиль</translation>
+    </message>
+    <message>
+        <source>Reads the device&apos;s description, debounce delay, counting mode and sensitivity and writes
+them to FILE as a device profile: a small JSON document (format
+&quot;configutil-device-profile&quot;, version 1) that apply --profile and diff-profile read, and
+the window&apos;s &quot;Применить профиль…&quot; too. The profile records where it came from (the
+description, the address that answered, the date in UTC). The file is replaced only once
+the device has answered everything (exit status 8 when it cannot be written).
+  --with-address         keep the device&apos;s address in the profile too (apply then gives
+                         it to the one device it is applied to)
+  --name TEXT            a name for the profile
+  --note TEXT            a note kept with it
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>compare the device with a profile</source>
+        <translation>сравнить устройство с профилем</translation>
+    </message>
+    <message>
+        <source>Reads the device&apos;s settings and compares them with the profile in FILE; prints each
+setting of the device, followed by the profile&apos;s value (profile_...) where the two
+differ, and &quot;equal&quot;. Exit status 0 when the device matches the profile, 7 when it
+differs, 8 when FILE is no valid profile (nothing is sent then).
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -502,10 +557,13 @@ Exit status:
   0      success
   1      usage error (unknown command or option, a value out of range)
   2      the port cannot be opened, or is lost
-  3      no answer within the time-out
-  4      an answer that does not match (wrong CRC, wrong address or kind)
+  3      no answer within the time-out (late answers to earlier requests are passed
+         over)
+  4      an answer that does not match (wrong CRC, wrong address)
   5      a written value did not read back (--verify, or the device&apos;s echo)
   6      the new address is taken: a device answers there; nothing was written
+  7      diff-profile: the device differs from the profile
+  8      the profile file cannot be read or written, or is no valid profile
   130    interrupted by Ctrl+C (watch stops cleanly with 0)
 </source>
         <translation type="unfinished"></translation>
@@ -601,96 +659,20 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation>не удаётся прочитать файл настроек %1: %2</translation>
     </message>
     <message>
-        <source>not a regular file</source>
-        <translation>не обычный файл</translation>
-    </message>
-    <message>
         <source>there is no port %1 (COM1..COM8 name devices)</source>
         <translation>порта %1 нет (устройства задаются для COM1..COM8)</translation>
-    </message>
-    <message>
-        <source>%1 names no device (only COM1..COM8 are mapped to devices; settings file %2)</source>
-        <translation>%1 не связан с устройством (с устройствами связаны только COM1..COM8; файл настроек %2)</translation>
-    </message>
-    <message>
-        <source>%1: cannot write to the port (the device may be gone): %2</source>
-        <translation>%1: не удаётся писать в порт (устройство, возможно, отключено): %2</translation>
-    </message>
-    <message>
-        <source>the device answered the new address %1 with %2: it was not taken</source>
-        <translation>на новый адрес %1 устройство ответило адресом %2: адрес не принят</translation>
-    </message>
-    <message>
-        <source>verification failed: the address reads back as %1, %2 was written</source>
-        <translation>проверка не прошла: адрес читается как %1, а записан %2</translation>
-    </message>
-    <message>
-        <source>the device answered the write with: delay %1 mode %2, but delay %3 mode %4 was written</source>
-        <translation>устройство ответило на запись: задержка %1, режим %2, а записаны задержка %3, режим %4</translation>
-    </message>
-    <message>
-        <source>verification failed: the device reads back: delay %1 mode %2, but delay %3 mode %4 was written</source>
-        <translation>проверка не прошла: устройство читается как задержка %1, режим %2, а записаны задержка %3, режим %4</translation>
-    </message>
-    <message>
-        <source>the device answered the write with sensitivity %1, but %2 was written</source>
-        <translation>устройство ответило на запись чувствительностью %1, а записано %2</translation>
-    </message>
-    <message>
-        <source>verification failed: the sensitivity reads back as %1, %2 was written</source>
-        <translation>проверка не прошла: чувствительность читается как %1, а записано %2</translation>
-    </message>
-    <message>
-        <source>apply: step %1 of %2 (%3) failed: </source>
-        <translation>apply: шаг %1 из %2 (%3) не выполнен: </translation>
-    </message>
-    <message>
-        <source>no answer from %1 within %2 ms</source>
-        <translation>нет ответа от %1 за %2 мс</translation>
     </message>
     <message>
         <source>scan interrupted at address %1</source>
         <translation>поиск прерван на адресе %1</translation>
     </message>
     <message>
-        <source> (%1 attempts)</source>
-        <translation> (попыток: %1)</translation>
-    </message>
-    <message>
-        <source>no answer from %1 on %2 within %3 ms</source>
-        <translation>нет ответа от %1 на %2 за %3 мс</translation>
-    </message>
-    <message>
-        <source>; if several devices share the line, give --address</source>
-        <translation>; если на линии несколько устройств, укажите --address</translation>
-    </message>
-    <message>
-        <source>%1: %2 (asked %3)</source>
-        <translation>%1: %2 (запрошен %3)</translation>
-    </message>
-    <message>
         <source>interrupted</source>
         <translation>прервано</translation>
     </message>
     <message>
-        <source>the broadcast address FF</source>
-        <translation>широковещательного адреса FF</translation>
-    </message>
-    <message>
-        <source>address %1</source>
-        <translation>адреса %1</translation>
-    </message>
-    <message>
-        <source>%1: the device is gone (unplugged, or the line hung up)</source>
-        <translation>%1: устройство пропало (отключено, или линия оборвана)</translation>
-    </message>
-    <message>
-        <source>, %1 of them by several devices at once</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>scan: %1 of %2 addresses answered%3 (%4..%5, time-out %6 ms, %7 s)</source>
-        <translation type="unfinished"></translation>
+        <source>the device is gone (unplugged, or the line hung up)</source>
+        <translation>устройство пропало (отключено, или линия оборвана)</translation>
     </message>
 </context>
 <context>
@@ -988,6 +970,13 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>no serial devices found</source>
         <translation>последовательные устройства не найдены</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileRunner</name>
+    <message>
+        <source>профиль</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1630,6 +1619,63 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
         <source>проверка счёта</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Сохранить профиль…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Применить профиль…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить профиль</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профили устройств (*.json)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранение профиля</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль не сохранён: режим счёта устройства %1 не известен программе.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль не сохранён: устройство %1 не ответило.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль устройства %1 сохранён в файл %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Применить профиль</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профили устройств (*.json);;Все файлы (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Применение профиля</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль не применён: файл %1 не прочитан.
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль задаёт адрес устройства (%1) и применяется только к одному устройству.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCountChart</name>
@@ -1850,6 +1896,245 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
     </message>
     <message>
         <source>Количество выходящих</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TProfileFrm</name>
+    <message>
+        <source>Применение профиля</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Примечание: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Снят с устройства «%1» (адрес %2), %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Станет</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>файл обрывается посреди значения (обрезан?)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>неожиданный символ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>неверно записано число</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>управляющий символ или неверная escape-последовательность в тексте</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>байты не в кодировке UTF-8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>поле названо дважды</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>слишком глубокая вложенность</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>после документа есть ещё текст</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>объект</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>целое число</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>текст</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Файл не найден.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Файл не читается (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Это не профиль: %1 байт, а профиль не длиннее %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Это не документ JSON: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, строка %1, столбец %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Это не профиль устройства: нет поля &quot;format&quot;: &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Это не профиль устройства: поле &quot;format&quot; равно «%1».</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поле %1: отсутствует.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поле %1: ожидается %2, а найдено: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поле %1: значение %2 вне пределов %3..%4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поле %1: значение «%2» не из допустимых: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Чтение настроек устройств…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запись…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось: устройств %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Будет записано параметров: %1 (устройств: %2). Нажмите «Записать».</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройства уже совпадают с профилем, записывать нечего.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Готово: профиль применён на устройствах: %1 из %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>считать по открытой двери</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>считать всегда</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>неизвестный (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ответ не на этот запрос</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>не принято</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>порт потерян</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>не прочитано: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>совпадает с профилем</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>будет записано</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>записано, прочитано: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>не принято: устройство ответило %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>не записано: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Задержка дребезга</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Режим счёта</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Чувствительность</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>все параметры</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -27,7 +27,6 @@ void TakeWaitingAnswers(const ByteString& bytes, std::vector<Answer>& answers) {
 
 DeviceLink::DeviceLink(QObject* parent)
     : QObject(parent), port_(new TComPort(this)), status_(new PortStatus(*port_, this)) {
-    status_->SetReportToStderr(false);  // counterctl words its own messages
     // An error escaping a handler of ours ends the wait and is raised again by the exchange.
     port_->SetHandlerErrorHook([this](std::exception_ptr error) {
         handlerError_ = error;

@@ -42,5 +42,6 @@ ProfileRead ReadProfileFile(const std::filesystem::path& path) {
 }
 
 bool WriteProfileFile(const std::filesystem::path& path, const DeviceProfile& profile) {
-    return IniFileIo::ReplaceFile(path, ProfileText(profile));
+    OsError ignored;  // the caller reports the path; the reason is not passed on yet
+    return IniFileIo::ReplaceFile(path, ProfileText(profile), &ignored);
 }
