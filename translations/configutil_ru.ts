@@ -447,7 +447,7 @@ description first: when any device answers there, nothing is written (exit statu
   --broadcast            allow the broadcast address as target or as NEW
 </source>
         <translation>Даёт устройству новый адрес NEW (00..FF). Запрос идёт на --address; отправленный на
-широкoвещательный адрес FF, как его отправляет окно, он сменил бы адрес у каждого
+широковещательный адрес FF, как его отправляет окно, он сменил бы адрес у каждого
 устройства на шине RS-485, поэтому для этого нужен --broadcast, как и для NEW = FF.
 Сначала у NEW запрашивается описание: если там отвечает какое-либо устройство, ничего не
 записывается (код завершения 6).
