@@ -6,19 +6,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
 
+#include "DeviceProfile.h"
+#include "ProfileFile.h"
 #include "SimSession.h"
 #include "TBusFrm.h"
 #include "TCountCheckFrm.h"
+#include "TProfileFrm.h"
 #include "TTrafficLogFrm.h"
 #include "Translations.h"
 #include "WidgetTexts.h"
@@ -233,6 +237,18 @@ void TstEnglish::everyWindowInEnglish() {
     look(bus, "english_bus.png");
     lookAtTabOrder(bus);
     bus->close();
+
+    // The profile window, its preview of what applying a profile to 05 would write.
+    DeviceProfile profile;
+    profile.settings = ProfileSettings{20, kProfileModeAlways, 150, {}};
+    const QString profilePath = home.filePath(QStringLiteral("profile.json"));
+    QVERIFY(WriteProfileFile(QFileInfo(profilePath).filesystemFilePath(), profile));
+    TProfileFrm* profileFrm = w.ApplyProfileFrom(profilePath, {0x05});
+    QVERIFY(profileFrm != nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(profileFrm->CurrentStage(), TProfileFrm::Stage::Preview, 5000);
+    look(profileFrm, "english_profile.png");
+    lookAtTabOrder(profileFrm);
+    profileFrm->close();
 
     // The counting check, checking for a while, with a hand tally.
     w.CountCheckItem->trigger();
