@@ -608,8 +608,8 @@ TEST(Counterctl, PermissionDeniedIsPortFailure) {
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_TRUE(std::regex_search(
         run.err,
-        std::regex("^counterctl: cannot open /dev/pts/\\d+: Permission denied \\(нет доступа: "
-                   "добавьте пользователя в группу \\w+")))
+        std::regex("^counterctl: cannot open /dev/pts/\\d+: Permission denied \\(no access: "
+                   "add the user to the group \\w+")))
         << run.err;
 }
 
