@@ -24,11 +24,13 @@ function(configutil_man_page target)
   set(page ${CMAKE_BINARY_DIR}/man/${target}.1)
   # The program answers --help and --version without a display. help2man reads the include file
   # in its --locale's encoding (UTF-8 here; its default C would turn non-ASCII text into "?").
+  # The pages are English whatever the build machine's locale: --lang=en.
   add_custom_command(
     OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
             ${HELP2MAN_EXECUTABLE} --no-info --section=1 --locale=C.UTF-8
+            "--help-option=--lang=en --help" "--version-option=--lang=en --version"
             --include=${include_file}
             --output=${page} $<TARGET_FILE:${target}>
     COMMAND ${GZIP_EXECUTABLE} -9 -n -k -f ${page}

@@ -1,8 +1,14 @@
 #include "AppSetup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+
+#include "IniFile.h"
+#include "PortSettings.h"
+#include "SettingsLocation.h"
 
 // Registering the pictures of the app library must happen outside any namespace.
 static void InitResources() {
@@ -16,4 +22,25 @@ void SetUpApplication() {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/configutil/icon.png")));
     // The desktop entry's name, so the window groups with its launcher in the desktop's menu.
     QGuiApplication::setDesktopFileName(QStringLiteral(CONFIGUTIL_APP_ID));
+}
+
+namespace {
+
+Language ChosenLanguage(const std::string& language, const std::string& configPath,
+                        Language unset) {
+    const QString path =
+        configPath.empty() ? DefaultSettingsPath() : QFile::decodeName(configPath.c_str());
+    const TIniFile ini(QFileInfo(path).filesystemFilePath());
+    return ChooseLanguage(language, ini.ReadValue(kMainParameters, "Language"),
+                          CurrentLocaleEnvironment(), unset);
+}
+
+}  // namespace
+
+Language WindowLanguage(const std::string& language, const std::string& configPath) {
+    return ChosenLanguage(language, configPath, Language::Russian);
+}
+
+Language TerminalLanguage(const std::string& language, const std::string& configPath) {
+    return ChosenLanguage(language, configPath, Language::English);
 }

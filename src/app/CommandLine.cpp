@@ -1,7 +1,9 @@
 // Qt-free. The command line of configutil.
 #include "CommandLine.h"
 
+#include "Language.h"
 #include "OptionParser.h"
+#include "TrCore.h"
 
 #include "Version.h"
 
@@ -17,25 +19,38 @@ std::string LeaveToQt(CommandLine&, const std::string&) {
 const std::vector<Option<CommandLine>>& Options() {
     static const std::vector<Option<CommandLine>> kOptions = {
         {"--config", nullptr, "FILE",
-         "use FILE as the settings file instead of config.ini in its usual\n"
-         "place; it is read and written by the same rules",
+         QT_TRANSLATE_NOOP("CommandLine",
+                           "use FILE as the settings file instead of config.ini in its usual\n"
+                           "place; it is read and written by the same rules"),
          [](CommandLine& c, const std::string& value) {
-             // tr: configutil
              if (value.empty()) {
-                 return std::string("option '--config' needs a file name");
+                 return TrCore("CommandLine", "option '--config' needs a file name");
              }
              if (!c.configPath.empty()) {
-                 return std::string("option '--config' given twice");
+                 return TrCore("CommandLine", "option '--config' given twice");
              }
              c.configPath = value;
              return NoProblem();
          }},
-        {"--help", "-h", nullptr, "print this help and exit",
+        {"--lang", nullptr, "ru|en",
+         QT_TRANSLATE_NOOP("CommandLine",
+                           "the language of the windows: Russian or English; by default\n"
+                           "the Language key of the settings file, else the locale\n"
+                           "(Russian for a Russian locale or none, English for others)"),
+         [](CommandLine& c, const std::string& value) {
+             if (!ParseLanguage(value)) {
+                 return TrCore("CommandLine", "option '--lang' takes ru or en");
+             }
+             c.language = value;
+             return NoProblem();
+         }},
+        {"--help", "-h", nullptr, QT_TRANSLATE_NOOP("CommandLine", "print this help and exit"),
          [](CommandLine& c, const std::string&) {
              c.action = CommandLine::Action::Help;
              return NoProblem();
          }},
-        {"--version", nullptr, nullptr, "print the version and exit",
+        {"--version", nullptr, nullptr,
+         QT_TRANSLATE_NOOP("CommandLine", "print the version and exit"),
          [](CommandLine& c, const std::string&) {
              if (c.action != CommandLine::Action::Help) {
                  c.action = CommandLine::Action::Version;
@@ -70,11 +85,13 @@ const std::vector<Option<CommandLine>>& Options() {
 
 // The one-line error of a refused command line.
 std::string ErrorText(const OptionError& error) {
-    // tr: configutil
     switch (error.problem) {
         case OptionProblem::MissingValue:
             if (error.option == "--config") {
-                return "option '--config' needs a file name";
+                return TrCore("CommandLine", "option '--config' needs a file name");
+            }
+            if (error.option == "--lang") {
+                return TrCore("CommandLine", "option '--lang' takes ru or en");
             }
             break;  // a Qt option without its value is none of Qt's
         case OptionProblem::BadValue:
@@ -83,7 +100,7 @@ std::string ErrorText(const OptionError& error) {
         default:
             break;
     }
-    return "unknown option '" + error.written + "'";
+    return TextArgs(TrCore("CommandLine", "unknown option '%1'"), {error.written});
 }
 
 }  // namespace
@@ -92,9 +109,10 @@ CommandLine ParseConfigUtilCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
     const OptionsRead read =
         ReadOptions(args, Options(), result, [](CommandLine&, const std::string& arg) {
-            // tr: configutil
-            return !arg.empty() && arg[0] == '-' ? "unknown option '" + arg + "'"
-                                                 : "unexpected argument '" + arg + "'";
+            return TextArgs(!arg.empty() && arg[0] == '-'
+                                ? TrCore("CommandLine", "unknown option '%1'")
+                                : TrCore("CommandLine", "unexpected argument '%1'"),
+                            {arg});
         });
     if (read.error) {
         CommandLine error;
@@ -106,23 +124,25 @@ CommandLine ParseConfigUtilCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string ConfigUtilUsage() {
-    return "Usage: configutil [--config FILE] [Qt options]\n"
-           "\n"
-           "Configuration utility for a passenger-counting sensor on a serial line (RS-232 or\n"
-           "RS-485, usually through a USB adapter). Opens the main window, which reads the device\n"
-           "description, reads and sets the bus address, reads the counters and the door status,\n"
-           "reads and writes the debounce delay, the counting mode and the sensitivity, and shows\n"
-           "the counters live in a polling window.\n"
-           "\n"
-           "Options:\n" +
-           OptionHelp(Options(), 18) +
-           "\n"
-           "Qt's own options (-platform NAME, -style NAME, -display DISPLAY, ...) are passed on\n"
-           "to Qt.\n"
-           "\n"
-           "The settings are kept in config.ini beside the program (a portable copy) or in\n"
-           "~/.config/configutil/, and saved when the program ends: by its menu, its close box,\n"
-           "or SIGTERM, SIGINT or SIGHUP.\n";
+    return TrCore(
+               "CommandLine",
+               "Usage: configutil [--config FILE] [--lang ru|en] [Qt options]\n"
+               "\n"
+               "Configuration utility for a passenger-counting sensor on a serial line (RS-232 "
+               "or\nRS-485, usually through a USB adapter). Opens the main window, which reads "
+               "the device\ndescription, reads and sets the bus address, reads the counters and "
+               "the door status,\nreads and writes the debounce delay, the counting mode and the "
+               "sensitivity, and shows\nthe counters live in a polling window.\n"
+               "\n"
+               "Options:\n") +
+           OptionHelp(Options(), 18, 0, "CommandLine") + "\n" +
+           TrCore("CommandLine",
+                  "Qt's own options (-platform NAME, -style NAME, -display DISPLAY, ...) are "
+                  "passed on\nto Qt.\n"
+                  "\n"
+                  "The settings are kept in config.ini beside the program (a portable copy) or "
+                  "in\n~/.config/configutil/, and saved when the program ends: by its menu, its "
+                  "close box,\nor SIGTERM, SIGINT or SIGHUP.\n");
 }
 
 std::string ConfigUtilVersion() {

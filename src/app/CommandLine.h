@@ -10,6 +10,7 @@ struct CommandLine {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     std::string configPath;  // --config FILE as given; "" for the normal location
+    std::string language;    // --lang ru|en as given; "" when not given
     std::string error;       // what was wrong, for Action::Error
 };
 

@@ -127,6 +127,14 @@ TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(own
         Named(new QPushButton(tr("Применить профиль к выбранным…"), this), "ApplySelectedButton");
     ApplyAllButton =
         Named(new QPushButton(tr("Применить профиль ко всем…"), this), "ApplyAllButton");
+    // For screen readers: what each address field is for.
+    DeviceList->setAccessibleName(tr("Устройства на линии"));
+    FromEdit->setAccessibleName(tr("Первый адрес поиска"));
+    ToEdit->setAccessibleName(tr("Последний адрес поиска"));
+    NewAddressEdit->setAccessibleName(tr("Новый адрес выбранному устройству"));
+    for (QLineEdit* edit : {FromEdit, ToEdit, NewAddressEdit}) {
+        edit->setAccessibleDescription(tr("Шестнадцатеричный адрес, от 00 до FE"));
+    }
 
     actionRow_ = new QHBoxLayout;
     actionRow_->addWidget(ApplySelectedButton);

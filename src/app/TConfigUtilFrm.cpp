@@ -213,7 +213,7 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     : QMainWindow(parent),
       configPath_(configPath.isEmpty() ? DefaultConfigFilePath() : configPath) {
     setObjectName(QStringLiteral("ConfigUtilFrm"));
-    setWindowTitle(QStringLiteral("Configuration Utility"));
+    setWindowTitle(tr("Configuration Utility"));
     setFont(WindowFont());
 
     auto* client = new QWidget(this);
@@ -240,6 +240,7 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     setDesignTabOrder();
     connectHandlers();
     buildPortStatus();
+    setAccessibleTexts();
     connectTrafficLog();
     connectBus();
 
@@ -256,22 +257,20 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
 
 TConfigUtilFrm::~TConfigUtilFrm() {
     // The end of a session, for a log being written to a file.
-    LogPortEvent(ComPort->PortOpen() ? QStringLiteral("программа завершена, порт закрыт")
-                                     : QStringLiteral("программа завершена"));
+    LogPortEvent(ComPort->PortOpen() ? tr("программа завершена, порт закрыт")
+                                     : tr("программа завершена"));
 }
 
 void TConfigUtilFrm::buildHeader() {
     QWidget* client = centralWidget();
     Panel3 = MakePanel(client, "Panel3", 0, 0, 656, 52, kHeaderBlue);
 
-    Label7 =
-        MakeLabel(Panel3, "Label7", 72, 11, 225, 19, QStringLiteral("Конфигурационная утилита"));
+    Label7 = MakeLabel(Panel3, "Label7", 72, 11, 225, 19, tr("Конфигурационная утилита"));
     Label7->setFont(ArialBold(16));
     Label7->adjustSize();
     SetTextColour(Label7, kTitleShadow);
 
-    Label8 =
-        MakeLabel(Panel3, "Label8", 71, 9, 225, 19, QStringLiteral("Конфигурационная утилита"));
+    Label8 = MakeLabel(Panel3, "Label8", 71, 9, 225, 19, tr("Конфигурационная утилита"));
     Label8->setFont(ArialBold(16));
     Label8->adjustSize();
     SetTextColour(Label8, kWhite);
@@ -282,14 +281,12 @@ void TConfigUtilFrm::buildHeader() {
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(LogoPixmap());
 
-    lb_deviceinfo =
-        MakeLabel(Panel3, "lb_deviceinfo", 71, 32, 123, 14, QStringLiteral("Описание устройства:"));
+    lb_deviceinfo = MakeLabel(Panel3, "lb_deviceinfo", 71, 32, 123, 14, tr("Описание устройства:"));
     lb_deviceinfo->setFont(ArialBold(11));
     lb_deviceinfo->adjustSize();
     SetTextColour(lb_deviceinfo, kWhite);
 
-    bt_poll =
-        MakeButton(Panel3, "bt_poll", 520, 16, 129, 25, QStringLiteral("Опросить устройство"));
+    bt_poll = MakeButton(Panel3, "bt_poll", 520, 16, 129, 25, tr("Опросить устройство"));
 }
 
 void TConfigUtilFrm::buildNotebook() {
@@ -312,12 +309,12 @@ void TConfigUtilFrm::buildNotebook() {
 
 void TConfigUtilFrm::buildPassengerPage() {
     QWidget* page = PagePassenger;
-    Label6 = MakeLabel(page, "Label6", 577, 26, 61, 14, QStringLiteral("Версия: 1.2"));
+    Label6 = MakeLabel(page, "Label6", 577, 26, 61, 14, tr("Версия: 1.2"));
     Label6->setFont(ArialBold(11));
     Label6->adjustSize();
     SetTextColour(Label6, kVersionBlue);
 
-    Label9 = MakeLabel<TLinkLabel>(page, "Label9", 558, 444, 83, 14, QStringLiteral("Квирела"));
+    Label9 = MakeLabel<TLinkLabel>(page, "Label9", 558, 444, 83, 14, tr("Квирела"));
     Label9->setFont(ArialBold(11));
     Label9->adjustSize();
     Label9->setCursor(Qt::PointingHandCursor);
@@ -328,9 +325,9 @@ void TConfigUtilFrm::buildPassengerPage() {
     Panel1 = MakePanel(page, "Panel1", 16, 44, 625, 397, kWhite);
     buildWorkPanel();
 
-    Panel5 = MakePanel(page, "Panel5", 24, 2, 121, 43, kWhite, QStringLiteral("Пассажиропоток"));
+    Panel5 = MakePanel(page, "Panel5", 24, 2, 121, 43, kWhite, tr("Пассажиропоток"));
     Panel5->setFont(ArialBold(11));
-    Panel6 = MakePanel(page, "Panel6", 145, 10, 88, 34, kInactiveTab, QStringLiteral("Вертон"));
+    Panel6 = MakePanel(page, "Panel6", 145, 10, 88, 34, kInactiveTab, tr("Вертон"));
     Panel6->setFont(ArialBold(11));
     SetTextColour(Panel6, kWhite);
 
@@ -351,64 +348,59 @@ void TConfigUtilFrm::buildWorkPanel() {
     Addr_Edit = MakeEdit(panel, "Addr_Edit", 16, 16, 33, QStringLiteral("FF"));
     Addr_Edit->setMaxLength(2);
     Label1 = MakeLabel(panel, "Label1", 56, 20, 275, 13,
-                       QStringLiteral("Адрес устройства (шестнадцатеричный параметр hex)"));
-    rb_addr_read =
-        MakeButton(panel, "rb_addr_read", 382, 16, 115, 25, QStringLiteral("Прочитать адрес"));
-    rb_addr_write =
-        MakeButton(panel, "rb_addr_write", 510, 16, 99, 25, QStringLiteral("Записать адрес"));
+                       tr("Адрес устройства (шестнадцатеричный параметр hex)"));
+    rb_addr_read = MakeButton(panel, "rb_addr_read", 382, 16, 115, 25, tr("Прочитать адрес"));
+    rb_addr_write = MakeButton(panel, "rb_addr_write", 510, 16, 99, 25, tr("Записать адрес"));
 
-    Label4 = heading("Label4", 16, 80, 163, QStringLiteral("Текущие значения счетчиков"));
+    Label4 = heading("Label4", 16, 80, 163, tr("Текущие значения счетчиков"));
     Shape1 = MakeRule(panel, "Shape1", 8, 96);
 
     const int digitLeft[5] = {16, 33, 50, 67, 84};
     for (int n = 1; n <= CounterRows::kPositions; ++n) {
         MakeDigit(panel, CounterRows::Name(true, n), digitLeft[n - 1], 104, 18);
     }
-    Label2 = heading("Label2", 112, 115, 124, QStringLiteral("Количество входящих"));
+    Label2 = heading("Label2", 112, 115, 124, tr("Количество входящих"));
     for (int n = 1; n <= CounterRows::kPositions; ++n) {
         // DigitOut1 is one pixel narrower in the design.
         MakeDigit(panel, CounterRows::Name(false, n), digitLeft[n - 1], 136, n == 1 ? 17 : 18);
     }
-    Label3 = heading("Label3", 112, 139, 133, QStringLiteral("Количество выходящих"));
+    Label3 = heading("Label3", 112, 139, 133, tr("Количество выходящих"));
 
     // Each panel groups its own two radio buttons (exclusive among siblings).
     Panel2 = MakePanel(panel, "Panel2", 256, 112, 281, 49, kWhite);
     rb_schetch1 = MakeRadio(Panel2, "rb_schetch1", 8, 8, 257,
-                            QStringLiteral("Считать состояние счетчиков без обнуления"));
+                            tr("Считать состояние счетчиков без обнуления"));
     rb_schetch2 = MakeRadio(Panel2, "rb_schetch2", 8, 24, 249,
-                            QStringLiteral("Считать состояние счетчиков с обнулением"));
+                            tr("Считать состояние счетчиков с обнулением"));
     rb_schetch1->setChecked(true);
 
-    Button2 = MakeButton(panel, "Button2", 422, 160, 75, 25, QStringLiteral("Поллинг"));
-    Button4 = MakeButton(panel, "Button4", 534, 160, 75, 25, QStringLiteral("Прочитать"));
-    lbStatus01 = MakeLabel(panel, "lbStatus01", 16, 170, 37, 13, QStringLiteral("Статус:"));
+    Button2 = MakeButton(panel, "Button2", 422, 160, 75, 25, tr("Поллинг"));
+    Button4 = MakeButton(panel, "Button4", 534, 160, 75, 25, tr("Прочитать"));
+    lbStatus01 = MakeLabel(panel, "lbStatus01", 16, 170, 37, 13, tr("Статус:"));
     SetTextColour(lbStatus01, kStatusBrown);
 
-    Label10 = heading("Label10", 16, 213, 160, QStringLiteral("Параметры дребезга в мс*10"));
+    Label10 = heading("Label10", 16, 213, 160, tr("Параметры дребезга в мс*10"));
     Shape2 = MakeRule(panel, "Shape2", 8, 229);
     ed_jitter = MakeEdit(panel, "ed_jitter", 16, 240, 65, QStringLiteral("0"));
-    lb_jitter = MakeLabel(panel, "lb_jitter", 96, 243, 143, 13,
-                          QStringLiteral("Задержка на дребезг (мс*4)"));
+    lb_jitter = MakeLabel(panel, "lb_jitter", 96, 243, 143, 13, tr("Задержка на дребезг (мс*4)"));
 
     Panel4 = MakePanel(panel, "Panel4", 264, 232, 337, 49, kWhite);
-    rb_jitter1 =
-        MakeRadio(Panel4, "rb_jitter1", 4, 8, 177, QStringLiteral("Считать по открытой двери"));
-    rb_jitter2 = MakeRadio(Panel4, "rb_jitter2", 4, 24, 121, QStringLiteral("Считать всегда"));
+    rb_jitter1 = MakeRadio(Panel4, "rb_jitter1", 4, 8, 177, tr("Считать по открытой двери"));
+    rb_jitter2 = MakeRadio(Panel4, "rb_jitter2", 4, 24, 121, tr("Считать всегда"));
     rb_jitter1->setChecked(true);
 
-    Button5 = MakeButton(panel, "Button5", 382, 272, 115, 25, QStringLiteral("Прочитать текущие"));
-    Button6 = MakeButton(panel, "Button6", 510, 272, 99, 25, QStringLiteral("Записать новые"));
+    Button5 = MakeButton(panel, "Button5", 382, 272, 115, 25, tr("Прочитать текущие"));
+    Button6 = MakeButton(panel, "Button6", 510, 272, 99, 25, tr("Записать новые"));
 
-    lb_sensitivity1 =
-        heading("lb_sensitivity1", 16, 301, 167, QStringLiteral("Параметры чувствительности"));
+    lb_sensitivity1 = heading("lb_sensitivity1", 16, 301, 167, tr("Параметры чувствительности"));
     Shape3 = MakeRule(panel, "Shape3", 8, 317);
     ed_sensitivity = MakeEdit(panel, "ed_sensitivity", 16, 328, 65, QStringLiteral("0"));
     lb_sensitivity2 = MakeLabel(panel, "lb_sensitivity2", 96, 331, 230, 13,
-                                QStringLiteral("Порог срабатывания датчика (max 0..255 min)"));
-    rb_sensitivity_read = MakeButton(panel, "rb_sensitivity_read", 382, 352, 115, 25,
-                                     QStringLiteral("Прочитать текущие"));
-    rb_sensitivity_write = MakeButton(panel, "rb_sensitivity_write", 510, 352, 99, 25,
-                                      QStringLiteral("Записать новые"));
+                                tr("Порог срабатывания датчика (max 0..255 min)"));
+    rb_sensitivity_read =
+        MakeButton(panel, "rb_sensitivity_read", 382, 352, 115, 25, tr("Прочитать текущие"));
+    rb_sensitivity_write =
+        MakeButton(panel, "rb_sensitivity_write", 510, 352, 99, 25, tr("Записать новые"));
 
     digits_ = CounterRows(*panel);
     const CounterRows::Row& in = digits_.In();
@@ -421,7 +413,7 @@ void TConfigUtilFrm::buildWorkPanel() {
 
 void TConfigUtilFrm::buildVertonPage() {
     QWidget* page = PageVerton;
-    Label19 = MakeLabel(page, "Label19", 577, 26, 61, 14, QStringLiteral("Версия: 1.2"));
+    Label19 = MakeLabel(page, "Label19", 577, 26, 61, 14, tr("Версия: 1.2"));
     Label19->setFont(ArialBold(11));
     Label19->adjustSize();
     SetTextColour(Label19, kVersionBlue);
@@ -433,11 +425,10 @@ void TConfigUtilFrm::buildVertonPage() {
     Label20->setCursor(Qt::PointingHandCursor);
     SetTextColour(Label20, kVersionBlue);
 
-    Panel7 =
-        MakePanel(page, "Panel7", 24, 10, 121, 34, kInactiveTab, QStringLiteral("Пассажиропоток"));
+    Panel7 = MakePanel(page, "Panel7", 24, 10, 121, 34, kInactiveTab, tr("Пассажиропоток"));
     Panel7->setFont(ArialBold(11));
     SetTextColour(Panel7, kWhite);
-    Panel8 = MakePanel(page, "Panel8", 145, 2, 88, 43, kWhite, QStringLiteral("Вертон"));
+    Panel8 = MakePanel(page, "Panel8", 145, 2, 88, 43, kWhite, tr("Вертон"));
     Panel8->setFont(ArialBold(11));
     SetTextColour(Panel8, kBlack);
     Panel9 = MakePanel(page, "Panel9", 16, 44, 625, 397, kWhite);
@@ -452,12 +443,12 @@ void TConfigUtilFrm::buildMenus() {
     MainMenu1->setNativeMenuBar(false);  // always inside the window, above the client area
     setMenuBar(MainMenu1);
 
-    N3 = MainMenu1->addMenu(QStringLiteral("Параметры связи"));
+    N3 = MainMenu1->addMenu(tr("Параметры связи"));
     N3->setObjectName(QStringLiteral("N3"));
-    N4 = N3->addAction(QStringLiteral("Параметры связи"));
+    N4 = N3->addAction(tr("Параметры связи"));
     N4->setObjectName(QStringLiteral("N4"));
     // Beside the design: the traffic log, the one item with a shortcut. "Выход" stays last.
-    TrafficLogItem = N3->addAction(QStringLiteral("Журнал обмена"));
+    TrafficLogItem = N3->addAction(tr("Журнал обмена"));
     TrafficLogItem->setObjectName(QStringLiteral("TrafficLogItem"));
     TrafficLogItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     buildBusItems();
@@ -470,8 +461,35 @@ void TConfigUtilFrm::buildMenus() {
     CountCheckItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     N5 = N3->addSeparator();
     N5->setObjectName(QStringLiteral("N5"));
-    N6 = N3->addAction(QStringLiteral("Выход"));
+    N6 = N3->addAction(tr("Выход"));
     N6->setObjectName(QStringLiteral("N6"));
+}
+
+void TConfigUtilFrm::setAccessibleTexts() {
+    InputMemo->setAccessibleName(tr("Поле ввода"));
+    OutMemo->setAccessibleName(tr("Поле вывода"));
+    Addr_Edit->setAccessibleName(tr("Адрес устройства"));
+    Addr_Edit->setAccessibleDescription(
+        tr("Адрес устройства на шине, две шестнадцатеричные цифры 00..FF; FF — "
+           "широковещательный адрес"));
+    ed_jitter->setAccessibleName(tr("Задержка на дребезг"));
+    ed_jitter->setAccessibleDescription(tr("Задержка на дребезг, 0..255 (мс*4)"));
+    ed_sensitivity->setAccessibleName(tr("Порог срабатывания датчика"));
+    ed_sensitivity->setAccessibleDescription(
+        tr("Порог срабатывания датчика, 0..255: 0 — наибольшая чувствительность, 255 — "
+           "наименьшая"));
+    bt_poll->setAccessibleDescription(tr("Прочитать описание устройства"));
+    Button4->setAccessibleDescription(tr("Прочитать счётчики и состояние двери"));
+    Button2->setAccessibleDescription(tr("Опрашивать счётчики каждые 300 мс в окне поллинга"));
+    Button5->setAccessibleDescription(
+        tr("Прочитать из устройства задержку на дребезг и режим счёта"));
+    Button6->setAccessibleDescription(
+        tr("Записать в устройство задержку на дребезг и режим счёта"));
+    rb_sensitivity_read->setAccessibleDescription(
+        tr("Прочитать из устройства порог срабатывания датчика"));
+    rb_sensitivity_write->setAccessibleDescription(
+        tr("Записать в устройство порог срабатывания датчика"));
+    Button7->setAccessibleDescription(tr("Очистить поле вывода"));
 }
 
 void TConfigUtilFrm::setDesignTabOrder() {

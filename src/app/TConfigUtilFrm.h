@@ -328,6 +328,9 @@ private:
     void buildWorkPanel();
     void buildVertonPage();
     void buildMenus();
+    // Names and descriptions for screen readers where a control's caption is missing or not
+    // enough (fields, the twin read and write buttons); beside the design, nothing visible.
+    void setAccessibleTexts();
     void buildLogPanel();
     void connectHandlers();
     void setDesignTabOrder();

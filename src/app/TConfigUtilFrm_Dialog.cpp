@@ -21,6 +21,6 @@ void TConfigUtilFrm::N4Click() {
     portStatus->Refresh();  // the line settings may have changed on an open port
     // The open line took new settings without a reopening: the traffic log says so.
     if (wasOpen && ComPort->PortOpen() && portStatus->LineText() != lineBefore) {
-        LogPortEvent(QStringLiteral("параметры линии: ") + portStatus->LineText());
+        LogPortEvent(tr("параметры линии: %1").arg(portStatus->LineText()));
     }
 }

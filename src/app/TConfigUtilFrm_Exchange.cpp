@@ -13,9 +13,11 @@
 
 namespace {
 
-const QString kDoorClosedText =
-    QStringLiteral("Статус: Дверь закрыта, запрещено измененин счетчика");
-const QString kDoorOpenText = QStringLiteral("Статус: Дверь открыта, разрешено изменение счетчика");
+// tr: TConfigUtilFrm
+const char* const kDoorClosedText =
+    QT_TRANSLATE_NOOP("TConfigUtilFrm", "Статус: Дверь закрыта, запрещено измененин счетчика");
+const char* const kDoorOpenText =
+    QT_TRANSLATE_NOOP("TConfigUtilFrm", "Статус: Дверь открыта, разрешено изменение счетчика");
 
 QString FromCp1251(const ByteString& bytes) {
     return QString::fromStdString(Cp1251ToUtf8(bytes));
@@ -91,10 +93,10 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
                 counterFrm_->SetCounter2(2, out);
             }
             if (answer->Door == 0x00) {
-                lbStatus01->setText(kDoorClosedText);
+                lbStatus01->setText(tr(kDoorClosedText));
                 lbStatus01->adjustSize();
             } else if (answer->Door == 0x01) {
-                lbStatus01->setText(kDoorOpenText);
+                lbStatus01->setText(tr(kDoorOpenText));
                 lbStatus01->adjustSize();
             }
             break;
@@ -116,11 +118,11 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
         case AnswerKind::DeviceInfo: {
             // A zero byte ends what a caption or label shows, closing parenthesis included. Qt
             // reads "[*]" in a title as the modified-state mark and "[*][*]" as a literal "[*]".
-            QString caption = QStringLiteral("Configuration Utility (") +
+            QString caption = tr("Configuration Utility") + QStringLiteral(" (") +
                               FromCp1251(UpToZero(answer->Description + ")"));
             caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
             setWindowTitle(caption);
-            lb_deviceinfo->setText(QStringLiteral("Описание устройства:  ") +
+            lb_deviceinfo->setText(tr("Описание устройства:") + QStringLiteral("  ") +
                                    FromCp1251(UpToZero(answer->Description)));
             lb_deviceinfo->adjustSize();
             break;
@@ -132,6 +134,6 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
 void TConfigUtilFrm::TimerAnswerTimer() {
     TimerAnswer->stop();
     Traffic()->AddTimeout();
-    MessageBoxes::Show(this, QMessageBox::Critical, QStringLiteral("Ошибка связи"),
-                       QStringLiteral("Устройство не отвечает на запрос."));
+    MessageBoxes::Show(this, QMessageBox::Critical, tr("Ошибка связи"),
+                       tr("Устройство не отвечает на запрос."));
 }

@@ -82,7 +82,7 @@ void TConfigUtilFrm::buildLogPanel() {
     OutMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OutMemo->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    Button7 = new QPushButton(QStringLiteral("Clear"), page);
+    Button7 = new QPushButton(tr("Clear"), page);
     Button7->setObjectName(QStringLiteral("Button7"));
     Button7->setGeometry(553, 466, 56, 22);
     Button7->setAutoDefault(false);
@@ -100,14 +100,14 @@ void TConfigUtilFrm::buildLogPanel() {
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    itemUndo = item("itemUndo", QStringLiteral("Отменить"));
+    itemUndo = item("itemUndo", tr("Отменить"));
     N1 = separator("N1");
-    itemCut = item("itemCut", QStringLiteral("Вырезать"));
-    itemCopy = item("itemCopy", QStringLiteral("Копировать"));
-    itemPaste = item("itemPaste", QStringLiteral("Вставить"));
-    itemDelete = item("itemDelete", QStringLiteral("Удалить"));
+    itemCut = item("itemCut", tr("Вырезать"));
+    itemCopy = item("itemCopy", tr("Копировать"));
+    itemPaste = item("itemPaste", tr("Вставить"));
+    itemDelete = item("itemDelete", tr("Удалить"));
     N2 = separator("N2");
-    itemSelectAll = item("itemSelectAll", QStringLiteral("Выделить все"));
+    itemSelectAll = item("itemSelectAll", tr("Выделить все"));
 }
 
 void TConfigUtilFrm::Addr_EditKeyPress(QObject*, char& key) {

@@ -107,7 +107,7 @@ void TConfigUtilFrm::updatePollingCaption() {
     // Counted from the last answer when one came, else from the loss.
     const qint64 ms = lastAnswer_.isValid() ? lastAnswer_.elapsed() : portStatus->MsSinceLoss();
     counterFrm_->setWindowTitle(
-        QStringLiteral("%1 — нет ответа %2 с").arg(pollingCaption_).arg(ms / 1000));
+        tr("%1 — нет ответа %2 с").arg(pollingCaption_, QString::number(ms / 1000)));
 }
 
 int TConfigUtilFrm::EndBySignal() {

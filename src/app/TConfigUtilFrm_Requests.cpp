@@ -58,7 +58,7 @@ void SendRequest(TConfigUtilFrm& w, const QPushButton* button, Build build) {
     }
     StoreCorrections(w, fields);
     Transmitter().SetOutData(frame);
-    w.ViewLogs(Transmitter().OutData(), QStringLiteral("кнопка «%1»").arg(button->text()));
+    w.ViewLogs(Transmitter().OutData(), TConfigUtilFrm::tr("кнопка «%1»").arg(button->text()));
     EnableTimer(w.TimerAnswer);
     w.WriteToPort();
 }
@@ -113,7 +113,7 @@ void TConfigUtilFrm::Button2Click() {
 void TConfigUtilFrm::PollingTimerTimer() {
     try {
         Transmitter().SetOutData(PollingRequest(CurrentFields(*this)));
-        Traffic()->AddRequest(Transmitter().OutData(), QStringLiteral("опрос"));
+        Traffic()->AddRequest(Transmitter().OutData(), tr("опрос"));
         WriteToPort();
     } catch (...) {
         // A tick that cannot build or send its request ends polling, so the error box appears

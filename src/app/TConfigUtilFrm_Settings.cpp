@@ -66,9 +66,8 @@ void TConfigUtilFrm::OpenPortOrShowConnectionError(const std::function<void()>& 
     if (EndedBySignal()) {
         return;  // the signal came while a box of the steps was open: the port stays released
     }
-    MessageBoxes::Show(
-        this, QMessageBox::Critical, QStringLiteral("Ошибка связи"),
-        QStringLiteral("Порт I/O недоступен.\r\nПроверьте установленные параметры соединения."));
+    MessageBoxes::Show(this, QMessageBox::Critical, tr("Ошибка связи"),
+                       tr("Порт I/O недоступен.\r\nПроверьте установленные параметры соединения."));
     ComPort->SetPortOpen(false);
 }
 

@@ -44,7 +44,7 @@ void TConfigUtilFrm::connectTrafficLog() {
             [this](PortEvent kind, const QString& text) {
                 switch (kind) {
                     case PortEvent::OpenFailed:
-                        LogPortEvent(QStringLiteral("порт не открыт: ") + text);
+                        LogPortEvent(tr("порт не открыт: %1").arg(text));
                         break;
                     case PortEvent::NotSent:
                         break;  // every request that went nowhere has its own row

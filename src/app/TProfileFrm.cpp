@@ -68,6 +68,7 @@ void TProfileFrm::build(const QString& path) {
     ProfileLabel->setWordWrap(true);
 
     Table = new QTableWidget(0, 5, this);
+    Table->setAccessibleName(tr("Применение профиля"));  // the window's own name for a reader
     Table->setObjectName(QStringLiteral("Table"));
     Table->setHorizontalHeaderLabels(
         {tr("Адрес"), tr("Параметр"), tr("Было"), tr("Станет"), tr("Итог")});

@@ -26,8 +26,9 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Журнал обмена");
-const QString kFileFilter = QStringLiteral("Текст (*.txt);;CSV (*.csv)");
+// tr: TTrafficLogFrm
+const char* const kCaption = QT_TRANSLATE_NOOP("TTrafficLogFrm", "Журнал обмена");
+const char* const kFileFilter = QT_TRANSLATE_NOOP("TTrafficLogFrm", "Текст (*.txt);;CSV (*.csv)");
 constexpr int kUpdateIntervalMs = 50;
 
 template <typename W>
@@ -41,7 +42,7 @@ W* Named(W* widget, const char* name) {
 TTrafficLogFrm::TTrafficLogFrm(TrafficLog* log, QWidget* parent)
     : QWidget(parent, Qt::Window), log_(log) {
     setObjectName(QStringLiteral("TrafficLogFrm"));
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption));
     build();
     resize(900, 420);
     updateTimer_ = new QTimer(this);
@@ -53,24 +54,25 @@ TTrafficLogFrm::TTrafficLogFrm(TrafficLog* log, QWidget* parent)
 }
 
 void TTrafficLogFrm::build() {
-    PauseButton = Named(new QPushButton(QStringLiteral("Пауза"), this), "PauseButton");
+    PauseButton = Named(new QPushButton(tr("Пауза"), this), "PauseButton");
     PauseButton->setCheckable(true);
-    ClearButton = Named(new QPushButton(QStringLiteral("Очистить"), this), "ClearButton");
-    CopyButton = Named(new QPushButton(QStringLiteral("Копировать"), this), "CopyButton");
-    SaveAllButton = Named(new QPushButton(QStringLiteral("Сохранить всё…"), this), "SaveAllButton");
-    SaveSelectionButton = Named(new QPushButton(QStringLiteral("Сохранить выделенное…"), this),
-                                "SaveSelectionButton");
-    FileCheck = Named(new QCheckBox(QStringLiteral("Писать в файл…"), this), "FileCheck");
+    ClearButton = Named(new QPushButton(tr("Очистить"), this), "ClearButton");
+    CopyButton = Named(new QPushButton(tr("Копировать"), this), "CopyButton");
+    SaveAllButton = Named(new QPushButton(tr("Сохранить всё…"), this), "SaveAllButton");
+    SaveSelectionButton =
+        Named(new QPushButton(tr("Сохранить выделенное…"), this), "SaveSelectionButton");
+    FileCheck = Named(new QCheckBox(tr("Писать в файл…"), this), "FileCheck");
     FileLabel = Named(new QLabel(this), "FileLabel");
     FileLabel->setTextFormat(Qt::PlainText);
 
-    RequestsCheck = Named(new QCheckBox(QStringLiteral("Запросы"), this), "RequestsCheck");
-    AnswersCheck = Named(new QCheckBox(QStringLiteral("Ответы"), this), "AnswersCheck");
-    ErrorsCheck = Named(new QCheckBox(QStringLiteral("Ошибки"), this), "ErrorsCheck");
-    PortCheck = Named(new QCheckBox(QStringLiteral("Порт"), this), "PortCheck");
+    RequestsCheck = Named(new QCheckBox(tr("Запросы"), this), "RequestsCheck");
+    AnswersCheck = Named(new QCheckBox(tr("Ответы"), this), "AnswersCheck");
+    ErrorsCheck = Named(new QCheckBox(tr("Ошибки"), this), "ErrorsCheck");
+    PortCheck = Named(new QCheckBox(tr("Порт"), this), "PortCheck");
     FilterEdit = Named(new QLineEdit(this), "FilterEdit");
-    FilterEdit->setPlaceholderText(QStringLiteral("Искать текст"));
+    FilterEdit->setPlaceholderText(tr("Искать текст"));
     FilterEdit->setClearButtonEnabled(true);
+    FilterEdit->setAccessibleName(FilterEdit->placeholderText());
 
     Model = new TrafficLogModel(log_, this);
     Filter = new TrafficLogFilter(this);
@@ -78,6 +80,7 @@ void TTrafficLogFrm::build() {
 
     Table = Named(new QTableView(this), "Table");
     Table->setModel(Filter);
+    Table->setAccessibleName(tr(kCaption));
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -98,10 +101,18 @@ void TTrafficLogFrm::build() {
                            fm.horizontalAdvance(QStringLiteral("00:00:00.0000")));
     columns->resizeSection(TrafficLogFormat::SinceRequest,
                            fm.horizontalAdvance(QStringLiteral("+00000")));
-    columns->resizeSection(TrafficLogFormat::Kind,
-                           fm.horizontalAdvance(QStringLiteral("ошибка__")));
-    columns->resizeSection(TrafficLogFormat::Direction,
-                           fm.horizontalAdvance(QStringLiteral("Напр._")));
+    // The widest kind word of the language shown, and two characters of air.
+    int kindWidth = 0;
+    for (TrafficKind kind :
+         {TrafficKind::Request, TrafficKind::Answer, TrafficKind::Error, TrafficKind::Port}) {
+        kindWidth = std::max(kindWidth, fm.horizontalAdvance(TrafficLogFormat::KindText(kind) +
+                                                             QStringLiteral("__")));
+    }
+    columns->resizeSection(TrafficLogFormat::Kind, kindWidth);
+    columns->resizeSection(
+        TrafficLogFormat::Direction,
+        fm.horizontalAdvance(TrafficLogFormat::Header(TrafficLogFormat::Direction) +
+                             QStringLiteral("_")));
     columns->resizeSection(TrafficLogFormat::Bytes,
                            fm.horizontalAdvance(QStringLiteral("1E FF 01 00 05 00 10 00 B1__")));
     // Window-wide; the search field takes these keys first for its own text.
@@ -120,7 +131,7 @@ void TTrafficLogFrm::build() {
     }
     tools->addWidget(FileLabel, 1);
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("Показывать:"), this));
+    filters->addWidget(new QLabel(tr("Показывать:"), this));
     for (QCheckBox* c : {RequestsCheck, AnswersCheck, ErrorsCheck, PortCheck}) {
         c->setChecked(true);
         filters->addWidget(c);
@@ -188,16 +199,15 @@ void TTrafficLogFrm::Update() {
 }
 
 void TTrafficLogFrm::updateStatus() {
-    QString text =
-        QStringLiteral("Записей: %1 · отброшено: %2").arg(log_->Count()).arg(log_->Dropped());
+    QString text = tr("Записей: %1 · отброшено: %2").arg(log_->Count()).arg(log_->Dropped());
     if (!Filter->ShowsAll()) {
-        text += QStringLiteral(" · показано: %1").arg(Filter->rowCount());
+        text += tr(" · показано: %1").arg(Filter->rowCount());
     }
     if (Model->Paused()) {
-        text += QStringLiteral(" · пауза, новых: %1").arg(Model->Waiting());
+        text += tr(" · пауза, новых: %1").arg(Model->Waiting());
     }
     if (log_->FileWriting()) {
-        text += QStringLiteral(" · пишется в файл");
+        text += tr(" · пишется в файл");
     }
     StatusLabel->setText(text);
 }
@@ -243,7 +253,7 @@ bool TTrafficLogFrm::SaveToFile(const QString& path, bool selectionOnly) {
         },
         &error);
     if (!ok) {
-        showError(QStringLiteral("Не удалось сохранить журнал: %1.").arg(error));
+        showError(tr("Не удалось сохранить журнал: %1.").arg(error));
     }
     return ok;
 }
@@ -252,7 +262,7 @@ bool TTrafficLogFrm::StartFileWriting(const QString& path) {
     QString error;
     const bool ok = log_->StartFileWriting(path, &error);
     if (!ok) {
-        showError(QStringLiteral("Не удалось писать журнал в файл: %1.").arg(error));
+        showError(tr("Не удалось писать журнал в файл: %1.").arg(error));
     }
     const QSignalBlocker block(FileCheck);
     FileCheck->setChecked(ok);
@@ -271,18 +281,17 @@ void TTrafficLogFrm::StopFileWriting() {
 
 void TTrafficLogFrm::fileWritingFailed(const QString& message) {
     StopFileWriting();
-    showError(QStringLiteral("Запись журнала в файл остановлена: %1.").arg(message));
+    showError(tr("Запись журнала в файл остановлена: %1.").arg(message));
 }
 
 void TTrafficLogFrm::showError(const QString& text) {
-    MessageBoxes::Show(this, QMessageBox::Critical, kCaption, text);
+    MessageBoxes::Show(this, QMessageBox::Critical, tr(kCaption), text);
 }
 
 void TTrafficLogFrm::chooseAndSave(bool selectionOnly) {
     const QString path = QFileDialog::getSaveFileName(
-        this,
-        selectionOnly ? QStringLiteral("Сохранить выделенное") : QStringLiteral("Сохранить журнал"),
-        QString(), kFileFilter);
+        this, selectionOnly ? tr("Сохранить выделенное") : tr("Сохранить журнал"), QString(),
+        tr(kFileFilter));
     if (!path.isEmpty()) {
         SaveToFile(path, selectionOnly);
     }
@@ -294,7 +303,7 @@ void TTrafficLogFrm::fileCheckToggled(bool on) {
         return;
     }
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Писать журнал в файл"), QString(), kFileFilter, nullptr,
+        this, tr("Писать журнал в файл"), QString(), tr(kFileFilter), nullptr,
         QFileDialog::DontConfirmOverwrite);  // new rows are appended
     if (path.isEmpty()) {
         const QSignalBlocker block(FileCheck);

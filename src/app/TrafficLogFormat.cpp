@@ -1,5 +1,6 @@
 #include "TrafficLogFormat.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 
@@ -28,8 +29,9 @@ QString Printable(const QString& text) {
     return out;
 }
 
+// what: a text with %1 for the number of bytes, marked for translation in context TrafficLogFormat.
 QString Dropped(const char* what, const TrafficLogEntry& e) {
-    return QString::fromUtf8(what) + QString::number(e.Bytes.size());
+    return QCoreApplication::translate("TrafficLogFormat", what).arg(e.Bytes.size());
 }
 
 QString CsvField(const QString& text) {
@@ -71,30 +73,30 @@ QStringList Cells(const TrafficLogEntry& e, bool withDate) {
 QString Header(int column) {
     switch (column) {
         case Time:
-            return QStringLiteral("Время");
+            return QCoreApplication::translate("TrafficLogFormat", "Время");
         case SinceRequest:
-            return QStringLiteral("+мс");
+            return QCoreApplication::translate("TrafficLogFormat", "+мс");
         case Kind:
-            return QStringLiteral("Вид");
+            return QCoreApplication::translate("TrafficLogFormat", "Вид");
         case Direction:
-            return QStringLiteral("Напр.");
+            return QCoreApplication::translate("TrafficLogFormat", "Напр.");
         case Bytes:
-            return QStringLiteral("Байты");
+            return QCoreApplication::translate("TrafficLogFormat", "Байты");
         default:
-            return QStringLiteral("Значение");
+            return QCoreApplication::translate("TrafficLogFormat", "Значение");
     }
 }
 
 QString KindText(TrafficKind kind) {
     switch (kind) {
         case TrafficKind::Request:
-            return QStringLiteral("запрос");
+            return QCoreApplication::translate("TrafficLogFormat", "запрос");
         case TrafficKind::Answer:
-            return QStringLiteral("ответ");
+            return QCoreApplication::translate("TrafficLogFormat", "ответ");
         case TrafficKind::Error:
-            return QStringLiteral("ошибка");
+            return QCoreApplication::translate("TrafficLogFormat", "ошибка");
         case TrafficKind::Port:
-            return QStringLiteral("порт");
+            return QCoreApplication::translate("TrafficLogFormat", "порт");
     }
     return QString();
 }
@@ -136,28 +138,38 @@ QString MeaningText(const TrafficLogEntry& e) {
                                     : FromUtf8(FrameMeaning(e.Bytes)) + QStringLiteral(" (") +
                                           Printable(e.Text) + QLatin1Char(')');
         case TrafficEvent::NotSent:
-            return e.Text.isEmpty() ? QStringLiteral("запрос не отправлен: порт закрыт")
-                                    : QStringLiteral("запрос не отправлен: ") + Printable(e.Text);
+            return e.Text.isEmpty()
+                       ? QCoreApplication::translate("TrafficLogFormat",
+                                                     "запрос не отправлен: порт закрыт")
+                       : QCoreApplication::translate("TrafficLogFormat", "запрос не отправлен: %1")
+                             .arg(Printable(e.Text));
         case TrafficEvent::WriteFailed:
-            return QStringLiteral("ошибка записи: ") + Printable(e.Text);
+            return QCoreApplication::translate("TrafficLogFormat", "ошибка записи: %1")
+                .arg(Printable(e.Text));
         case TrafficEvent::Received:
-            return Dropped("принято байт: ", e);
+            return Dropped(QT_TRANSLATE_NOOP("TrafficLogFormat", "принято байт: %1"), e);
         case TrafficEvent::Accepted:
-            return FromUtf8(FrameMeaning(e.Bytes)) + QStringLiteral("; CRC верна");
+            return FromUtf8(FrameMeaning(e.Bytes)) +
+                   QCoreApplication::translate("TrafficLogFormat", "; CRC верна");
         case TrafficEvent::Noise:
-            return Dropped("шум отброшен, байт: ", e);
+            return Dropped(QT_TRANSLATE_NOOP("TrafficLogFormat", "шум отброшен, байт: %1"), e);
         case TrafficEvent::BadCrc:
-            return Dropped("неверная CRC, отброшено байт: ", e);
+            return Dropped(
+                QT_TRANSLATE_NOOP("TrafficLogFormat", "неверная CRC, отброшено байт: %1"), e);
         case TrafficEvent::UnknownCode:
-            return QStringLiteral("неизвестный код ответа %1, отброшено байт: %2")
-                .arg(QString::fromLatin1(HexBytes(e.Bytes.substr(2, 1)).c_str()))
-                .arg(e.Bytes.size());
+            return QCoreApplication::translate("TrafficLogFormat",
+                                               "неизвестный код ответа %1, отброшено байт: %2")
+                .arg(QString::fromLatin1(HexBytes(e.Bytes.substr(2, 1)).c_str()),
+                     QString::number(e.Bytes.size()));
         case TrafficEvent::Overflow:
-            return Dropped("больше 250 байт без ответа, отброшено байт: ", e);
+            return Dropped(QT_TRANSLATE_NOOP("TrafficLogFormat",
+                                             "больше 250 байт без ответа, отброшено байт: %1"),
+                           e);
         case TrafficEvent::ReadFailed:
-            return QStringLiteral("ошибка чтения: ") + Printable(e.Text);
+            return QCoreApplication::translate("TrafficLogFormat", "ошибка чтения: %1")
+                .arg(Printable(e.Text));
         case TrafficEvent::Timeout:
-            return QStringLiteral("нет ответа за 300 мс");
+            return QCoreApplication::translate("TrafficLogFormat", "нет ответа за 300 мс");
         case TrafficEvent::Port:
         case TrafficEvent::Collision:
             return Printable(e.Text);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <iostream>
 #include <string>
@@ -10,18 +11,24 @@
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 
 int main(int argc, char* argv[]) {
     // --help, --version and a bad command line are answered before the GUI starts, so they work
     // without a display.
-    const CommandLine commandLine =
-        ParseConfigUtilCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLine commandLine = ParseConfigUtilCommandLine(args);
     if (commandLine.action != CommandLine::Action::Run) {
-        return AnswerWithoutWindow(commandLine, std::cout, std::cerr);
+        const QCoreApplication core(argc, argv);  // for the settings file's place; no display
+        const Translations translations(
+            TerminalLanguage(commandLine.language, commandLine.configPath));
+        // Read again, so that an error is told in the language just chosen.
+        return AnswerWithoutWindow(ParseConfigUtilCommandLine(args), std::cout, std::cerr);
     }
 
     QApplication app(argc, argv);
     SetUpApplication();
+    const Translations translations(WindowLanguage(commandLine.language, commandLine.configPath));
     // From here a signal waits for the first event loop (a box's or the main one) instead of
     // ending the process at once.
     TerminationSignals endings;

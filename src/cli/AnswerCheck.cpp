@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Frame.h"
+#include "TrCore.h"
 
 AnswerExpectation ExpectedAnswer(const ByteString& request) {
     AnswerExpectation e;
@@ -42,24 +43,25 @@ std::string PassedOverText(const std::vector<Answer>& others) {
         return std::string();
     }
     if (kinds.size() == 1) {
-        return "; passed over a late " + kinds[0] + " answer";
+        return TextArgs(TrCore("AnswerCheck", "; passed over a late %1 answer"), {kinds[0]});
     }
+    const std::string last = TrCore("AnswerCheck", " and ");
     std::string list;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        list += (i == 0 ? "" : i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
+        list += (i == 0 ? "" : i + 1 == kinds.size() ? last : ", ") + kinds[i];
     }
-    return "; passed over late " + list + " answers";
+    return TextArgs(TrCore("AnswerCheck", "; passed over late %1 answers"), {list});
 }
 
 std::string Mismatch(const Answer& answer, const AnswerExpectation& expected) {
     if (answer.Kind() != expected.kind) {
-        return "a " + KindName(answer.Kind()) + " answer where a " + KindName(expected.kind) +
-               " answer was expected";
+        return TextArgs(TrCore("AnswerCheck", "a %1 answer where a %2 answer was expected"),
+                        {KindName(answer.Kind()), KindName(expected.kind)});
     }
     if (expected.sender && answer.Sender != *expected.sender &&
         !(expected.otherSender && answer.Sender == *expected.otherSender)) {
-        return "an answer from address " + AddressText(answer.Sender) + " where " +
-               AddressText(*expected.sender) + " was asked";
+        return TextArgs(TrCore("AnswerCheck", "an answer from address %1 where %2 was asked"),
+                        {AddressText(answer.Sender), AddressText(*expected.sender)});
     }
     return std::string();
 }
@@ -67,11 +69,11 @@ std::string Mismatch(const Answer& answer, const AnswerExpectation& expected) {
 std::string DropText(DropReason reason) {
     switch (reason) {
         case DropReason::BadCrc:
-            return "an answer with a wrong CRC";
+            return TrCore("AnswerCheck", "an answer with a wrong CRC");
         case DropReason::UnknownCode:
-            return "an answer with an unknown command code";
+            return TrCore("AnswerCheck", "an answer with an unknown command code");
         case DropReason::TooLong:
-            return "more than 250 bytes without a valid answer";
+            return TrCore("AnswerCheck", "more than 250 bytes without a valid answer");
         case DropReason::None:
             break;
     }
@@ -81,15 +83,15 @@ std::string DropText(DropReason reason) {
 std::string KindName(AnswerKind kind) {
     switch (kind) {
         case AnswerKind::Counters:
-            return "counters";
+            return TrCore("AnswerCheck", "counters");
         case AnswerKind::Address:
-            return "address";
+            return TrCore("AnswerCheck", "address");
         case AnswerKind::Jitter:
-            return "debounce";
+            return TrCore("AnswerCheck", "debounce");
         case AnswerKind::Sensitivity:
-            return "sensitivity";
+            return TrCore("AnswerCheck", "sensitivity");
         case AnswerKind::DeviceInfo:
             break;
     }
-    return "description";
+    return TrCore("AnswerCheck", "description");
 }

@@ -6,7 +6,9 @@
 #include <initializer_list>
 
 #include "IntConvert.h"
+#include "Language.h"
 #include "Requests.h"
+#include "TrCore.h"
 
 namespace {
 
@@ -58,11 +60,12 @@ std::string WholeNumber(const std::string& what, const std::string& text, long l
     const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
     const std::size_t digitsFrom = !text.empty() && text[0] == '-' ? 1 : 0;
     if (!AllOf(text, digitsFrom, isdigit)) {
-        return what + " '" + text + "' is not a whole number (" + range + ")";
+        return TextArgs(TrCore("CliOptions", "%1 '%2' is not a whole number (%3)"),
+                        {what, text, range});
     }
     const std::optional<std::int32_t> value = TryStrToInt(text);
     if (!value || *value < lo || *value > hi) {
-        return what + " '" + text + "' is out of range " + range;
+        return TextArgs(TrCore("CliOptions", "%1 '%2' is out of range %3"), {what, text, range});
     }
     out = *value;
     return std::string();
@@ -71,7 +74,9 @@ std::string WholeNumber(const std::string& what, const std::string& text, long l
 std::string AddressValue(const std::string& what, const std::string& text, std::uint8_t& out) {
     const std::optional<std::uint8_t> value = HexByte(text);
     if (!value) {
-        return what + " '" + text + "' is not one or two hexadecimal digits (00..FF)";
+        return TextArgs(
+            TrCore("CliOptions", "%1 '%2' is not one or two hexadecimal digits (00..FF)"),
+            {what, text});
     }
     out = *value;
     return std::string();
@@ -83,7 +88,8 @@ std::string ModeValue(const std::string& text, std::optional<std::uint8_t>& out)
     } else if (text == "always") {
         out = kModeAlways;
     } else {
-        return "counting mode '" + text + "' is not 'door' or 'always'";
+        return TextArgs(TrCore("CliOptions", "counting mode '%1' is not 'door' or 'always'"),
+                        {text});
     }
     return std::string();
 }
@@ -99,12 +105,12 @@ std::string BaudValue(const std::string& text, std::optional<TBaudRate>& out) {
         }
         list += (i == 0 ? "" : ", ") + speed;
     }
-    return "baud rate '" + text + "' is not one of " + list;
+    return TextArgs(TrCore("CliOptions", "baud rate '%1' is not one of %2"), {text, list});
 }
 
 std::string DataBitsOption(const std::string& text, std::optional<TDataBits>& out) {
     long long bits = 0;
-    std::string error = WholeNumber("data bits", text, 5, 8, bits);
+    std::string error = WholeNumber(TrCore("CliOptions", "data bits"), text, 5, 8, bits);
     if (error.empty()) {
         out = static_cast<TDataBits>(bits - 5);  // 5 data bits is the first member
     }
@@ -119,7 +125,8 @@ std::string ParityValue(const std::string& text, std::optional<TParityBits>& out
             return std::string();
         }
     }
-    return "parity '" + text + "' is not one of none, odd, even, mark, space";
+    return TextArgs(TrCore("CliOptions", "parity '%1' is not one of none, odd, even, mark, space"),
+                    {text});
 }
 
 std::string StopBitsValue(const std::string& text, std::optional<TStopBits>& out) {
@@ -130,7 +137,7 @@ std::string StopBitsValue(const std::string& text, std::optional<TStopBits>& out
     } else if (text == "2") {
         out = sbTwoStopBits;
     } else {
-        return "stop bits '" + text + "' is not one of 1, 1.5, 2";
+        return TextArgs(TrCore("CliOptions", "stop bits '%1' is not one of 1, 1.5, 2"), {text});
     }
     return std::string();
 }
@@ -188,39 +195,51 @@ std::string TakePositionals(CliOptions& o, const std::vector<std::string>& words
             return what;
         }
         if (words.size() > n) {
-            return "unexpected argument '" + words[n] + "'";
+            return TextArgs(TrCore("CliOptions", "unexpected argument '%1'"), {words[n]});
         }
         return std::string();
     };
     switch (o.command) {
         case Command::Help:
             if (words.size() > 1) {
-                return "unexpected argument '" + words[1] + "'";
+                return TextArgs(TrCore("CliOptions", "unexpected argument '%1'"), {words[1]});
             }
             if (!words.empty()) {
                 o.helpFor = CommandNamed(words[0]);
                 if (o.helpFor == Command::None || o.helpFor == Command::Help) {
-                    return "unknown command '" + words[0] + "'";
+                    return TextArgs(TrCore("CliOptions", "unknown command '%1'"), {words[0]});
                 }
             }
             return std::string();
         case Command::SetAddress: {
-            std::string error = need(1, "set-address needs the new address (NEW: 00..FF)");
-            return error.empty() ? AddressValue("new address", words[0], o.newAddress) : error;
+            std::string error =
+                need(1, TrCore("CliOptions", "set-address needs the new address (NEW: 00..FF)"));
+            return error.empty()
+                       ? AddressValue(TrCore("CliOptions", "new address"), words[0], o.newAddress)
+                       : error;
         }
         case Command::SetDebounce: {
-            std::string error = need(1, "set-debounce needs the delay (DELAY: 0..255)");
-            return error.empty() ? Number("debounce delay", 0, 255, words[0], o.delay) : error;
+            std::string error =
+                need(1, TrCore("CliOptions", "set-debounce needs the delay (DELAY: 0..255)"));
+            return error.empty()
+                       ? Number(TrCore("CliOptions", "debounce delay"), 0, 255, words[0], o.delay)
+                       : error;
         }
         case Command::SetSensitivity: {
-            std::string error = need(1, "set-sensitivity needs the value (VALUE: 0..255)");
-            return error.empty() ? Number("sensitivity", 0, 255, words[0], o.sensitivity) : error;
+            std::string error =
+                need(1, TrCore("CliOptions", "set-sensitivity needs the value (VALUE: 0..255)"));
+            return error.empty() ? Number(TrCore("CliOptions", "sensitivity"), 0, 255, words[0],
+                                          o.sensitivity)
+                                 : error;
         }
         case Command::SaveProfile:
         case Command::DiffProfile: {
-            std::string error = need(1, CommandName(o.command) + " needs the profile file (FILE)");
+            std::string error =
+                need(1, TextArgs(TrCore("CliOptions", "%1 needs the profile file (FILE)"),
+                                 {CommandName(o.command)}));
             if (error.empty()) {
-                return Text("the profile file name is empty", words[0], o.profile);
+                return Text(TrCore("CliOptions", "the profile file name is empty"), words[0],
+                            o.profile);
             }
             return error;
         }
@@ -236,20 +255,24 @@ std::string ApplyCheck(const CliOptions& o, bool addressGiven) {
         return std::string();
     }
     if (o.profile && values) {
-        return "--profile excludes --set-address, --debounce, --mode and --sensitivity";
+        return TrCore("CliOptions",
+                      "--profile excludes --set-address, --debounce, --mode and --sensitivity");
     }
     if (!o.profile && !values) {
-        return "apply needs --profile FILE, or at least one of --set-address, --debounce, --mode, "
-               "--sensitivity";
+        return TrCore("CliOptions",
+                      "apply needs --profile FILE, or at least one of --set-address, "
+                      "--debounce, --mode, --sensitivity");
     }
     if (o.all && !o.profile) {
-        return "--all needs --profile FILE";
+        return TrCore("CliOptions", "--all needs --profile FILE");
     }
     if (o.all && addressGiven) {
-        return "--all applies to every device the scan finds: --address does not go with it";
+        return TrCore(
+            "CliOptions",
+            "--all applies to every device the scan finds: --address does not go with it");
     }
     if (!o.all && (o.from != 0x00 || o.to != 0xFE)) {
-        return "--from and --to go with --all";
+        return TrCore("CliOptions", "--from and --to go with --all");
     }
     return std::string();
 }
@@ -264,13 +287,15 @@ std::string BroadcastCheck(const CliOptions& o) {
     const std::uint8_t newAddress =
         o.command == Command::Apply && o.applyAddress ? *o.applyAddress : o.newAddress;
     if (newAddress == 0xFF) {
-        return "FF is the broadcast address: a device given it answers only broadcasts; add "
-               "--broadcast to write it anyway";
+        return TrCore("CliOptions",
+                      "FF is the broadcast address: a device given it answers only broadcasts; "
+                      "add --broadcast to write it anyway");
     }
     if (o.address == 0xFF) {
-        return "the new address would go to the broadcast address FF, which every device on the "
-               "line takes; give the device's --address, or --broadcast when it is alone on the "
-               "line";
+        return TrCore("CliOptions",
+                      "the new address would go to the broadcast address FF, which every device "
+                      "on the line takes; give the device's --address, or --broadcast when it is "
+                      "alone on the line");
     }
     return std::string();
 }
@@ -296,61 +321,91 @@ Command CommandNamed(const std::string& name) {
 }
 
 const std::vector<Option<CliOptions>>& CliOptionTable() {
-    // tr: counterctl
+    // tr: CliOptions (the help texts, translated by OptionHelp)
     static const std::vector<Option<CliOptions>> kTable = {
         {"--port", nullptr, "PATH|COMn",
-         "the serial device: a path such as /dev/ttyUSB0, or COM1..COM8\n"
-         "mapped through the \"PORT NAMES\" section of config.ini exactly\n"
-         "as configutil maps it (default /dev/ttyS0..7); default: the\n"
-         "port of config.ini",
+         QT_TRANSLATE_NOOP("CliOptions",
+                           "the serial device: a path such as /dev/ttyUSB0, or COM1..COM8\n"
+                           "mapped through the \"PORT NAMES\" section of config.ini exactly\n"
+                           "as configutil maps it (default /dev/ttyS0..7); default: the\n"
+                           "port of config.ini"),
          [](CliOptions& o, const std::string& v) {
-             return Text("the port is empty (give a device path or COM1..COM8)", v, o.port);
+             return Text(
+                 TrCore("CliOptions", "the port is empty (give a device path or COM1..COM8)"), v,
+                 o.port);
          }},
         {"--baud", nullptr, "RATE",
-         "110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,\n"
-         "56000, 57600 or 115200; default: config.ini, else 19200",
+         QT_TRANSLATE_NOOP("CliOptions",
+                           "110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,\n"
+                           "56000, 57600 or 115200; default: config.ini, else 19200"),
          [](CliOptions& o, const std::string& v) { return BaudValue(v, o.baudRate); }},
-        {"--data-bits", nullptr, "N", "5..8; default: config.ini, else 8",
+        {"--data-bits", nullptr, "N",
+         QT_TRANSLATE_NOOP("CliOptions", "5..8; default: config.ini, else 8"),
          [](CliOptions& o, const std::string& v) { return DataBitsOption(v, o.dataBits); }},
-        {"--parity", nullptr, "P", "none, odd, even, mark or space; default: config.ini, else none",
+        {"--parity", nullptr, "P",
+         QT_TRANSLATE_NOOP("CliOptions",
+                           "none, odd, even, mark or space; default: config.ini, else none"),
          [](CliOptions& o, const std::string& v) { return ParityValue(v, o.parity); }},
-        {"--stop-bits", nullptr, "N", "1, 1.5 or 2; default: config.ini, else 2",
+        {"--stop-bits", nullptr, "N",
+         QT_TRANSLATE_NOOP("CliOptions", "1, 1.5 or 2; default: config.ini, else 2"),
          [](CliOptions& o, const std::string& v) { return StopBitsValue(v, o.stopBits); }},
         {"--address", nullptr, "HEX",
-         "the device asked, 00..FF; default FF (the broadcast address,\n"
-         "as the window's address field), which only a single device\n"
-         "on the line may be asked",
-         [](CliOptions& o, const std::string& v) { return AddressValue("address", v, o.address); }},
-        {"--timeout", nullptr, "MS",
-         "how long to wait for each answer, 1..60000; default 300 (the\n"
-         "window's answer time-out), for scan see below",
+         QT_TRANSLATE_NOOP("CliOptions",
+                           "the device asked, 00..FF; default FF (the broadcast address,\n"
+                           "as the window's address field), which only a single device\n"
+                           "on the line may be asked"),
          [](CliOptions& o, const std::string& v) {
-             return Number("time-out (ms)", 1, 60000, v, o.timeoutMs);
+             return AddressValue(TrCore("CliOptions", "address"), v, o.address);
+         }},
+        {"--timeout", nullptr, "MS",
+         QT_TRANSLATE_NOOP("CliOptions",
+                           "how long to wait for each answer, 1..60000; default 300 (the\n"
+                           "window's answer time-out), for scan see below"),
+         [](CliOptions& o, const std::string& v) {
+             return Number(TrCore("CliOptions", "time-out (ms)"), 1, 60000, v, o.timeoutMs);
          }},
         {"--retries", nullptr, "N",
-         "send a request again up to N times (0..10) when no matching\n"
-         "answer came; default 0",
+         QT_TRANSLATE_NOOP("CliOptions",
+                           "send a request again up to N times (0..10) when no matching\n"
+                           "answer came; default 0"),
          [](CliOptions& o, const std::string& v) {
-             return Number("retries", 0, 10, v, o.retries);
+             return Number(TrCore("CliOptions", "retries"), 0, 10, v, o.retries);
          }},
-        {"--json", nullptr, nullptr, "one JSON object per result on standard output",
+        {"--json", nullptr, nullptr,
+         QT_TRANSLATE_NOOP("CliOptions", "one JSON object per result on standard output"),
          SetFlag<&CliOptions::json>},
         {"--config", nullptr, "FILE",
-         "the settings file; default config.ini beside the program when\n"
-         "that folder is writable and not an installation (a portable\n"
-         "copy), else ~/.config/configutil/config.ini, as configutil",
+         QT_TRANSLATE_NOOP("CliOptions",
+                           "the settings file; default config.ini beside the program when\n"
+                           "that folder is writable and not an installation (a portable\n"
+                           "copy), else ~/.config/configutil/config.ini, as configutil"),
          [](CliOptions& o, const std::string& v) {
-             return Text("the settings file name is empty", v, o.config);
+             return Text(TrCore("CliOptions", "the settings file name is empty"), v, o.config);
          }},
-        {"--help", "-h", nullptr, "this help; with a command, the command's help",
+        {"--lang", nullptr, "ru|en",
+         QT_TRANSLATE_NOOP("CliOptions",
+                           "the language of messages and help: Russian or English;\n"
+                           "default: the Language key of the COUNTERCTL section of\n"
+                           "config.ini, else the locale (Russian for a Russian one,\n"
+                           "English otherwise); JSON output never changes"),
+         [](CliOptions& o, const std::string& v) {
+             if (!ParseLanguage(v)) {
+                 return TextArgs(TrCore("CliOptions", "language '%1' is not ru or en"), {v});
+             }
+             o.language = v;
+             return NoProblem();
+         }},
+        {"--help", "-h", nullptr,
+         QT_TRANSLATE_NOOP("CliOptions", "this help; with a command, the command's help"),
          SetFlag<&CliOptions::help>},
-        {"--version", "-V", nullptr, "the version", SetFlag<&CliOptions::version>},
+        {"--version", "-V", nullptr, QT_TRANSLATE_NOOP("CliOptions", "the version"),
+         SetFlag<&CliOptions::version>},
         // The options of some commands; their help is in the command's help text.
         {"--reset", nullptr, nullptr, nullptr, SetFlag<&CliOptions::reset>,
          Only({Command::Counters})},
         {"--profile", nullptr, "FILE", nullptr,
          [](CliOptions& o, const std::string& v) {
-             return Text("the profile file name is empty", v, o.profile);
+             return Text(TrCore("CliOptions", "the profile file name is empty"), v, o.profile);
          },
          Only({Command::Apply})},
         {"--all", nullptr, nullptr, nullptr, SetFlag<&CliOptions::all>, Only({Command::Apply})},
@@ -378,12 +433,12 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
          Only({Command::SetDebounce, Command::Apply})},
         {"--interval", nullptr, "MS", nullptr,
          [](CliOptions& o, const std::string& v) {
-             return Number("interval (ms)", 10, 3600000, v, o.intervalMs);
+             return Number(TrCore("CliOptions", "interval (ms)"), 10, 3600000, v, o.intervalMs);
          },
          Only({Command::Watch})},
         {"--count", nullptr, "N", nullptr,
          [](CliOptions& o, const std::string& v) {
-             return Number("count", 1, 1000000000, v, o.count);
+             return Number(TrCore("CliOptions", "count"), 1, 1000000000, v, o.count);
          },
          Only({Command::Watch})},
         {"--csv", nullptr, nullptr, nullptr, SetFlag<&CliOptions::csv>, Only({Command::Watch})},
@@ -396,7 +451,7 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
         {"--set-address", nullptr, "NEW", nullptr,
          [](CliOptions& o, const std::string& v) {
              std::uint8_t a = 0;
-             std::string error = AddressValue("new address", v, a);
+             std::string error = AddressValue(TrCore("CliOptions", "new address"), v, a);
              if (error.empty()) {
                  o.applyAddress = a;
              }
@@ -405,12 +460,12 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
          Only({Command::Apply})},
         {"--debounce", nullptr, "DELAY", nullptr,
          [](CliOptions& o, const std::string& v) {
-             return Number("debounce delay", 0, 255, v, o.applyDebounce);
+             return Number(TrCore("CliOptions", "debounce delay"), 0, 255, v, o.applyDebounce);
          },
          Only({Command::Apply})},
         {"--sensitivity", nullptr, "VALUE", nullptr,
          [](CliOptions& o, const std::string& v) {
-             return Number("sensitivity", 0, 255, v, o.applySensitivity);
+             return Number(TrCore("CliOptions", "sensitivity"), 0, 255, v, o.applySensitivity);
          },
          Only({Command::Apply})},
     };
@@ -432,8 +487,9 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
                 return NoProblem();
             }
             options.command = CommandNamed(word);
-            return options.command == Command::None ? "unknown command '" + word + "'"
-                                                    : NoProblem();
+            return options.command == Command::None
+                       ? TextArgs(TrCore("CliOptions", "unknown command '%1'"), {word})
+                       : NoProblem();
         },
         syntax);
     if (read.error) {
@@ -446,14 +502,15 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
         return result;  // nothing else matters
     }
     if (o.command == Command::None) {
-        result.error = "no command given";
+        result.error = TrCore("CliOptions", "no command given");
         return result;
     }
     for (const std::size_t row : read.seen) {
         const Option<CliOptions>& option = CliOptionTable()[row];
         if (!InScope(option.scope, o.command)) {
-            result.error = "option " + std::string(option.name) +
-                           " does not belong to the command '" + CommandName(o.command) + "'";
+            result.error =
+                TextArgs(TrCore("CliOptions", "option %1 does not belong to the command '%2'"),
+                         {option.name, CommandName(o.command)});
             return result;
         }
     }
@@ -462,12 +519,12 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
         return result;
     }
     if (o.csv && o.json) {
-        result.error = "--csv and --json exclude each other";
+        result.error = TrCore("CliOptions", "--csv and --json exclude each other");
         return result;
     }
     o.watchFormat = o.csv ? WatchFormat::Csv : o.json ? WatchFormat::Json : WatchFormat::Lines;
     if ((o.command == Command::Scan || o.command == Command::Apply) && o.from > o.to) {
-        result.error = "the scan range is empty: --from is above --to";
+        result.error = TrCore("CliOptions", "the scan range is empty: --from is above --to");
         return result;
     }
     bool addressGiven = false;

@@ -49,6 +49,7 @@ struct CliOptions {
     std::optional<TParityBits> parity;
     std::optional<TStopBits> stopBits;
     std::optional<std::string> config;
+    std::string language;          // --lang ru|en; "" when not given
     std::uint8_t address = 0xFF;   // the device asked, as the window's address field
     std::optional<int> timeoutMs;  // default 300, scan: from the line speed
     int retries = 0;

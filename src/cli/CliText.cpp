@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "TrCore.h"
+
 #include "ResultRecord.h"
 
 namespace {
@@ -14,115 +16,156 @@ struct CommandText {
     const char* text;     // what it does and its own options, indented by two blanks
 };
 
+// tr: CliText (summaries and texts; the usage lines are command syntax)
 const CommandText kCommandTexts[] = {
-    {Command::Info, "info", "read the device description",
-     "Reads the device description (35 characters, code page 1251, shown as UTF-8 without\n"
-     "the trailing blanks) and the address of the device that answered.\n"},
-    {Command::Address, "address", "read the device address",
-     "Reads the device address. As in the window the request goes to the broadcast address\n"
-     "FF unless --address is given, so only one device may be on the line.\n"},
+    {Command::Info, "info", QT_TRANSLATE_NOOP("CliText", "read the device description"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Reads the device description (35 characters, code page 1251, shown as UTF-8 without\n"
+         "the trailing blanks) and the address of the device that answered.\n")},
+    {Command::Address, "address", QT_TRANSLATE_NOOP("CliText", "read the device address"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Reads the device address. As in the window the request goes to the broadcast address\n"
+         "FF unless --address is given, so only one device may be on the line.\n")},
     {Command::SetAddress, "set-address NEW [--verify] [--broadcast]",
-     "give the device a new address",
-     "Gives the device the new address NEW (00..FF). The request goes to --address; sent to\n"
-     "the broadcast address FF, as the window sends it, every device on an RS-485 bus would\n"
-     "take the new address, so that needs --broadcast, as does NEW = FF. NEW is asked for its\n"
-     "description first: when any device answers there, nothing is written (exit status 6).\n"
-     "  --verify               read the address back from NEW afterwards\n"
-     "  --broadcast            allow the broadcast address as target or as NEW\n"},
-    {Command::Counters, "counters [--reset]", "read the two counters and the door status",
-     "Reads the two passenger counters (in, out, 0..65535) and the door status.\n"
-     "  --reset                the device sets both counters to 0 after answering\n"},
-    {Command::Debounce, "debounce", "read the debounce delay and the counting mode",
-     "Reads the debounce delay (0..255) and the counting mode (door: count while the door is\n"
-     "open; always: count always).\n"},
+     QT_TRANSLATE_NOOP("CliText", "give the device a new address"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Gives the device the new address NEW (00..FF). The request goes to --address; sent to\n"
+         "the broadcast address FF, as the window sends it, every device on an RS-485 bus would\n"
+         "take the new address, so that needs --broadcast, as does NEW = FF. NEW is asked for its\n"
+         "description first: when any device answers there, nothing is written (exit status 6).\n"
+         "  --verify               read the address back from NEW afterwards\n"
+         "  --broadcast            allow the broadcast address as target or as NEW\n")},
+    {Command::Counters, "counters [--reset]",
+     QT_TRANSLATE_NOOP("CliText", "read the two counters and the door status"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Reads the two passenger counters (in, out, 0..65535) and the door status.\n"
+         "  --reset                the device sets both counters to 0 after answering\n")},
+    {Command::Debounce, "debounce",
+     QT_TRANSLATE_NOOP("CliText", "read the debounce delay and the counting mode"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Reads the debounce delay (0..255) and the counting mode (door: count while the door is\n"
+         "open; always: count always).\n")},
     {Command::SetDebounce, "set-debounce DELAY [--mode door|always] [--verify]",
-     "write the debounce delay and the counting mode",
-     "Writes the debounce delay DELAY (0..255) and the counting mode. Without --mode the\n"
-     "device's current mode is read first and kept.\n"
-     "  --mode door|always     count while the door is open, or always\n"
-     "  --verify               read the values back afterwards\n"},
-    {Command::Sensitivity, "sensitivity", "read the sensor sensitivity",
-     "Reads the sensor sensitivity (0..255).\n"},
-    {Command::SetSensitivity, "set-sensitivity VALUE [--verify]", "write the sensor sensitivity",
-     "Writes the sensor sensitivity VALUE (0..255).\n"
-     "  --verify               read the value back afterwards\n"},
-    {Command::Ports, "ports", "list the serial devices present and their COM slots",
-     "Lists the serial devices present: path, /dev/serial/by-id name, description,\n"
-     "manufacturer, serial number, and which COMn slot of config.ini opens it. Opens no port.\n"},
+     QT_TRANSLATE_NOOP("CliText", "write the debounce delay and the counting mode"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Writes the debounce delay DELAY (0..255) and the counting mode. Without --mode the\n"
+         "device's current mode is read first and kept.\n"
+         "  --mode door|always     count while the door is open, or always\n"
+         "  --verify               read the values back afterwards\n")},
+    {Command::Sensitivity, "sensitivity",
+     QT_TRANSLATE_NOOP("CliText", "read the sensor sensitivity"),
+     QT_TRANSLATE_NOOP("CliText", "Reads the sensor sensitivity (0..255).\n")},
+    {Command::SetSensitivity, "set-sensitivity VALUE [--verify]",
+     QT_TRANSLATE_NOOP("CliText", "write the sensor sensitivity"),
+     QT_TRANSLATE_NOOP("CliText",
+                       "Writes the sensor sensitivity VALUE (0..255).\n"
+                       "  --verify               read the value back afterwards\n")},
+    {Command::Ports, "ports",
+     QT_TRANSLATE_NOOP("CliText", "list the serial devices present and their COM slots"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Lists the serial devices present: path, /dev/serial/by-id name, description,\n"
+         "manufacturer, serial number, and which COMn slot of config.ini opens it. Opens no "
+         "port.\n")},
     {Command::Watch, "watch [--interval MS] [--count N] [--csv|--json]",
-     "poll the counters, one line per poll, until Ctrl+C",
-     "Polls the counters as the window's polling mode does, one line per poll with a UTC\n"
-     "timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an\n"
-     "answer prints its reason on standard error and polling goes on; after N polls the exit\n"
-     "status is that of the last failed poll. When the device goes away (unplugged), watch says\n"
-     "so once on standard error and as one record with the state \"device gone\" instead of the\n"
-     "counters, waits for the same path or by-id link to name a device again, as the window\n"
-     "does, and goes on polling it.\n"
-     "  --interval MS          time between polls, 10..3600000; default 300\n"
-     "  --count N              stop after N polls\n"
-     "  --csv                  comma-separated values, the window's counting check layout:\n"
-     "                         time,in,out,door,manual_in,manual_out,events (the manual\n"
-     "                         columns empty; a missed poll is a row with no_answer, a loss\n"
-     "                         one with port_lost)\n"},
+     QT_TRANSLATE_NOOP("CliText", "poll the counters, one line per poll, until Ctrl+C"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Polls the counters as the window's polling mode does, one line per poll with a UTC\n"
+         "timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an\n"
+         "answer prints its reason on standard error and polling goes on; after N polls the exit\n"
+         "status is that of the last failed poll. When the device goes away (unplugged), watch "
+         "says\n"
+         "so once on standard error and as one record with the state \"device gone\" instead of "
+         "the\n"
+         "counters, waits for the same path or by-id link to name a device again, as the window\n"
+         "does, and goes on polling it.\n"
+         "  --interval MS          time between polls, 10..3600000; default 300\n"
+         "  --count N              stop after N polls\n"
+         "  --csv                  comma-separated values, the window's counting check layout:\n"
+         "                         time,in,out,door,manual_in,manual_out,events (the manual\n"
+         "                         columns empty; a missed poll is a row with no_answer, a loss\n"
+         "                         one with port_lost)\n")},
     {Command::Scan, "scan [--from HEX] [--to HEX] [--timeout MS]",
-     "list the devices that answer on the bus",
-     "Asks every address from --from to --to (default 00..FE) for its description and lists\n"
-     "the devices that answered. Each silent address costs one time-out, so the default\n"
-     "time-out follows the line speed: the wire time of the 4-byte request and the 40-byte\n"
-     "answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan\n"
-     "takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address\n"
-     "where two or more devices answer at once (a garbled answer) is listed as such; with\n"
-     "--json each address is one object, {\"address\":\"11\",\"collision\":true} for those.\n"
-     "Exit status 3 when no device answered.\n"
-     "  --from HEX, --to HEX   the addresses to ask, 00..FE\n"},
+     QT_TRANSLATE_NOOP("CliText", "list the devices that answer on the bus"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Asks every address from --from to --to (default 00..FE) for its description and lists\n"
+         "the devices that answered. Each silent address costs one time-out, so the default\n"
+         "time-out follows the line speed: the wire time of the 4-byte request and the 40-byte\n"
+         "answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan\n"
+         "takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address\n"
+         "where two or more devices answer at once (a garbled answer) is listed as such; with\n"
+         "--json each address is one object, {\"address\":\"11\",\"collision\":true} for those.\n"
+         "Exit status 3 when no device answered.\n"
+         "  --from HEX, --to HEX   the addresses to ask, 00..FE\n")},
     {Command::Apply,
      "apply [--set-address NEW] [--debounce DELAY] [--mode door|always]\n"
      "                   [--sensitivity VALUE] [--verify] [--broadcast]\n"
      "       counterctl [OPTION]... apply --profile FILE [--all [--from HEX] [--to HEX]] "
      "[--verify]",
-     "several writes in one call, or a profile to one device or the whole bus",
-     "Several writes in one call, in this order: debounce and mode, sensitivity, address\n"
-     "(last, so the others still reach the old address). With --verify each is read back\n"
-     "before the next. Stops at the first failure and names the step that failed.\n"
-     "\n"
-     "With --profile the values come from a device profile (see save-profile): the device's\n"
-     "settings are read first and only those that differ from the profile are written, in the\n"
-     "order above. A file that is no valid profile ends the command before the port is opened\n"
-     "(exit status 8), so nothing is sent. The output names what was written (\"nothing\"\n"
-     "when the device already matched).\n"
-     "\n"
-     "With --all the bus is scanned first (as scan, from --from to --to) and the profile is\n"
-     "applied to every device found, one after another, one result line (or JSON object) per\n"
-     "device: applied, equal, not-taken, no-answer, mismatch, or collision for an address that\n"
-     "more than one device answers (skipped: give each its own address first). The exit status\n"
-     "is the worst of the devices' (the highest), 3 when no device answered. A profile that\n"
-     "sets an address is not applied to several devices.\n"
-     "  --profile FILE         the values of a device profile\n"
-     "  --all                  every device the scan finds (with --profile)\n"
-     "  --from HEX, --to HEX   with --all: the addresses to scan, 00..FE\n"
-     "  --set-address NEW      as set-address\n"
-     "  --debounce DELAY       as set-debounce (0..255); --mode alone keeps the delay\n"
-     "  --mode door|always     the counting mode\n"
-     "  --sensitivity VALUE    as set-sensitivity (0..255)\n"
-     "  --verify               read every written value back\n"
-     "  --broadcast            as set-address\n"},
+     QT_TRANSLATE_NOOP("CliText",
+                       "several writes in one call, or a profile to one device or the whole bus"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Several writes in one call, in this order: debounce and mode, sensitivity, address\n"
+         "(last, so the others still reach the old address). With --verify each is read back\n"
+         "before the next. Stops at the first failure and names the step that failed.\n"
+         "\n"
+         "With --profile the values come from a device profile (see save-profile): the device's\n"
+         "settings are read first and only those that differ from the profile are written, in the\n"
+         "order above. A file that is no valid profile ends the command before the port is opened\n"
+         "(exit status 8), so nothing is sent. The output names what was written (\"nothing\"\n"
+         "when the device already matched).\n"
+         "\n"
+         "With --all the bus is scanned first (as scan, from --from to --to) and the profile is\n"
+         "applied to every device found, one after another, one result line (or JSON object) per\n"
+         "device: applied, equal, not-taken, no-answer, mismatch, or collision for an address "
+         "that\n"
+         "more than one device answers (skipped: give each its own address first). The exit "
+         "status\n"
+         "is the worst of the devices' (the highest), 3 when no device answered. A profile that\n"
+         "sets an address is not applied to several devices.\n"
+         "  --profile FILE         the values of a device profile\n"
+         "  --all                  every device the scan finds (with --profile)\n"
+         "  --from HEX, --to HEX   with --all: the addresses to scan, 00..FE\n"
+         "  --set-address NEW      as set-address\n"
+         "  --debounce DELAY       as set-debounce (0..255); --mode alone keeps the delay\n"
+         "  --mode door|always     the counting mode\n"
+         "  --sensitivity VALUE    as set-sensitivity (0..255)\n"
+         "  --verify               read every written value back\n"
+         "  --broadcast            as set-address\n")},
     {Command::SaveProfile, "save-profile FILE [--with-address] [--name TEXT] [--note TEXT]",
-     "save the device's settings as a profile",
-     "Reads the device's description, debounce delay, counting mode and sensitivity and writes\n"
-     "them to FILE as a device profile: a small JSON document (format\n"
-     "\"configutil-device-profile\", version 1) that apply --profile and diff-profile read, and\n"
-     "the window's \"Применить профиль…\" too. The profile records where it came from (the\n"
-     "description, the address that answered, the date in UTC). The file is replaced only once\n"
-     "the device has answered everything (exit status 8 when it cannot be written).\n"
-     "  --with-address         keep the device's address in the profile too (apply then gives\n"
-     "                         it to the one device it is applied to)\n"
-     "  --name TEXT            a name for the profile\n"
-     "  --note TEXT            a note kept with it\n"},
-    {Command::DiffProfile, "diff-profile FILE", "compare the device with a profile",
-     "Reads the device's settings and compares them with the profile in FILE; prints each\n"
-     "setting of the device, followed by the profile's value (profile_...) where the two\n"
-     "differ, and \"equal\". Exit status 0 when the device matches the profile, 7 when it\n"
-     "differs, 8 when FILE is no valid profile (nothing is sent then).\n"},
+     QT_TRANSLATE_NOOP("CliText", "save the device's settings as a profile"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Reads the device's description, debounce delay, counting mode and sensitivity and "
+         "writes\n"
+         "them to FILE as a device profile: a small JSON document (format\n"
+         "\"configutil-device-profile\", version 1) that apply --profile and diff-profile read, "
+         "and\n"
+         "the window's \"Применить профиль…\" too. The profile records where it came from (the\n"
+         "description, the address that answered, the date in UTC). The file is replaced only "
+         "once\n"
+         "the device has answered everything (exit status 8 when it cannot be written).\n"
+         "  --with-address         keep the device's address in the profile too (apply then gives\n"
+         "                         it to the one device it is applied to)\n"
+         "  --name TEXT            a name for the profile\n"
+         "  --note TEXT            a note kept with it\n")},
+    {Command::DiffProfile, "diff-profile FILE",
+     QT_TRANSLATE_NOOP("CliText", "compare the device with a profile"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Reads the device's settings and compares them with the profile in FILE; prints each\n"
+         "setting of the device, followed by the profile's value (profile_...) where the two\n"
+         "differ, and \"equal\". Exit status 0 when the device matches the profile, 7 when it\n"
+         "differs, 8 when FILE is no valid profile (nothing is sent then).\n")},
 };
 
 const CommandText* TextOf(Command command) {
@@ -137,46 +180,51 @@ const CommandText* TextOf(Command command) {
 }  // namespace
 
 std::string ProgramHelp() {
-    std::string s =
+    std::string s = TrCore(
+        "CliText",
         "Usage: counterctl [OPTION]... COMMAND [ARGUMENT]...\n"
         "Reads and configures a passenger-counting sensor on a serial line (RS-232/RS-485)\n"
         "from the shell: one command per action, for scripts, provisioning and bus scans. It\n"
         "sends the same request frames as the configutil window and uses the same config.ini,\n"
         "so without options it talks to the device the window talks to.\n"
         "\n"
-        "Commands:\n";
+        "Commands:\n");
     for (const CommandText& t : kCommandTexts) {
         std::string name = CommandName(t.command);
         name.resize(std::max<std::size_t>(name.size() + 2, 23), ' ');
-        s += "  " + name + t.summary + "\n";
+        s += "  " + name + TrCore("CliText", t.summary) + "\n";
     }
-    s += "  help [COMMAND]         this text, or the help of one command (also COMMAND --help)\n"
-         "\n"
-         "Options:\n";
-    s += OptionHelp(CliOptionTable(), 25);
-    s += "\n"
-         "Each command has its own help: counterctl COMMAND --help.\n"
-         "\n"
-         "Output is one fact per line, aligned, on standard output; errors go to standard error\n"
-         "with the device path and the operating system's reason. Values on the command line\n"
-         "are checked against their range and never clamped.\n"
-         "\n"
-         "Time-outs: every wait is bounded by --timeout (per attempt); a write to the port by\n"
-         "1000 ms plus 100 ms per byte. The scan's default time-out follows the line speed: the\n"
-         "wire time of a description request and its answer plus 20 ms (46 ms at 19200 bit/s).\n"
-         "\n"
-         "Exit status:\n"
-         "  0      success\n"
-         "  1      usage error (unknown command or option, a value out of range)\n"
-         "  2      the port cannot be opened, or is lost\n"
-         "  3      no answer within the time-out (late answers to earlier requests are passed\n"
-         "         over)\n"
-         "  4      an answer that does not match (wrong CRC, wrong address)\n"
-         "  5      a written value did not read back (--verify, or the device's echo)\n"
-         "  6      the new address is taken: a device answers there; nothing was written\n"
-         "  7      diff-profile: the device differs from the profile\n"
-         "  8      the profile file cannot be read or written, or is no valid profile\n"
-         "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n";
+    s += TrCore(
+        "CliText",
+        "  help [COMMAND]         this text, or the help of one command (also COMMAND --help)\n"
+        "\n"
+        "Options:\n");
+    s += OptionHelp(CliOptionTable(), 25, 0, "CliOptions");
+    s += TrCore(
+        "CliText",
+        "\n"
+        "Each command has its own help: counterctl COMMAND --help.\n"
+        "\n"
+        "Output is one fact per line, aligned, on standard output; errors go to standard error\n"
+        "with the device path and the operating system's reason. Values on the command line\n"
+        "are checked against their range and never clamped.\n"
+        "\n"
+        "Time-outs: every wait is bounded by --timeout (per attempt); a write to the port by\n"
+        "1000 ms plus 100 ms per byte. The scan's default time-out follows the line speed: the\n"
+        "wire time of a description request and its answer plus 20 ms (46 ms at 19200 bit/s).\n"
+        "\n"
+        "Exit status:\n"
+        "  0      success\n"
+        "  1      usage error (unknown command or option, a value out of range)\n"
+        "  2      the port cannot be opened, or is lost\n"
+        "  3      no answer within the time-out (late answers to earlier requests are passed\n"
+        "         over)\n"
+        "  4      an answer that does not match (wrong CRC, wrong address)\n"
+        "  5      a written value did not read back (--verify, or the device's echo)\n"
+        "  6      the new address is taken: a device answers there; nothing was written\n"
+        "  7      diff-profile: the device differs from the profile\n"
+        "  8      the profile file cannot be read or written, or is no valid profile\n"
+        "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n");
     return s;
 }
 
@@ -185,15 +233,18 @@ std::string CommandHelp(Command command) {
     if (t == nullptr) {
         return ProgramHelp();
     }
-    return "Usage: counterctl [OPTION]... " + std::string(t->usage) + "\n" + t->text +
-           "\nThe options of `counterctl --help` (--port, --address, --timeout, --json, ...)\n"
-           "apply as well.\n";
+    return TextArgs(TrCore("CliText", "Usage: counterctl [OPTION]... %1\n"), {t->usage}) +
+           TrCore("CliText", t->text) +
+           TrCore(
+               "CliText",
+               "\nThe options of `counterctl --help` (--port, --address, --timeout, --json, ...)\n"
+               "apply as well.\n");
 }
 
 std::string VersionText(const std::string& version) {
-    return "counterctl (configutil) " + version +
-           "\n"
-           "The command-line companion of the configutil configuration utility.\n";
+    return "counterctl (configutil) " + version + "\n" +
+           TrCore("CliText",
+                  "The command-line companion of the configutil configuration utility.\n");
 }
 
 std::string MessageLine(const std::string& message) {
@@ -202,7 +253,7 @@ std::string MessageLine(const std::string& message) {
 
 std::string UsageHint(Command command) {
     if (command == Command::None || command == Command::Help) {
-        return "Try 'counterctl --help'.";
+        return TrCore("CliText", "Try 'counterctl --help'.");
     }
-    return "Try 'counterctl " + CommandName(command) + " --help'.";
+    return TextArgs(TrCore("CliText", "Try 'counterctl %1 --help'."), {CommandName(command)});
 }

@@ -22,6 +22,7 @@
 #include "ProfileFile.h"
 #include "SettingsLocation.h"
 #include "TComPort.h"
+#include "TrCore.h"
 
 namespace {
 
@@ -45,6 +46,11 @@ std::string ModeText(std::uint8_t mode) {
     return "unknown (0x" + AddressText(mode) + ")";
 }
 
+// The mode's word as a message shows it, in the language of the message.
+std::string ModeName(std::uint8_t mode) {
+    return TrCore("ResultRecord", ModeText(mode).c_str());
+}
+
 // The description as the window shows it (up to a zero byte), code page 1251 to UTF-8, without
 // the blanks that pad it to 35 characters.
 std::string DescriptionText(const ByteString& description) {
@@ -54,7 +60,8 @@ std::string DescriptionText(const ByteString& description) {
 }
 
 // tr: counterctl
-const char* const kDeviceGone = "the device is gone (unplugged, or the line hung up)";
+const char* const kDeviceGone =
+    QT_TRANSLATE_NOOP("CommandRunner", "the device is gone (unplugged, or the line hung up)");
 const char* const kDeviceGoneState = "device gone";
 
 std::string Utc() {
@@ -70,10 +77,12 @@ std::optional<LoadedSettings> LoadSettings(const CliOptions& options, std::strin
     // The window's rule: only a regular file of a settings file's size is read, without waiting.
     OsError why;
     if (options.config && ini.Status(&why) != IniFileIo::ReadStatus::Ok) {
-        error = "cannot read the settings file " + *options.config + ": " + why.Reason();
+        error = TextArgs(TrCore("CommandRunner", "cannot read the settings file %1: %2"),
+                         {*options.config, why.Reason()});
         return std::nullopt;
     }
     ReadPortSettings(ini, loaded.settings);
+    loaded.language = ini.ReadValue(kCounterctlSection, "Language");
     return loaded;
 }
 
@@ -95,7 +104,9 @@ std::optional<ResolvedPort> ResolvePort(const CliOptions& options, std::string& 
         if (m.hasMatch()) {
             const int n = m.captured(1).toInt();
             if (n < 1 || n > 64) {
-                error = "there is no port " + *options.port + " (COM1..COM8 name devices)";
+                error = TextArgs(
+                    TrCore("CommandRunner", "there is no port %1 (COM1..COM8 name devices)"),
+                    {*options.port});
                 return std::nullopt;
             }
             r.settings.Port = static_cast<TPortType>(n - 1);
@@ -113,8 +124,10 @@ std::optional<ResolvedPort> ResolvePort(const CliOptions& options, std::string& 
 
     const std::string slot = "COM" + std::to_string(int(r.settings.Port) + 1);
     if (r.settings.Port >= kDevicePortCount) {
-        error = slot + " names no device (only COM1..COM8 are mapped to devices; settings file " +
-                QFile::encodeName(r.configPath).toStdString() + ")";
+        error = TextArgs(TrCore("CommandRunner",
+                                "%1 names no device (only COM1..COM8 are mapped to devices; "
+                                "settings file %2)"),
+                         {slot, QFile::encodeName(r.configPath).toStdString()});
         return std::nullopt;
     }
     const std::string& named = r.settings.PortNames[r.settings.Port];
@@ -165,8 +178,9 @@ int CommandRunner::Run(const ResolvedPort& port) {
                 break;
         }
     } catch (const EComPort& e) {
-        fail(portLabel_.toStdString() +
-             ": cannot write to the port (the device may be gone): " + e.Os().Reason());
+        fail(TextArgs(
+            TrCore("CommandRunner", "%1: cannot write to the port (the device may be gone): %2"),
+            {portLabel_.toStdString(), e.Os().Reason()}));
         return kExitPort;
     }
     return kExitUsage;
@@ -203,8 +217,9 @@ int CommandRunner::setAddress(std::uint8_t newAddress, bool report) {
         return rc;
     }
     if (a.Address != newAddress) {
-        fail("the device answered the new address " + AddressText(newAddress) + " with " +
-             AddressText(a.Address) + ": it was not taken");
+        fail(TextArgs(TrCore("CommandRunner",
+                             "the device answered the new address %1 with %2: it was not taken"),
+                      {AddressText(newAddress), AddressText(a.Address)}));
         return kExitVerify;
     }
     if (o_.verify) {
@@ -213,8 +228,10 @@ int CommandRunner::setAddress(std::uint8_t newAddress, bool report) {
             return rc;
         }
         if (back.Address != newAddress) {
-            fail("verification failed: the address reads back as " + AddressText(back.Address) +
-                 ", " + AddressText(newAddress) + " was written");
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "verification failed: the address reads back as %1, %2 was "
+                                 "written"),
+                          {AddressText(back.Address), AddressText(newAddress)}));
             return kExitVerify;
         }
     }
@@ -231,7 +248,7 @@ int CommandRunner::counters() {
               .Text("address", AddressText(a.Sender))
               .Number("in", a.In)
               .Number("out", a.Out)
-              .Text("door", DoorText(a.Door))
+              .Word("door", DoorText(a.Door))
               .Flag("reset", o_.reset));
     return kExitOk;
 }
@@ -244,7 +261,7 @@ int CommandRunner::debounce() {
     print(ResultRecord()
               .Text("address", AddressText(a.Sender))
               .Number("delay", a.JitterDelay)
-              .Text("mode", ModeText(a.JitterMode)));
+              .Word("mode", ModeText(a.JitterMode)));
     return kExitOk;
 }
 
@@ -265,16 +282,18 @@ int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint
                            a)) {
         return rc;
     }
-    const auto check = [&](const Answer& got, const char* how) {
+    // how: a pattern with %1 delay, %2 mode read, %3 delay, %4 mode written.
+    const auto check = [&](const Answer& got, const std::string& how) {
         if (got.JitterDelay == *delay && got.JitterMode == *mode) {
             return true;
         }
-        fail(std::string(how) + ": delay " + std::to_string(got.JitterDelay) + " mode " +
-             ModeText(got.JitterMode) + ", but delay " + std::to_string(*delay) + " mode " +
-             ModeText(*mode) + " was written");
+        fail(TextArgs(how, {std::to_string(got.JitterDelay), ModeName(got.JitterMode),
+                            std::to_string(*delay), ModeName(*mode)}));
         return false;
     };
-    if (!check(a, "the device answered the write with")) {
+    if (!check(a, TrCore("CommandRunner",
+                         "the device answered the write with: delay %1 mode %2, but delay %3 "
+                         "mode %4 was written"))) {
         return kExitVerify;
     }
     if (o_.verify) {
@@ -282,14 +301,16 @@ int CommandRunner::setDebounce(std::optional<int> delay, std::optional<std::uint
         if (const int rc = ask(ReadJitter(o_.address), back)) {
             return rc;
         }
-        if (!check(back, "verification failed: the device reads back")) {
+        if (!check(back, TrCore("CommandRunner",
+                                "verification failed: the device reads back: delay %1 mode %2, "
+                                "but delay %3 mode %4 was written"))) {
             return kExitVerify;
         }
     }
     if (report) {
         applied_.Text("address", AddressText(a.Sender));
     }
-    applied_.Number("delay", *delay).Text("mode", ModeText(*mode));
+    applied_.Number("delay", *delay).Word("mode", ModeText(*mode));
     return written(report);
 }
 
@@ -310,9 +331,11 @@ int CommandRunner::setSensitivity(int value, bool report) {
         return rc;
     }
     if (SensitivityValue(a.SensitivityByte) != value) {
-        fail("the device answered the write with sensitivity " +
-             std::to_string(SensitivityValue(a.SensitivityByte)) + ", but " +
-             std::to_string(value) + " was written");
+        fail(
+            TextArgs(TrCore("CommandRunner",
+                            "the device answered the write with sensitivity %1, but %2 was "
+                            "written"),
+                     {std::to_string(SensitivityValue(a.SensitivityByte)), std::to_string(value)}));
         return kExitVerify;
     }
     if (o_.verify) {
@@ -321,9 +344,11 @@ int CommandRunner::setSensitivity(int value, bool report) {
             return rc;
         }
         if (SensitivityValue(back.SensitivityByte) != value) {
-            fail("verification failed: the sensitivity reads back as " +
-                 std::to_string(SensitivityValue(back.SensitivityByte)) + ", " +
-                 std::to_string(value) + " was written");
+            fail(TextArgs(
+                TrCore("CommandRunner",
+                       "verification failed: the sensitivity reads back as %1, %2 was "
+                       "written"),
+                {std::to_string(SensitivityValue(back.SensitivityByte)), std::to_string(value)}));
             return kExitVerify;
         }
     }
@@ -347,23 +372,29 @@ int CommandRunner::checkAddressFree(std::uint8_t newAddress) {
         case ExchangeOutcome::Status::NoAnswer:
             return kExitOk;
         case ExchangeOutcome::Status::PortLost:
-            fail(portLabel_.toStdString() +
-                 ": the device is gone (unplugged, or the line hung up)");
+            fail(deviceGone());
             return kExitPort;
         case ExchangeOutcome::Status::Interrupted:
-            fail("interrupted");
+            fail(TrCore("CommandRunner", "interrupted"));
             return kExitInterrupted;
         case ExchangeOutcome::Status::Answered:
-            fail("address " + AddressText(newAddress) + " is taken: a device answers there (\"" +
-                 PlainText(DescriptionText(r.answer.Description)) + "\"); nothing was written");
+            fail(TextArgs(
+                TrCore("CommandRunner",
+                       "address %1 is taken: a device answers there (\"%2\"); nothing "
+                       "was written"),
+                {AddressText(newAddress), PlainText(DescriptionText(r.answer.Description))}));
             return kExitAddressTaken;
         case ExchangeOutcome::Status::Mismatch:
             break;
     }
-    fail("address " + AddressText(newAddress) + " is taken: " +
-         (r.garbled ? std::string("two or more devices answer there at once")
-                    : "a device answers there (" + r.reason + ")") +
-         "; nothing was written");
+    fail(r.garbled ? TextArgs(TrCore("CommandRunner",
+                                     "address %1 is taken: two or more devices answer there at "
+                                     "once; nothing was written"),
+                              {AddressText(newAddress)})
+                   : TextArgs(TrCore("CommandRunner",
+                                     "address %1 is taken: a device answers there (%2); nothing "
+                                     "was written"),
+                              {AddressText(newAddress), r.reason}));
     return kExitAddressTaken;
 }
 
@@ -387,8 +418,9 @@ int CommandRunner::apply() {
         steps.push_back({"address", [this] { return setAddress(*o_.applyAddress, false); }});
     }
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        stepPrefix_ = "apply: step " + std::to_string(i + 1) + " of " +
-                      std::to_string(steps.size()) + " (" + steps[i].name + ") failed: ";
+        stepPrefix_ = TextArgs(TrCore("CommandRunner", "apply: step %1 of %2 (%3) failed: "),
+                               {std::to_string(i + 1), std::to_string(steps.size()),
+                                TrCore("ResultRecord", steps[i].name)});
         if (const int rc = steps[i].run()) {
             return rc;
         }
@@ -416,9 +448,9 @@ int CommandRunner::watch() {
         csvRow(row);
     };
     const auto output = [this](const ResultRecord& record) {
-        std::fputs(o_.watchFormat == WatchFormat::Json ? record.Json().c_str()
-                                                       : record.Line().c_str(),
-                   out_);
+        std::fputs(
+            o_.watchFormat == WatchFormat::Json ? record.Json().c_str() : record.Line().c_str(),
+            out_);
         std::fflush(out_);
     };
     if (csv) {
@@ -429,12 +461,13 @@ int CommandRunner::watch() {
         if (link_.Lost()) {
             // Hours of logging outlive an unplug: say so once, wait for the same device, go on.
             const std::string time = Utc();
-            fail(time + " " + portLabel_.toStdString() + ": " + kDeviceGone +
-                 "; waiting for it to come back");
+            fail(time + " " +
+                 TextArgs(TrCore("CommandRunner", "%1; waiting for it to come back"),
+                          {deviceGone()}));
             if (csv) {
                 csvEvent(time, CountEvent::PortLost);
             } else {
-                output(ResultRecord().Text("time", time).Text("state", kDeviceGoneState));
+                output(ResultRecord().Text("time", time).Word("state", kDeviceGoneState));
             }
             if (!link_.WaitForDevice()) {
                 break;
@@ -469,8 +502,9 @@ int CommandRunner::watch() {
                 r.status == ExchangeOutcome::Status::NoAnswer ? kExitNoAnswer : kExitMismatch;
             fail(time + " " +
                  (r.status == ExchangeOutcome::Status::NoAnswer
-                      ? "no answer from " + addressLabel(o_.address) + " within " +
-                            std::to_string(timeoutMs()) + " ms" + PassedOverText(r.others)
+                      ? TextArgs(TrCore("CommandRunner", "no answer from %1 within %2 ms"),
+                                 {addressLabel(o_.address), std::to_string(timeoutMs())}) +
+                            PassedOverText(r.others)
                       : r.reason));
             continue;
         }
@@ -488,7 +522,7 @@ int CommandRunner::watch() {
                        .Text("address", AddressText(a.Sender))
                        .Number("in", a.In)
                        .Number("out", a.Out)
-                       .Text("door", DoorText(a.Door)));
+                       .Word("door", DoorText(a.Door)));
         }
     }
     // Ctrl+C or SIGTERM is the normal end of watch, also after failed polls; --count ends with
@@ -531,8 +565,10 @@ int CommandRunner::scan() {
                            .c_str(),
                        out_);
         } else {
-            std::fprintf(out_, "%s  two or more devices answer at this address (garbled answers)\n",
-                         AddressText(address).c_str());
+            std::fprintf(out_, "%s  %s\n", AddressText(address).c_str(),
+                         TrCore("CommandRunner",
+                                "two or more devices answer at this address (garbled answers)")
+                             .c_str());
         }
         std::fflush(out_);
     };
@@ -541,11 +577,12 @@ int CommandRunner::scan() {
         const ExchangeOutcome r = link_.Exchange(
             DeviceInfoRequest(static_cast<std::uint8_t>(address)), timeout, o_.retries);
         if (r.status == ExchangeOutcome::Status::Interrupted) {
-            fail("scan interrupted at address " + AddressText(static_cast<std::uint8_t>(address)));
+            fail(TextArgs(TrCore("CommandRunner", "scan interrupted at address %1"),
+                          {AddressText(static_cast<std::uint8_t>(address))}));
             return kExitInterrupted;
         }
         if (r.status == ExchangeOutcome::Status::PortLost) {
-            fail(portLabel_.toStdString() + ": " + kDeviceGone);
+            fail(deviceGone());
             return kExitPort;
         }
         ++asked;
@@ -561,13 +598,25 @@ int CommandRunner::scan() {
             collide(static_cast<std::uint8_t>(address));
         }
     }
-    const std::string several = collisions.empty() ? std::string()
-                                                   : ", " + std::to_string(collisions.size()) +
-                                                         " of them by several devices at once";
-    std::fprintf(err_, "scan: %zu of %d addresses answered%s (%s..%s, time-out %d ms, %.1f s)\n",
-                 found.size() + collisions.size(), asked, several.c_str(),
-                 AddressText(o_.from).c_str(), AddressText(o_.to).c_str(), timeout,
-                 static_cast<double>(clock.elapsed()) / 1000.0);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(clock.elapsed()) / 1000.0);
+    const std::vector<std::string> args = {std::to_string(found.size() + collisions.size()),
+                                           std::to_string(asked),
+                                           AddressText(o_.from),
+                                           AddressText(o_.to),
+                                           std::to_string(timeout),
+                                           seconds,
+                                           std::to_string(collisions.size())};
+    const std::string summary =
+        collisions.empty()
+            ? TextArgs(TrCore("CommandRunner",
+                              "scan: %1 of %2 addresses answered (%3..%4, time-out %5 ms, %6 s)"),
+                       {args[0], args[1], args[2], args[3], args[4], args[5]})
+            : TextArgs(TrCore("CommandRunner",
+                              "scan: %1 of %2 addresses answered, %7 of them by several devices "
+                              "at once (%3..%4, time-out %5 ms, %6 s)"),
+                       {args[0], args[1], args[2], args[3], args[4], args[5], args[6]});
+    std::fprintf(err_, "%s\n", summary.c_str());
     return found.empty() && collisions.empty() ? kExitNoAnswer : kExitOk;
 }
 
@@ -588,6 +637,12 @@ std::string FieldValue(ProfileField field, int value) {
     }
 }
 
+// FieldValue as a message shows it: the mode's word translated.
+std::string ShownValue(ProfileField field, int value) {
+    return field == ProfileField::Mode ? ModeName(static_cast<std::uint8_t>(value))
+                                       : FieldValue(field, value);
+}
+
 // The device's settings as a record, each setting followed by the profile's value where the two
 // differ ("profile_<key>").
 void AddSettings(ResultRecord& record, const ProfileOutcome& outcome,
@@ -595,13 +650,17 @@ void AddSettings(ResultRecord& record, const ProfileOutcome& outcome,
     const ProfileSettings& device = outcome.device;
     const auto add = [&](ProfileField field, int deviceValue, int wantedValue) {
         const std::string key = kFieldKeys[static_cast<int>(field)];
-        if (field == ProfileField::Mode || field == ProfileField::Address) {
+        if (field == ProfileField::Mode) {
+            record.Word(key, FieldValue(field, deviceValue));
+        } else if (field == ProfileField::Address) {
             record.Text(key, FieldValue(field, deviceValue));
         } else {
             record.Number(key, deviceValue);
         }
         if (deviceValue != wantedValue) {
-            if (field == ProfileField::Mode || field == ProfileField::Address) {
+            if (field == ProfileField::Mode) {
+                record.Word("profile_" + key, FieldValue(field, wantedValue));
+            } else if (field == ProfileField::Address) {
                 record.Text("profile_" + key, FieldValue(field, wantedValue));
             } else {
                 record.Number("profile_" + key, wantedValue);
@@ -645,19 +704,22 @@ int CommandRunner::runSession(ProfileSession& session) {
         case ProfileStatus::NotTaken:
             for (const ProfileChange& c : outcome.changes) {
                 if (c.after && !c.Took()) {
-                    fail(addressLabel(outcome.address) +
-                         " did not take the profile: " + kFieldKeys[static_cast<int>(c.field)] +
-                         " " + FieldValue(c.field, *c.after) + " after writing " +
-                         FieldValue(c.field, c.wanted));
+                    fail(TextArgs(TrCore("CommandRunner",
+                                         "%1 did not take the profile: %2 %3 after writing %4"),
+                                  {addressLabel(outcome.address),
+                                   TrCore("ResultRecord", kFieldKeys[static_cast<int>(c.field)]),
+                                   ShownValue(c.field, *c.after), ShownValue(c.field, c.wanted)}));
                 }
             }
             return kExitVerify;
         case ProfileStatus::Mismatch:
-            fail(addressLabel(outcome.address) + " answered another request than the one asked");
+            fail(TextArgs(TrCore("CommandRunner", "%1 answered another request than the one asked"),
+                          {addressLabel(outcome.address)}));
             return kExitMismatch;
         case ProfileStatus::Unusable:
-            fail(addressLabel(outcome.address) + " keeps the counting mode " +
-                 ModeText(outcome.device.mode) + ", which a profile cannot hold");
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "%1 keeps the counting mode %2, which a profile cannot hold"),
+                          {addressLabel(outcome.address), ModeName(outcome.device.mode)}));
             return kExitMismatch;
         default:
             return kExitOk;
@@ -679,14 +741,15 @@ int CommandRunner::saveProfile() {
     const QString file = QString::fromStdString(*o_.profile);
     OsError why;
     if (!WriteProfileFile(QFileInfo(file).filesystemFilePath(), profile, &why)) {
-        fail("cannot write the profile " + *o_.profile + ": " + why.Reason());
+        fail(TextArgs(TrCore("CommandRunner", "cannot write the profile %1: %2"),
+                      {*o_.profile, why.Reason()}));
         return kExitProfile;
     }
     ResultRecord record;
     record.Text("address", AddressText(outcome.sender))
         .Text("description", *profile.originDescription)
         .Number("delay", profile.settings.debounce)
-        .Text("mode", ModeText(profile.settings.mode))
+        .Word("mode", ModeText(profile.settings.mode))
         .Number("sensitivity", profile.settings.sensitivity);
     if (profile.settings.address) {
         record.Text("device_address", AddressText(*profile.settings.address));
@@ -711,9 +774,11 @@ int CommandRunner::diffProfile() {
 int CommandRunner::applyProfile() {
     const std::optional<std::uint8_t> newAddress = profile_->settings.address;
     if (newAddress && o_.address == BroadcastAddress && !o_.broadcast) {
-        fail("the profile sets the address " + AddressText(*newAddress) +
-             ", which would go to the broadcast address FF, which every device on the line "
-             "takes; give the device's --address, or --broadcast when it is alone on the line");
+        fail(TextArgs(TrCore("CommandRunner",
+                             "the profile sets the address %1, which would go to the broadcast "
+                             "address FF, which every device on the line takes; give the "
+                             "device's --address, or --broadcast when it is alone on the line"),
+                      {AddressText(*newAddress)}));
         return kExitUsage;
     }
     // A new address another device already answers to is refused before anything is written.
@@ -730,9 +795,9 @@ int CommandRunner::applyProfile() {
     ResultRecord record;
     record.Text("address", AddressText(outcome.sender))
         .Number("delay", profile_->settings.debounce)
-        .Text("mode", ModeText(profile_->settings.mode))
+        .Word("mode", ModeText(profile_->settings.mode))
         .Number("sensitivity", profile_->settings.sensitivity)
-        .Text("written", WrittenText(outcome));
+        .Words("written", WrittenText(outcome));
     if (o_.verify) {
         record.Flag("verified", true);
     }
@@ -742,8 +807,10 @@ int CommandRunner::applyProfile() {
 
 int CommandRunner::applyAll() {
     if (profile_->settings.address) {
-        fail("the profile sets the address " + AddressText(*profile_->settings.address) +
-             ": it cannot be given to several devices");
+        fail(TextArgs(TrCore("CommandRunner",
+                             "the profile sets the address %1: it cannot be given to several "
+                             "devices"),
+                      {AddressText(*profile_->settings.address)}));
         return kExitUsage;
     }
     std::vector<std::uint8_t> found;
@@ -766,11 +833,12 @@ int CommandRunner::applyAll() {
         record.Text("address", AddressText(address));
         int rc = kExitOk;
         if (collision) {
-            fail("address " + AddressText(address) +
-                 ": more than one device answers (their answers collide); skipped, give each "
-                 "its own address first");
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "address %1: more than one device answers (their answers "
+                                 "collide); skipped, give each its own address first"),
+                          {AddressText(address)}));
             rc = kExitMismatch;
-            record.Text("result", "collision");
+            record.Word("result", "collision");
         } else {
             ProfileSession session(ProfileTask::Apply, address, profile_->settings, o_.verify);
             rc = runSession(session);
@@ -779,10 +847,10 @@ int CommandRunner::applyAll() {
                                                    "mismatch",  "port-lost", "interrupted"};
             const ProfileOutcome& outcome = session.Outcome();
             const bool equal = outcome.status == ProfileStatus::Done && outcome.changes.empty();
-            record.Text("result", equal ? "equal" : kResults[static_cast<int>(outcome.status)]);
+            record.Word("result", equal ? "equal" : kResults[static_cast<int>(outcome.status)]);
             if (outcome.status == ProfileStatus::Done) {
                 ++applied;
-                record.Text("written", WrittenText(outcome));
+                record.Words("written", WrittenText(outcome));
                 if (o_.verify && !outcome.changes.empty()) {
                     record.Flag("verified", true);
                 }
@@ -795,10 +863,14 @@ int CommandRunner::applyAll() {
         }
         worst = std::max(worst, rc);
     }
-    std::fprintf(err_, "apply: the profile is on %d of %zu devices found\n", applied,
-                 devices.size());
+    std::fprintf(
+        err_, "%s\n",
+        TextArgs(TrCore("CommandRunner", "apply: the profile is on %1 of %2 devices found"),
+                 {std::to_string(applied), std::to_string(devices.size())})
+            .c_str());
     if (devices.empty()) {
-        fail("no device answered between " + AddressText(o_.from) + " and " + AddressText(o_.to));
+        fail(TextArgs(TrCore("CommandRunner", "no device answered between %1 and %2"),
+                      {AddressText(o_.from), AddressText(o_.to)}));
         return kExitNoAnswer;
     }
     return worst;
@@ -813,11 +885,11 @@ int CommandRunner::findDevices(std::vector<std::uint8_t>& found,
         const ExchangeOutcome r = link_.Exchange(DeviceInfoRequest(a), timeout, o_.retries);
         switch (r.status) {
             case ExchangeOutcome::Status::Interrupted:
-                fail("scan interrupted at address " + AddressText(a));
+                fail(TextArgs(TrCore("CommandRunner", "scan interrupted at address %1"),
+                              {AddressText(a)}));
                 return kExitInterrupted;
             case ExchangeOutcome::Status::PortLost:
-                fail(portLabel_.toStdString() +
-                     ": the device is gone (unplugged, or the line hung up)");
+                fail(deviceGone());
                 return kExitPort;
             case ExchangeOutcome::Status::Answered:
                 found.push_back(a);
@@ -852,30 +924,35 @@ int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
     }
     const ExchangeOutcome r = link_.Exchange(request, timeout, o_.retries);
     const std::string attempts =
-        r.attempts > 1 ? " (" + std::to_string(r.attempts) + " attempts)" : std::string();
+        r.attempts > 1
+            ? " " + TextArgs(TrCore("CommandRunner", "(%1 attempts)"), {std::to_string(r.attempts)})
+            : std::string();
     const std::string asked = addressLabel(ByteAt(request, 1));
     switch (r.status) {
         case ExchangeOutcome::Status::Answered:
             answer = r.answer;
             return kExitOk;
         case ExchangeOutcome::Status::NoAnswer:
-            fail("no answer from " + asked + " on " + portLabel_.toStdString() + " within " +
-                 std::to_string(timeout) + " ms" + attempts + PassedOverText(r.others));
+            fail(TextArgs(TrCore("CommandRunner", "no answer from %1 on %2 within %3 ms"),
+                          {asked, portLabel_.toStdString(), std::to_string(timeout)}) +
+                 attempts + PassedOverText(r.others));
             return kExitNoAnswer;
         case ExchangeOutcome::Status::Mismatch: {
             // Several devices answering the broadcast address at once garble the line.
-            const std::string hint = ByteAt(request, 1) == BroadcastAddress && r.others.empty()
-                                         ? "; if several devices share the line, give --address"
-                                         : std::string();
-            fail(portLabel_.toStdString() + ": " + r.reason + " (asked " + asked + ")" + attempts +
-                 hint);
+            const std::string hint =
+                ByteAt(request, 1) == BroadcastAddress && r.others.empty()
+                    ? TrCore("CommandRunner", "; if several devices share the line, give --address")
+                    : std::string();
+            fail(TextArgs(TrCore("CommandRunner", "%1: %2 (asked %3)"),
+                          {portLabel_.toStdString(), r.reason, asked}) +
+                 attempts + hint);
             return kExitMismatch;
         }
         case ExchangeOutcome::Status::PortLost:
-            fail(portLabel_.toStdString() + ": " + kDeviceGone);
+            fail(deviceGone());
             return kExitPort;
         case ExchangeOutcome::Status::Interrupted:
-            fail("interrupted");
+            fail(TrCore("CommandRunner", "interrupted"));
             return kExitInterrupted;
     }
     return kExitNoAnswer;
@@ -895,6 +972,11 @@ void CommandRunner::fail(const std::string& message) {
 }
 
 std::string CommandRunner::addressLabel(std::uint8_t address) const {
-    return address == BroadcastAddress ? "the broadcast address FF"
-                                       : "address " + AddressText(address);
+    return address == BroadcastAddress
+               ? TrCore("CommandRunner", "the broadcast address FF")
+               : TextArgs(TrCore("CommandRunner", "address %1"), {AddressText(address)});
+}
+
+std::string CommandRunner::deviceGone() const {
+    return portLabel_.toStdString() + ": " + TrCore("CommandRunner", kDeviceGone);
 }

@@ -17,10 +17,14 @@
 
 class DeviceLink;
 
+// counterctl's own section of config.ini (its Language key).
+constexpr const char* kCounterctlSection = "COUNTERCTL";
+
 // config.ini as both programs read it: the --config file, or the window's own.
 struct LoadedSettings {
     QString path;
     TPortSettings settings;
+    std::optional<std::string> language;  // Language in section COUNTERCTL, when present
 };
 // An error text when --config names a file that cannot be read.
 std::optional<LoadedSettings> LoadSettings(const CliOptions& options, std::string& error);
@@ -83,6 +87,8 @@ private:
     void print(const ResultRecord& record);
     void fail(const std::string& message);
     std::string addressLabel(std::uint8_t address) const;
+    // "<port>: the device is gone ...".
+    std::string deviceGone() const;
 
     const CliOptions& o_;
     DeviceLink& link_;

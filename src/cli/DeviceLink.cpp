@@ -7,6 +7,7 @@
 #include "ComPortSettings.h"
 #include "PortStatus.h"
 #include "TComPort.h"
+#include "TrCore.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
             outcome.garbled = true;  // the start of an answer that never ended
         }
         if (outcome.reason.empty()) {
-            outcome.reason = "an incomplete or garbled answer";
+            outcome.reason = TrCore("DeviceLink", "an incomplete or garbled answer");
         }
     } else {
         outcome.status = ExchangeOutcome::Status::NoAnswer;

@@ -112,14 +112,13 @@ std::string HelpLine(const char* shortName, const char* name, const char* value,
 }  // namespace option_parser_detail
 
 std::string OptionErrorText(const OptionError& error) {
-    // tr: counterctl
     switch (error.problem) {
         case OptionProblem::UnknownOption:
-            return "unknown option '" + error.written + "'";
+            return TextArgs(TrCore("OptionParser", "unknown option '%1'"), {error.written});
         case OptionProblem::MissingValue:
-            return "option " + error.option + " needs a value";
+            return TextArgs(TrCore("OptionParser", "option %1 needs a value"), {error.option});
         case OptionProblem::UnexpectedValue:
-            return "option " + error.option + " takes no value";
+            return TextArgs(TrCore("OptionParser", "option %1 takes no value"), {error.option});
         case OptionProblem::BadValue:
         case OptionProblem::BadArgument:
             return error.reason;

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "TrCore.h"
+
 // One option of a program's table. `Target` is the program's options struct.
 template <typename Target>
 struct Option {
@@ -90,10 +92,11 @@ std::string OptionErrorText(const OptionError& error);
 
 // The help lines of the rows with help: "  -h, --help VALUE" padded to `column`, then the help,
 // its further lines indented to `column`. `scope` filters the rows (only those whose scope equals
-// it).
+// it). With a `context`, each help text is translated (TrCore) in that context, where the table
+// marks it with QT_TRANSLATE_NOOP.
 template <typename Target>
 std::string OptionHelp(const std::vector<Option<Target>>& table, std::size_t column,
-                       unsigned long long scope = 0);
+                       unsigned long long scope = 0, const char* context = nullptr);
 
 // ----- implementation -----
 
@@ -162,11 +165,13 @@ OptionsRead ReadOptions(const std::vector<std::string>& args,
 
 template <typename Target>
 std::string OptionHelp(const std::vector<Option<Target>>& table, std::size_t column,
-                       unsigned long long scope) {
+                       unsigned long long scope, const char* context) {
     std::string text;
     for (const Option<Target>& row : table) {
         if (row.help != nullptr && row.scope == scope) {
-            text += option_parser_detail::HelpLine(row.shortName, row.name, row.value, row.help,
+            const std::string help =
+                context == nullptr ? std::string(row.help) : TrCore(context, row.help);
+            text += option_parser_detail::HelpLine(row.shortName, row.name, row.value, help.c_str(),
                                                    column);
         }
     }

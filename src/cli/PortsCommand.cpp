@@ -9,6 +9,7 @@
 #include "ExitCodes.h"
 #include "PresentPorts.h"
 #include "ResultRecord.h"
+#include "TrCore.h"
 
 int ListPorts(const CliOptions& options, std::FILE* out, std::FILE* err) {
     std::string error;
@@ -45,7 +46,8 @@ int ListPorts(const CliOptions& options, std::FILE* out, std::FILE* err) {
         first = false;
     }
     if (ports.isEmpty()) {
-        std::fprintf(err, "counterctl: no serial devices found\n");
+        std::fprintf(err, "counterctl: %s\n",
+                     TrCore("PortsCommand", "no serial devices found").c_str());
     }
     return kExitOk;
 }

@@ -5,8 +5,68 @@
 #include <cstdio>
 
 #include "Json.h"
+#include "TrCore.h"
 
 namespace {
+
+// tr: ResultRecord. The keys and words as the human-readable forms show them, translated through
+// TrCore with the key or word itself.
+[[maybe_unused]] const char* const kShownNames[] = {
+    QT_TRANSLATE_NOOP("ResultRecord", "address"),
+    QT_TRANSLATE_NOOP("ResultRecord", "description"),
+    QT_TRANSLATE_NOOP("ResultRecord", "in"),
+    QT_TRANSLATE_NOOP("ResultRecord", "out"),
+    QT_TRANSLATE_NOOP("ResultRecord", "door"),
+    QT_TRANSLATE_NOOP("ResultRecord", "reset"),
+    QT_TRANSLATE_NOOP("ResultRecord", "delay"),
+    QT_TRANSLATE_NOOP("ResultRecord", "mode"),
+    QT_TRANSLATE_NOOP("ResultRecord", "sensitivity"),
+    QT_TRANSLATE_NOOP("ResultRecord", "debounce"),
+    QT_TRANSLATE_NOOP("ResultRecord", "verified"),
+    QT_TRANSLATE_NOOP("ResultRecord", "path"),
+    QT_TRANSLATE_NOOP("ResultRecord", "by-id"),
+    QT_TRANSLATE_NOOP("ResultRecord", "manufacturer"),
+    QT_TRANSLATE_NOOP("ResultRecord", "serial"),
+    QT_TRANSLATE_NOOP("ResultRecord", "slot"),
+    QT_TRANSLATE_NOOP("ResultRecord", "true"),
+    QT_TRANSLATE_NOOP("ResultRecord", "false"),
+    QT_TRANSLATE_NOOP("ResultRecord", "open"),
+    QT_TRANSLATE_NOOP("ResultRecord", "closed"),
+    QT_TRANSLATE_NOOP("ResultRecord", "always"),
+    // watch, when the device is gone
+    QT_TRANSLATE_NOOP("ResultRecord", "state"),
+    QT_TRANSLATE_NOOP("ResultRecord", "device gone"),
+    // device profiles
+    QT_TRANSLATE_NOOP("ResultRecord", "saved"),
+    QT_TRANSLATE_NOOP("ResultRecord", "written"),
+    QT_TRANSLATE_NOOP("ResultRecord", "nothing"),
+    QT_TRANSLATE_NOOP("ResultRecord", "equal"),
+    QT_TRANSLATE_NOOP("ResultRecord", "device_address"),
+    QT_TRANSLATE_NOOP("ResultRecord", "profile_delay"),
+    QT_TRANSLATE_NOOP("ResultRecord", "profile_mode"),
+    QT_TRANSLATE_NOOP("ResultRecord", "profile_sensitivity"),
+    QT_TRANSLATE_NOOP("ResultRecord", "profile_device_address"),
+    QT_TRANSLATE_NOOP("ResultRecord", "result"),
+    QT_TRANSLATE_NOOP("ResultRecord", "applied"),
+    QT_TRANSLATE_NOOP("ResultRecord", "collision"),
+    QT_TRANSLATE_NOOP("ResultRecord", "differs"),
+    QT_TRANSLATE_NOOP("ResultRecord", "not-taken"),
+    QT_TRANSLATE_NOOP("ResultRecord", "no-answer"),
+    QT_TRANSLATE_NOOP("ResultRecord", "mismatch"),
+    QT_TRANSLATE_NOOP("ResultRecord", "port-lost"),
+    QT_TRANSLATE_NOOP("ResultRecord", "interrupted"),
+};
+
+std::string Shown(const std::string& name) {
+    return TrCore("ResultRecord", name.c_str());
+}
+
+// Characters, not bytes, of a UTF-8 text: the width of a label on a terminal.
+std::size_t Width(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
 
 std::string Escape(unsigned code) {
     char buf[8];
@@ -31,14 +91,42 @@ ResultRecord& ResultRecord::Flag(const std::string& key, bool value) {
     return *this;
 }
 
+ResultRecord& ResultRecord::Word(const std::string& key, const std::string& value) {
+    fields_.push_back({key, value, Type::Word});
+    return *this;
+}
+
+ResultRecord& ResultRecord::Words(const std::string& key, const std::string& value) {
+    fields_.push_back({key, value, Type::Words});
+    return *this;
+}
+
+std::string ResultRecord::HumanValue(const Field& f) {
+    if (f.type == Type::Words) {
+        static const std::string kComma = ", ";
+        std::string shown;
+        for (std::size_t start = 0; start <= f.value.size();) {
+            std::size_t end = f.value.find(kComma, start);
+            if (end == std::string::npos) {
+                end = f.value.size();
+            }
+            shown += (start == 0 ? "" : kComma) + Shown(f.value.substr(start, end - start));
+            start = end + kComma.size();
+        }
+        return shown;
+    }
+    return f.type == Type::Word || f.type == Type::Flag ? Shown(f.value) : PlainText(f.value);
+}
+
 std::string ResultRecord::Human() const {
     std::size_t width = 0;
     for (const Field& f : fields_) {
-        width = std::max(width, f.key.size());
+        width = std::max(width, Width(Shown(f.key)));
     }
     std::string out;
     for (const Field& f : fields_) {
-        out += f.key + ":" + std::string(width - f.key.size() + 2, ' ') + PlainText(f.value) + "\n";
+        const std::string key = Shown(f.key);
+        out += key + ":" + std::string(width - Width(key) + 2, ' ') + HumanValue(f) + "\n";
     }
     return out;
 }
@@ -49,7 +137,7 @@ std::string ResultRecord::Line() const {
         if (!out.empty()) {
             out += "  ";
         }
-        out += f.key == "time" ? f.value : f.key + " " + PlainText(f.value);
+        out += f.key == "time" ? f.value : Shown(f.key) + " " + HumanValue(f);
     }
     return out + "\n";
 }
@@ -60,7 +148,8 @@ std::string ResultRecord::Json() const {
         if (out.size() > 1) {
             out += ",";
         }
-        out += JsonString(f.key) + ":" + (f.type == Type::Text ? JsonString(f.value) : f.value);
+        const bool text = f.type == Type::Text || f.type == Type::Word || f.type == Type::Words;
+        out += JsonString(f.key) + ":" + (text ? JsonString(f.value) : f.value);
     }
     return out + "}\n";
 }

@@ -10,9 +10,16 @@ public:
     ResultRecord& Text(const std::string& key, const std::string& value);
     ResultRecord& Number(const std::string& key, long long value);
     ResultRecord& Flag(const std::string& key, bool value);
+    // A value from a fixed set of words ("open", "door"): a text in JSON and CSV, translated in
+    // the human-readable forms.
+    ResultRecord& Word(const std::string& key, const std::string& value);
+    // A list of such words joined by ", " ("delay, mode"): one text in JSON, each word
+    // translated in the human-readable forms.
+    ResultRecord& Words(const std::string& key, const std::string& value);
 
     // "key:   value" lines, values aligned; device texts as plain text (control characters
-    // shown as \xNN, never sent to the terminal).
+    // shown as \xNN, never sent to the terminal). Keys and words are translated in the two
+    // human-readable forms, never in JSON or CSV.
     std::string Human() const;
     // One line: "value-of-time  key value  key value ..." (watch).
     std::string Line() const;
@@ -22,7 +29,9 @@ public:
     bool Empty() const { return fields_.empty(); }
 
 private:
-    enum class Type { Text, Number, Flag };
+    enum class Type { Text, Number, Flag, Word, Words };
+    struct Field;
+    static std::string HumanValue(const Field& f);
     struct Field {
         std::string key;
         std::string value;  // as text; Number and Flag already in JSON form

@@ -18,6 +18,8 @@
 #include "ResultRecord.h"
 #include "TComPort.h"
 #include "TerminationSignals.h"
+#include "TrCore.h"
+#include "Translations.h"
 #include "Version.h"
 
 namespace {
@@ -31,18 +33,35 @@ int UsageError(const std::string& message, Command command) {
 // window's own diagnosis with its remedy (who holds a busy device, the group that gives access).
 std::string OpenFailure(const ResolvedPort& port, const QString& device, const EComPort& e) {
     const bool opening = e.Message().rfind(ComPortText::kOpen, 0) == 0;
-    const std::string what = opening ? "cannot open " : "cannot set the line settings of ";
+    const std::string what = opening
+                                 ? TrCore("counterctl", "cannot open %1: %2")
+                                 : TrCore("counterctl", "cannot set the line settings of %1: %2");
     const PortProblem problem =
         DiagnoseOpenFailure(QFile::encodeName(device).toStdString(), e.Code(), !opening);
-    return what + port.label.toStdString() + ": " + e.Os().Reason() +
+    return TextArgs(what, {port.label.toStdString(), e.Os().Reason()}) +
            (problem.reason.empty() ? std::string() : " (" + problem.reason + ")");
+}
+
+// The language of messages: --lang, else Language in the COUNTERCTL section of config.ini, else
+// the locale (English unless it is Russian). The command line is read here without regard to
+// its errors, which are reported once the language is known.
+Language MessageLanguage(const CliOptions& options) {
+    std::string ignored;
+    const std::optional<LoadedSettings> loaded = LoadSettings(options, ignored);
+    return ChooseLanguage(options.language, loaded ? loaded->language : std::nullopt,
+                          CurrentLocaleEnvironment(), Language::English);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const ParsedCommandLine parsed =
-        ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("counterctl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CONFIGUTIL_VERSION));
+
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const Translations translations(MessageLanguage(ParseCliOptions(args).options));
+    const ParsedCommandLine parsed = ParseCliOptions(args);
     const CliOptions& options = parsed.options;
     if (!parsed.error.empty()) {
         return UsageError(parsed.error, options.command);
@@ -57,10 +76,6 @@ int main(int argc, char* argv[]) {
                    stdout);
         return kExitOk;
     }
-
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("counterctl"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(CONFIGUTIL_VERSION));
 
     std::string error;
     if (!LoadSettings(options, error)) {
@@ -77,9 +92,10 @@ int main(int argc, char* argv[]) {
         const ProfileRead read = ReadProfileFile(
             QFileInfo(QString::fromStdString(*options.profile)).filesystemFilePath());
         if (!read.profile) {
-            std::fprintf(stderr, "counterctl: cannot use the profile %s: %s\n",
-                         PlainText(*options.profile).c_str(),
-                         PlainText(ProfileErrorText(read.error)).c_str());
+            std::fputs(MessageLine(TextArgs(TrCore("counterctl", "cannot use the profile %1: %2"),
+                                            {*options.profile, ProfileErrorText(read.error)}))
+                           .c_str(),
+                       stderr);
             return kExitProfile;
         }
         profile = read.profile;

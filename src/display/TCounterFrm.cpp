@@ -39,7 +39,7 @@ QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text, cons
 
 TCounterFrm::TCounterFrm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("CounterFrm"));
-    setWindowTitle(QStringLiteral("Режим поллинга"));
+    setWindowTitle(tr("Режим поллинга"));
     // Fixed-size dialog frame: system menu and close button, no minimise, maximise or help.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -57,13 +57,11 @@ TCounterFrm::TCounterFrm(QWidget* owner) : QDialog(owner) {
     setPalette(pal);
     setAutoFillBackground(true);
 
-    Label1 =
-        MakeHeading(this, "Label1", QStringLiteral("Количество входящих"), QRect(82, 1, 235, 24));
+    Label1 = MakeHeading(this, "Label1", tr("Количество входящих"), QRect(82, 1, 235, 24));
     for (int n = 1; n <= CounterRows::kPositions; ++n) {
         makeDigit(kDigitLefts[n - 1], kInTop, CounterRows::Name(true, n));
     }
-    Label2 = MakeHeading(this, "Label2", QStringLiteral("Количество выходящих"),
-                         QRect(75, 153, 253, 24));
+    Label2 = MakeHeading(this, "Label2", tr("Количество выходящих"), QRect(75, 153, 253, 24));
     for (int n = 1; n <= CounterRows::kPositions; ++n) {
         makeDigit(kDigitLefts[n - 1], kOutTop, CounterRows::Name(false, n));
     }

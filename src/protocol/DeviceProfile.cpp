@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Receiver.h"
+#include "TrCore.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ std::string Path(const std::string& parent, const std::string& name) {
 }
 
 // What a value is, for "a whole number is expected, found text".
+// Shown to the user, so in the user's language (JSON's own words stay as they are).
 std::string Found(const JsonValue& v) {
     switch (v.type) {
         case JsonValue::Type::Null:
@@ -27,13 +29,13 @@ std::string Found(const JsonValue& v) {
         case JsonValue::Type::Bool:
             return v.boolean ? "true" : "false";
         case JsonValue::Type::Number:
-            return "number " + v.text;
+            return TextArgs(TrCore("DeviceProfile", "number %1"), {v.text});
         case JsonValue::Type::String:
-            return "text";
+            return TrCore("DeviceProfile", "text");
         case JsonValue::Type::Array:
-            return "a list";
+            return TrCore("DeviceProfile", "a list");
         case JsonValue::Type::Object:
-            return "an object";
+            return TrCore("DeviceProfile", "an object");
     }
     return std::string();
 }
@@ -278,57 +280,67 @@ std::string ProfileModeName(std::uint8_t mode) {
 }
 
 std::string ProfileErrorText(const ProfileError& e) {
-    // tr: DeviceProfile (counterctl's English texts)
     static const char* const kJsonProblems[] = {
         "",
-        "the file is empty",
-        "the file ends in the middle of a value (cut off?)",
-        "unexpected character",
-        "a malformed number",
-        "a control character or a bad escape in a text",
-        "bytes that are not UTF-8",
-        "a field named twice",
-        "values nested too deep",
-        "more text after the document",
+        QT_TRANSLATE_NOOP("DeviceProfile", "the file is empty"),
+        QT_TRANSLATE_NOOP("DeviceProfile", "the file ends in the middle of a value (cut off?)"),
+        QT_TRANSLATE_NOOP("DeviceProfile", "unexpected character"),
+        QT_TRANSLATE_NOOP("DeviceProfile", "a malformed number"),
+        QT_TRANSLATE_NOOP("DeviceProfile", "a control character or a bad escape in a text"),
+        QT_TRANSLATE_NOOP("DeviceProfile", "bytes that are not UTF-8"),
+        QT_TRANSLATE_NOOP("DeviceProfile", "a field named twice"),
+        QT_TRANSLATE_NOOP("DeviceProfile", "values nested too deep"),
+        QT_TRANSLATE_NOOP("DeviceProfile", "more text after the document"),
     };
-    static const char* const kTypes[] = {"an object", "a whole number", "a text"};
+    static const char* const kTypes[] = {QT_TRANSLATE_NOOP("DeviceProfile", "an object"),
+                                         QT_TRANSLATE_NOOP("DeviceProfile", "a whole number"),
+                                         QT_TRANSLATE_NOOP("DeviceProfile", "a text")};
     switch (e.problem) {
         case ProfileProblem::None:
             return std::string();
         case ProfileProblem::FileMissing:
-            return "no such file";
+            return TrCore("DeviceProfile", "no such file");
         case ProfileProblem::FileUnreadable:
-            return "cannot be read" + (e.found.empty() ? std::string() : ": " + e.found);
+            return e.found.empty()
+                       ? TrCore("DeviceProfile", "cannot be read")
+                       : TextArgs(TrCore("DeviceProfile", "cannot be read: %1"), {e.found});
         case ProfileProblem::TooLarge:
-            return "not a device profile: " + e.found + " bytes, a profile has at most " +
-                   std::to_string(kProfileMaxBytes);
+            return TextArgs(
+                TrCore("DeviceProfile", "not a device profile: %1 bytes, a profile has at most %2"),
+                {e.found, std::to_string(kProfileMaxBytes)});
         case ProfileProblem::NotJson: {
-            std::string text = "not a JSON document: ";
-            text += kJsonProblems[static_cast<int>(e.json.problem)];
+            std::string problem =
+                TrCore("DeviceProfile", kJsonProblems[static_cast<int>(e.json.problem)]);
             if (!e.json.detail.empty()) {
-                text += " '" + e.json.detail + "'";
+                problem += " '" + e.json.detail + "'";
             }
-            if (e.json.problem != JsonProblem::Empty) {
-                text += " at line " + std::to_string(e.json.line) + ", column " +
-                        std::to_string(e.json.column);
+            if (e.json.problem == JsonProblem::Empty) {
+                return TextArgs(TrCore("DeviceProfile", "not a JSON document: %1"), {problem});
             }
-            return text;
+            return TextArgs(
+                TrCore("DeviceProfile", "not a JSON document: %1 at line %2, column %3"),
+                {problem, std::to_string(e.json.line), std::to_string(e.json.column)});
         }
         case ProfileProblem::NotProfile:
-            return std::string("not a device profile: ") +
-                   (e.found.empty() ? "no \"format\": \"" + std::string(kProfileFormat) + "\""
-                                    : "\"format\" is " + JsonQuoted(e.found) + ", not \"" +
-                                          kProfileFormat + "\"");
+            return e.found.empty()
+                       ? TextArgs(
+                             TrCore("DeviceProfile", "not a device profile: no \"format\": \"%1\""),
+                             {kProfileFormat})
+                       : TextArgs(TrCore("DeviceProfile",
+                                         "not a device profile: \"format\" is %1, not \"%2\""),
+                                  {JsonQuoted(e.found), kProfileFormat});
         case ProfileProblem::Missing:
-            return e.field + ": missing";
+            return TextArgs(TrCore("DeviceProfile", "%1: missing"), {e.field});
         case ProfileProblem::WrongType:
-            return e.field + ": " + kTypes[static_cast<int>(e.expected)] + " is expected, found " +
-                   e.found;
+            return TextArgs(
+                TrCore("DeviceProfile", "%1: %2 is expected, found %3"),
+                {e.field, TrCore("DeviceProfile", kTypes[static_cast<int>(e.expected)]), e.found});
         case ProfileProblem::OutOfRange:
-            return e.field + ": " + e.found + " is outside " + std::to_string(e.min) + ".." +
-                   std::to_string(e.max);
+            return TextArgs(TrCore("DeviceProfile", "%1: %2 is outside %3..%4"),
+                            {e.field, e.found, std::to_string(e.min), std::to_string(e.max)});
         case ProfileProblem::NotAllowed:
-            return e.field + ": " + JsonQuoted(e.found) + " is not one of " + e.allowed;
+            return TextArgs(TrCore("DeviceProfile", "%1: %2 is not one of %3"),
+                            {e.field, JsonQuoted(e.found), e.allowed});
     }
     return std::string();
 }

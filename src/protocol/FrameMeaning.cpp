@@ -7,6 +7,7 @@
 #include "Frame.h"
 #include "Receiver.h"
 #include "Requests.h"
+#include "TrCore.h"
 
 namespace {
 
@@ -18,52 +19,54 @@ void AppendHex(std::string& out, std::uint8_t b) {
 }
 
 std::string Bytes(std::size_t n) {
-    return "байт: " + std::to_string(n);
+    return TextArgs(TrCore("FrameMeaning", "байт: %1"), {std::to_string(n)});
 }
 
 std::string DoorText(std::uint8_t door) {
     switch (door) {
         case 0x00:
-            return "дверь закрыта";
+            return TrCore("FrameMeaning", "дверь закрыта");
         case 0x01:
-            return "дверь открыта";
+            return TrCore("FrameMeaning", "дверь открыта");
         default:
-            return "дверь " + AddressText(door);
+            return TextArgs(TrCore("FrameMeaning", "дверь %1"), {AddressText(door)});
     }
 }
 
 std::string ModeText(std::uint8_t mode) {
     switch (mode) {
         case 0x00:
-            return "считать по открытой двери";
+            return TrCore("FrameMeaning", "считать по открытой двери");
         case 0x01:
-            return "считать всегда";
+            return TrCore("FrameMeaning", "считать всегда");
         default:
-            return "режим " + AddressText(mode);
+            return TextArgs(TrCore("FrameMeaning", "режим %1"), {AddressText(mode)});
     }
 }
 
 std::string RequestText(const ByteString& f) {
     switch (ByteAt(f, 2)) {
         case CmdDeviceInfo:
-            return "описание устройства";
+            return TrCore("FrameMeaning", "описание устройства");
         case CmdReadAddress:
-            return "прочитать адрес";
+            return TrCore("FrameMeaning", "прочитать адрес");
         case CmdWriteAddress:
-            return "записать адрес " + AddressText(ByteAt(f, 3));
+            return TextArgs(TrCore("FrameMeaning", "записать адрес %1"),
+                            {AddressText(ByteAt(f, 3))});
         case CmdReadCounters:
-            return "прочитать счётчики";
+            return TrCore("FrameMeaning", "прочитать счётчики");
         case CmdReadCountersReset:
-            return "прочитать счётчики с обнулением";
+            return TrCore("FrameMeaning", "прочитать счётчики с обнулением");
         case CmdReadJitter:
-            return "прочитать дребезг";
+            return TrCore("FrameMeaning", "прочитать дребезг");
         case CmdWriteJitter:
-            return "записать дребезг " + std::to_string(ByteAt(f, 3)) + ", " +
-                   ModeText(ByteAt(f, 4));
+            return TextArgs(TrCore("FrameMeaning", "записать дребезг %1, %2"),
+                            {std::to_string(ByteAt(f, 3)), ModeText(ByteAt(f, 4))});
         case CmdReadSensitivity:
-            return "прочитать чувствительность";
+            return TrCore("FrameMeaning", "прочитать чувствительность");
         default:  // CmdWriteSensitivity: the value travels as 255 minus it
-            return "записать чувствительность " + std::to_string(SensitivityValue(ByteAt(f, 3)));
+            return TextArgs(TrCore("FrameMeaning", "записать чувствительность %1"),
+                            {std::to_string(SensitivityValue(ByteAt(f, 3)))});
     }
 }
 
@@ -73,18 +76,24 @@ std::string ResponseText(const ByteString& f) {
         a.Code == CmdWriteAddress || a.Code == CmdWriteJitter || a.Code == CmdWriteSensitivity;
     switch (a.Kind()) {
         case AnswerKind::Counters:
-            return "счётчики вход " + DecimalText(a.In) + ", выход " + DecimalText(a.Out) +
-                   ", код " + std::to_string(a.Code) + ", " + DoorText(a.Door);
+            return TextArgs(
+                TrCore("FrameMeaning", "счётчики вход %1, выход %2, код %3, %4"),
+                {DecimalText(a.In), DecimalText(a.Out), std::to_string(a.Code), DoorText(a.Door)});
         case AnswerKind::Address:
-            return std::string(written ? "записан адрес " : "адрес ") + AddressText(a.Address);
+            return TextArgs(written ? TrCore("FrameMeaning", "записан адрес %1")
+                                    : TrCore("FrameMeaning", "адрес %1"),
+                            {AddressText(a.Address)});
         case AnswerKind::Jitter:
-            return std::string(written ? "записан дребезг " : "дребезг ") +
-                   std::to_string(a.JitterDelay) + ", " + ModeText(a.JitterMode);
+            return TextArgs(written ? TrCore("FrameMeaning", "записан дребезг %1, %2")
+                                    : TrCore("FrameMeaning", "дребезг %1, %2"),
+                            {std::to_string(a.JitterDelay), ModeText(a.JitterMode)});
         case AnswerKind::Sensitivity:
-            return std::string(written ? "записана чувствительность " : "чувствительность ") +
-                   std::to_string(SensitivityValue(a.SensitivityByte));
+            return TextArgs(written ? TrCore("FrameMeaning", "записана чувствительность %1")
+                                    : TrCore("FrameMeaning", "чувствительность %1"),
+                            {std::to_string(SensitivityValue(a.SensitivityByte))});
         case AnswerKind::DeviceInfo:
-            return "описание «" + PrintableText(a.Description) + "»";
+            return TextArgs(TrCore("FrameMeaning", "описание «%1»"),
+                            {PrintableText(a.Description)});
     }
     return std::string();
 }
@@ -97,29 +106,32 @@ std::string FrameMeaning(const ByteString& frame) {
     }
     const std::uint8_t start = ByteAt(frame, 0);
     if (start != RequestStart && start != ResponseStart) {
-        return "не кадр: первый байт " + AddressText(start);
+        return TextArgs(TrCore("FrameMeaning", "не кадр: первый байт %1"), {AddressText(start)});
     }
     const bool request = start == RequestStart;
-    std::string text = request ? "запрос: " : "ответ: ";
+    std::string text =
+        request ? TrCore("FrameMeaning", "запрос: ") : TrCore("FrameMeaning", "ответ: ");
     if (frame.size() < 3) {
-        return text + "неполный кадр, " + Bytes(frame.size());
+        return text + TextArgs(TrCore("FrameMeaning", "неполный кадр, %1"), {Bytes(frame.size())});
     }
     const std::uint8_t code = ByteAt(frame, 2);
     const std::size_t length =
         request ? static_cast<std::size_t>(RequestLength(code)) : ResponseLength(code);
     if (length == 0) {
-        return text + "неизвестный код " + AddressText(code);
+        return text + TextArgs(TrCore("FrameMeaning", "неизвестный код %1"), {AddressText(code)});
     }
     if (frame.size() < length) {
-        return text + "неполный кадр, " + Bytes(frame.size()) + " из " + std::to_string(length);
+        return text + TextArgs(TrCore("FrameMeaning", "неполный кадр, %1 из %2"),
+                               {Bytes(frame.size()), std::to_string(length)});
     }
     text += request ? RequestText(frame) : ResponseText(frame);
     // A frame's CRC over all its bytes, its own CRC byte included, is 0.
     if (Crc8(frame, static_cast<int>(length)) != 0) {
-        text += ", неверная CRC";
+        text += TrCore("FrameMeaning", ", неверная CRC");
     }
     if (frame.size() > length) {
-        text += "; после кадра ещё " + Bytes(frame.size() - length);
+        text += TextArgs(TrCore("FrameMeaning", "; после кадра ещё %1"),
+                         {Bytes(frame.size() - length)});
     }
     return text;
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "PortPlatform.h"
+#include "TrCore.h"
 
 namespace PortPlatform {
 
@@ -154,37 +155,50 @@ std::optional<PortProblem> DiagnoseDevice(const std::string& path, int osError) 
     struct stat linkInfo {};
     const bool danglingLink = !exists && ::lstat(path.c_str(), &linkInfo) == 0;
     if (danglingLink) {
-        return PortProblem{PortState::NoDevice, "устройство не найдено: ссылка " + path +
-                                                    " никуда не указывает (адаптер не подключён?)"};
+        return PortProblem{PortState::NoDevice,
+                           TextArgs(TrCore("PortProblem",
+                                           "устройство не найдено: ссылка %1 никуда "
+                                           "не указывает (адаптер не подключён?)"),
+                                    {path})};
     }
     if (!exists || osError == ENOENT || osError == ENODEV || osError == ENXIO) {
-        return PortProblem{PortState::NoDevice, "устройство не найдено"};
+        return PortProblem{PortState::NoDevice, TrCore("PortProblem", "устройство не найдено")};
     }
     if (!S_ISCHR(info.st_mode) || osError == ENOTTY) {
-        return PortProblem{PortState::NotSerial, "это не последовательный порт: " + path +
-                                                     " не символьное устройство терминала"};
+        return PortProblem{PortState::NotSerial,
+                           TextArgs(TrCore("PortProblem",
+                                           "это не последовательный порт: %1 не "
+                                           "символьное устройство терминала"),
+                                    {path})};
     }
     if (osError == EACCES || osError == EPERM) {
         std::string group = DeviceGroup(path);
         if (group.empty() || group == "root") {
             group = "dialout";
         }
-        return PortProblem{PortState::NoAccess, "нет доступа: добавьте пользователя в группу " +
-                                                    group + " (sudo usermod -aG " + group +
-                                                    " $USER) и войдите снова"};
+        return PortProblem{PortState::NoAccess,
+                           TextArgs(TrCore("PortProblem",
+                                           "нет доступа: добавьте пользователя в "
+                                           "группу %1 (sudo usermod -aG %1 $USER) и "
+                                           "войдите снова"),
+                                    {group})};
     }
     if (osError == EBUSY) {
         const DeviceHolder holder = FindDeviceHolder(path);
         if (holder.staleLock) {
-            return PortProblem{PortState::Busy, "устаревший файл блокировки " + holder.lockFile +
-                                                    " от завершённого процесса: удалите его"};
+            return PortProblem{PortState::Busy,
+                               TextArgs(TrCore("PortProblem",
+                                               "устаревший файл блокировки %1 от "
+                                               "завершённого процесса: удалите его"),
+                                        {holder.lockFile})};
         }
         if (holder.pid != 0) {
             return PortProblem{PortState::Busy,
-                               "занято процессом " + std::to_string(holder.pid) +
+                               TextArgs(TrCore("PortProblem", "занято процессом %1"),
+                                        {std::to_string(holder.pid)}) +
                                    (holder.name.empty() ? "" : " (" + holder.name + ")")};
         }
-        return PortProblem{PortState::Busy, "занято другой программой"};
+        return PortProblem{PortState::Busy, TrCore("PortProblem", "занято другой программой")};
     }
     return std::nullopt;
 }

@@ -4,43 +4,45 @@
 #include <optional>
 
 #include "PortPlatform.h"
+#include "TrCore.h"
 
+// tr: PortProblem (the state words are translated where they are shown)
 const char* StateText(PortState state) {
     switch (state) {
         case PortState::Closed:
-            return "закрыт";
+            return QT_TRANSLATE_NOOP("PortProblem", "закрыт");
         case PortState::Open:
-            return "открыт";
+            return QT_TRANSLATE_NOOP("PortProblem", "открыт");
         case PortState::NoDevice:
-            return "нет устройства";
+            return QT_TRANSLATE_NOOP("PortProblem", "нет устройства");
         case PortState::NoAccess:
-            return "нет доступа";
+            return QT_TRANSLATE_NOOP("PortProblem", "нет доступа");
         case PortState::Busy:
-            return "занято";
+            return QT_TRANSLATE_NOOP("PortProblem", "занято");
         case PortState::NotSerial:
-            return "не порт";
+            return QT_TRANSLATE_NOOP("PortProblem", "не порт");
         case PortState::BadName:
-            return "неверное имя";
+            return QT_TRANSLATE_NOOP("PortProblem", "неверное имя");
         case PortState::Refused:
-            return "параметры не приняты";
+            return QT_TRANSLATE_NOOP("PortProblem", "параметры не приняты");
         case PortState::Failed:
             break;
     }
-    return "ошибка";
+    return QT_TRANSLATE_NOOP("PortProblem", "ошибка");
 }
 
 std::string DeviceNameProblem(const std::string& name) {
     if (name.find_first_not_of(" \t") == std::string::npos) {
-        return "имя устройства пустое";
+        return TrCore("PortProblem", "имя устройства пустое");
     }
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
-            return "имя устройства содержит управляющие символы";
+            return TrCore("PortProblem", "имя устройства содержит управляющие символы");
         }
     }
     if (name.front() == ' ' || name.back() == ' ' || name.front() == '\t' || name.back() == '\t') {
-        return "имя устройства начинается или кончается пробелом";
+        return TrCore("PortProblem", "имя устройства начинается или кончается пробелом");
     }
     return std::string();
 }
@@ -48,18 +50,22 @@ std::string DeviceNameProblem(const std::string& name) {
 PortProblem DiagnoseOpenFailure(const std::string& path, int osError, bool lineSettings) {
     if (path.empty()) {
         return {PortState::NoDevice,
-                "этот порт не связан с устройством: выберите COM 1 … COM 8 в «Параметры связи»"};
+                TrCore("PortProblem",
+                       "этот порт не связан с устройством: выберите COM 1 … COM 8 в "
+                       "«Параметры связи»")};
     }
     if (const std::string bad = DeviceNameProblem(path); !bad.empty()) {
         return {PortState::BadName, bad};
     }
     if (lineSettings) {
         return {PortState::Refused,
-                "устройство не принимает эти параметры линии: выберите другие скорость, биты или "
-                "управление потоком"};
+                TrCore("PortProblem",
+                       "устройство не принимает эти параметры линии: выберите другие скорость, "
+                       "биты или управление потоком")};
     }
     if (std::optional<PortProblem> seen = PortPlatform::DiagnoseDevice(path, osError)) {
         return *seen;
     }
-    return {PortState::Failed, "ошибка открытия (код " + std::to_string(osError) + ")"};
+    return {PortState::Failed,
+            TextArgs(TrCore("PortProblem", "ошибка открытия (код %1)"), {std::to_string(osError)})};
 }

@@ -1,5 +1,7 @@
 #include "PortStatus.h"
 
+#include <QCoreApplication>
+
 #include <QFileInfo>
 #include <QTimer>
 
@@ -60,19 +62,18 @@ QString PortStatus::LineText() const {
 
 QString PortStatus::TextWithoutNote() const {
     QString text = slotText() + QStringLiteral(" · ") + DeviceText() + QStringLiteral(" · ") +
-                   LineText() + QStringLiteral(" · ") + QString::fromUtf8(StateText(state_));
+                   LineText() + QStringLiteral(" · ") + stateWord();
     if (waiting_) {
-        text += QStringLiteral(" (отключено)");
+        text += tr(" (отключено)");
     }
     if (released_) {
-        text += QStringLiteral(" · освобождён");
+        text += tr(" · освобождён");
     }
     return text;
 }
 
 QString PortStatus::Text() const {
-    return notSent_ ? TextWithoutNote() + QStringLiteral(" · запрос не отправлен")
-                    : TextWithoutNote();
+    return notSent_ ? TextWithoutNote() + tr(" · запрос не отправлен") : TextWithoutNote();
 }
 
 void PortStatus::setState(PortState state, const QString& reason) {
@@ -95,10 +96,9 @@ void PortStatus::onOpened() {
     const QString text = slotText() + QStringLiteral(" ") + port_.OpenDevicePath() +
                          QStringLiteral(" ") + LineText();
     if (replugged) {
-        report(PortEvent::Replugged,
-               QStringLiteral("устройство снова подключено, порт открыт: ") + text);
+        report(PortEvent::Replugged, tr("устройство снова подключено, порт открыт: %1").arg(text));
     } else {
-        report(PortEvent::Opened, QStringLiteral("порт открыт: ") + text);
+        report(PortEvent::Opened, tr("порт открыт: %1").arg(text));
     }
 }
 
@@ -112,7 +112,7 @@ void PortStatus::onClosed() {
     } else {
         setState(PortState::Closed, QString());
     }
-    report(PortEvent::Closed, QStringLiteral("порт закрыт: ") + slotText());
+    report(PortEvent::Closed, tr("порт закрыт: %1").arg(slotText()));
 }
 
 void PortStatus::onOpenFailed(const QString& path, int osError, const QString& osReason,
@@ -146,10 +146,8 @@ void PortStatus::onDeviceLost() {
     waiting_ = true;
     lostAt_.start();
     setState(PortState::NoDevice,
-             QStringLiteral("устройство отключено: порт откроется сам, когда %1 появится снова")
-                 .arg(path));
-    const QString text =
-        slotText() + QStringLiteral(" ") + path + QStringLiteral(": устройство отключено");
+             tr("устройство отключено: порт откроется сам, когда %1 появится снова").arg(path));
+    const QString text = tr("%1 %2: устройство отключено").arg(slotText(), path);
     report(PortEvent::Lost, text);
     replugTimer_->start();
 }
@@ -180,9 +178,12 @@ void PortStatus::NoteNotSent() {
     }
     notSent_ = true;
     emit Changed();
-    report(PortEvent::NotSent, QStringLiteral("запрос не отправлен: порт %1 (%2)")
-                                   .arg(QString::fromUtf8(StateText(state_)),
-                                        reason_.isEmpty() ? slotText() : reason_));
+    report(PortEvent::NotSent, tr("запрос не отправлен: порт %1 (%2)")
+                                   .arg(stateWord(), reason_.isEmpty() ? slotText() : reason_));
+}
+
+QString PortStatus::stateWord() const {
+    return QCoreApplication::translate("PortProblem", StateText(state_));
 }
 
 void PortStatus::SetReleased(bool released) {

@@ -66,6 +66,8 @@ signals:
     void Event(PortEvent kind, const QString& text);
 
 private:
+    // The state word ("открыт", "нет доступа", ...) in the program's language.
+    QString stateWord() const;
     void onOpened();
     void onClosed();
     void onOpenFailed(const QString& path, int osError, const QString& osReason, bool lineSettings);

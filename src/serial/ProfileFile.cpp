@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "IniFileIo.h"
+#include "TrCore.h"
 
 ProfileRead ReadProfileFile(const std::filesystem::path& path) {
     ProfileRead result;
@@ -17,7 +18,7 @@ ProfileRead ReadProfileFile(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(status)) {
         // A FIFO or a device could be read for ever.
         result.error.problem = ProfileProblem::FileUnreadable;
-        result.error.found = "not a regular file";
+        result.error.found = TrCore("ProfileFile", "not a regular file");
         return result;
     }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);

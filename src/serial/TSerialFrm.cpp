@@ -127,7 +127,7 @@ E chosen(const QComboBox* combo, E current) {
 
 TSerialFrm::TSerialFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SerialFrm"));
-    setWindowTitle(QStringLiteral("Communication Settings"));
+    setWindowTitle(tr("Communication Settings"));
     setModal(true);
     // Dialog frame: title bar with close box only, no resizing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -138,48 +138,44 @@ TSerialFrm::TSerialFrm(QWidget* parent) : QDialog(parent) {
     setFixedSize(kClientWidth, kClientHeight);
 
     // ---- Common Settings ----
-    gbCommon = new QGroupBox(QStringLiteral("Common Settings"), this);
+    gbCommon = new QGroupBox(tr("Common Settings"), this);
     gbCommon->setObjectName(QStringLiteral("gbCommon"));
     gbCommon->setGeometry(8, 4, 379, 108);
 
-    lbPort = makeLabel(gbCommon, "lbPort", QStringLiteral("Comm Port"), QRect(12, 22, 64, 21));
+    lbPort = makeLabel(gbCommon, "lbPort", tr("Comm Port"), QRect(12, 22, 64, 21));
     QStringList ports;
     for (int i = 1; i <= kDevicePortCount; ++i) {
         ports << QStringLiteral("COM %1").arg(i);
     }
     cbPort = makeList(gbCommon, "cbPort", ports, QRect(80, 22, 100, 21), lbPort);
 
-    lbBaudRate =
-        makeLabel(gbCommon, "lbBaudRate", QStringLiteral("Baud Rate"), QRect(12, 50, 64, 21));
+    lbBaudRate = makeLabel(gbCommon, "lbBaudRate", tr("Baud Rate"), QRect(12, 50, 64, 21));
     QStringList rates;
     for (int i = 0; i < kBaudRateCount; ++i) {
         rates << QString::number(*BaudRateValue(static_cast<TBaudRate>(i)));
     }
     cbBaudRate = makeList(gbCommon, "cbBaudRate", rates, QRect(80, 50, 100, 21), lbBaudRate);
 
-    lbStopBits =
-        makeLabel(gbCommon, "lbStopBits", QStringLiteral("Stop Bits"), QRect(12, 78, 64, 21));
+    lbStopBits = makeLabel(gbCommon, "lbStopBits", tr("Stop Bits"), QRect(12, 78, 64, 21));
     cbStopBits = makeList(gbCommon, "cbStopBits",
                           {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")},
                           QRect(80, 78, 100, 21), lbStopBits);
 
-    lbDataBits =
-        makeLabel(gbCommon, "lbDataBits", QStringLiteral("Data Bits"), QRect(200, 22, 62, 21));
+    lbDataBits = makeLabel(gbCommon, "lbDataBits", tr("Data Bits"), QRect(200, 22, 62, 21));
     QStringList dataBits;
     for (int i = 0; i < kDataBitsCount; ++i) {
         dataBits << QString::number(*DataBitsValue(static_cast<TDataBits>(i)));
     }
     cbDataBits = makeList(gbCommon, "cbDataBits", dataBits, QRect(266, 22, 101, 21), lbDataBits);
 
-    lbParity = makeLabel(gbCommon, "lbParity", QStringLiteral("Parity"), QRect(200, 50, 62, 21));
-    cbParity = makeList(gbCommon, "cbParity",
-                        {QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even"),
-                         QStringLiteral("Mark"), QStringLiteral("Space")},
-                        QRect(266, 50, 101, 21), lbParity);
+    lbParity = makeLabel(gbCommon, "lbParity", tr("Parity"), QRect(200, 50, 62, 21));
+    cbParity =
+        makeList(gbCommon, "cbParity", {tr("None"), tr("Odd"), tr("Even"), tr("Mark"), tr("Space")},
+                 QRect(266, 50, 101, 21), lbParity);
 
     // ---- the device of the selected slot (beside the designed controls) ----
     cbPort->setItemDelegate(new RoleTextDelegate(kSlotDeviceRole, cbPort));
-    lbDevice = makeLabel(this, "lbDevice", QStringLiteral("Device"), QRect(20, 118, 60, 21));
+    lbDevice = makeLabel(this, "lbDevice", tr("Device"), QRect(20, 118, 60, 21));
     cbDevice = new QComboBox(this);
     cbDevice->setObjectName(QStringLiteral("cbDevice"));
     cbDevice->setEditable(true);
@@ -187,6 +183,7 @@ TSerialFrm::TSerialFrm(QWidget* parent) : QDialog(parent) {
     cbDevice->setGeometry(88, 118, 291, 21);
     cbDevice->setItemDelegate(new RoleTextDelegate(kDeviceDescriptionRole, cbDevice));
     lbDevice->setBuddy(cbDevice);
+    cbDevice->lineEdit()->setAccessibleName(lbDevice->text());  // the field a reader lands in
     lbDeviceInfo = new QLabel(this);
     lbDeviceInfo->setObjectName(QStringLiteral("lbDeviceInfo"));
     lbDeviceInfo->setTextFormat(Qt::PlainText);  // device texts are shown as they are
@@ -195,54 +192,48 @@ TSerialFrm::TSerialFrm(QWidget* parent) : QDialog(parent) {
     lbDeviceInfo->setGeometry(88, 142, 291, 40);  // three lines
 
     // ---- Flow Control ----
-    gbFlow = new QGroupBox(QStringLiteral("Flow Control"), this);
+    gbFlow = new QGroupBox(tr("Flow Control"), this);
     gbFlow->setObjectName(QStringLiteral("gbFlow"));
     gbFlow->setGeometry(8, 116 + kDeviceRowHeight, 379, 168);
 
-    rgRts = new QGroupBox(QStringLiteral("Rts input flow control"), gbFlow);
+    rgRts = new QGroupBox(tr("Rts input flow control"), gbFlow);
     rgRts->setObjectName(QStringLiteral("rgRts"));
     rgRts->setGeometry(8, 16, 124, 94);
     rtsButtons = makeRadioGroup(rgRts, "rbRts",
-                                {QStringLiteral("Disable"), QStringLiteral("Enable"),
-                                 QStringLiteral("Handshake"), QStringLiteral("Toggle")});
+                                {tr("Disable"), tr("Enable"), tr("Handshake"), tr("Toggle")});
 
-    rgDtr = new QGroupBox(QStringLiteral("Dtr input flow control"), gbFlow);
+    rgDtr = new QGroupBox(tr("Dtr input flow control"), gbFlow);
     rgDtr->setObjectName(QStringLiteral("rgDtr"));
     rgDtr->setGeometry(138, 16, 124, 94);
-    dtrButtons = makeRadioGroup(
-        rgDtr, "rbDtr",
-        {QStringLiteral("Disable"), QStringLiteral("Enable"), QStringLiteral("Handshake")});
+    dtrButtons = makeRadioGroup(rgDtr, "rbDtr", {tr("Disable"), tr("Enable"), tr("Handshake")});
 
     QFont presetFont = font;
     presetFont.setPixelSize(kPresetFontPixels);
-    SpeedButton1 = makeButton(gbFlow, "SpeedButton1", QStringLiteral("Hardware (Rts/Cts)"),
-                              QRect(268, 20, 103, 20));
-    SpeedButton2 = makeButton(gbFlow, "SpeedButton2", QStringLiteral("Hardware (Dtr/Dsr)"),
-                              QRect(268, 44, 103, 20));
-    SpeedButton3 = makeButton(gbFlow, "SpeedButton3", QStringLiteral("Software (Xon/Xoff)"),
-                              QRect(268, 68, 103, 20));
-    SpeedButton4 =
-        makeButton(gbFlow, "SpeedButton4", QStringLiteral("Clear all"), QRect(268, 92, 103, 20));
+    SpeedButton1 =
+        makeButton(gbFlow, "SpeedButton1", tr("Hardware (Rts/Cts)"), QRect(268, 20, 103, 20));
+    SpeedButton2 =
+        makeButton(gbFlow, "SpeedButton2", tr("Hardware (Dtr/Dsr)"), QRect(268, 44, 103, 20));
+    SpeedButton3 =
+        makeButton(gbFlow, "SpeedButton3", tr("Software (Xon/Xoff)"), QRect(268, 68, 103, 20));
+    SpeedButton4 = makeButton(gbFlow, "SpeedButton4", tr("Clear all"), QRect(268, 92, 103, 20));
     for (QPushButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
         b->setFont(presetFont);
     }
 
-    chkCtsFlow = makeCheck(gbFlow, "chkCtsFlow", QStringLiteral("Cts output flow control"),
-                           QRect(12, 118, 170, 17));
-    chkDsrFlow = makeCheck(gbFlow, "chkDsrFlow", QStringLiteral("Dsr output flow control"),
-                           QRect(12, 140, 170, 17));
-    chkXonXoffOut =
-        makeCheck(gbFlow, "chkXonXoffOut", QStringLiteral("Xon/Xoff output flow control"),
-                  QRect(192, 118, 180, 17));
-    chkXonXoffIn = makeCheck(gbFlow, "chkXonXoffIn", QStringLiteral("Xon/Xoff input flow control"),
+    chkCtsFlow =
+        makeCheck(gbFlow, "chkCtsFlow", tr("Cts output flow control"), QRect(12, 118, 170, 17));
+    chkDsrFlow =
+        makeCheck(gbFlow, "chkDsrFlow", tr("Dsr output flow control"), QRect(12, 140, 170, 17));
+    chkXonXoffOut = makeCheck(gbFlow, "chkXonXoffOut", tr("Xon/Xoff output flow control"),
+                              QRect(192, 118, 180, 17));
+    chkXonXoffIn = makeCheck(gbFlow, "chkXonXoffIn", tr("Xon/Xoff input flow control"),
                              QRect(192, 140, 180, 17));
 
     // ---- OK / Cancel ----
-    btOK =
-        makeButton(this, "btOK", QStringLiteral("OK"), QRect(228, 294 + kDeviceRowHeight, 75, 25));
+    btOK = makeButton(this, "btOK", tr("OK"), QRect(228, 294 + kDeviceRowHeight, 75, 25));
     btOK->setDefault(true);
-    btCancel = makeButton(this, "btCancel", QStringLiteral("Cancel"),
-                          QRect(312, 294 + kDeviceRowHeight, 75, 25));
+    btCancel =
+        makeButton(this, "btCancel", tr("Cancel"), QRect(312, 294 + kDeviceRowHeight, 75, 25));
 
     connect(btOK, &QPushButton::clicked, this, &TSerialFrm::accept);
     connect(cbPort, &QComboBox::currentIndexChanged, this, &TSerialFrm::onSlotChanged);
@@ -367,18 +358,18 @@ QString TSerialFrm::entryProblem(const QString& entry) const {
     }
     const QFileInfo info(entry);
     if (info.isSymLink() && !info.exists()) {
-        return QStringLiteral("ссылка никуда не указывает: устройство не подключено");
+        return tr("ссылка никуда не указывает: устройство не подключено");
     }
     PresentPort found;
     if (present_.Find(entry, &found)) {
         return QString();
     }
     if (!info.exists()) {
-        return QStringLiteral("устройство не найдено");
+        return tr("устройство не найдено");
     }
     // Where devices are nodes in the file system, a folder or a plain file is none.
     if (PortPlatform::kDevicesAreFileNodes && (info.isDir() || info.isFile())) {
-        return QStringLiteral("это не последовательный порт: не символьное устройство");
+        return tr("это не последовательный порт: не символьное устройство");
     }
     return QString();
 }

@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "",
                 "^counterctl: cannot open /nonexistent/counterctl-test-port: No such file or "
-                "directory \\(устройство не найдено\\)\\n$"},
+                "directory \\(device not found\\)\\n$"},
         CliCase{"com_slot_without_device",
                 {},
                 {"--port", "COM9", "info"},
@@ -608,8 +608,8 @@ TEST(Counterctl, PermissionDeniedIsPortFailure) {
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_TRUE(std::regex_search(
         run.err,
-        std::regex("^counterctl: cannot open /dev/pts/\\d+: Permission denied \\(нет доступа: "
-                   "добавьте пользователя в группу \\w+")))
+        std::regex("^counterctl: cannot open /dev/pts/\\d+: Permission denied \\(no access: "
+                   "add the user to the group \\w+")))
         << run.err;
 }
 
@@ -630,7 +630,7 @@ TEST(Counterctl, ComSlotsComeFromTheSettingsFile) {
     EXPECT_EQ(other.exitCode, 2);
     EXPECT_EQ(other.err,
               "counterctl: cannot open COM4 (/nonexistent/tty): No such file or directory "
-              "(устройство не найдено)\n");
+              "(device not found)\n");
     const CliRun unnamed = RunCli({COUNTERCTL_PATH, "--config", config, "--port", "COM8", "info"});
     EXPECT_EQ(unnamed.exitCode, 2);
     EXPECT_TRUE(std::regex_search(unnamed.err, std::regex("cannot open COM8 \\(/dev/ttyS7\\)")))

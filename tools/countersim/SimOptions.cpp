@@ -7,7 +7,9 @@
 
 #include "CounterBus.h"
 #include "DigitScan.h"
+#include "Language.h"
 #include "OptionParser.h"
+#include "TrCore.h"
 
 namespace {
 
@@ -76,56 +78,60 @@ std::vector<DeviceConfig> SimDevices(const SimOptions& options) {
 }
 
 std::string SimUsage() {
-    return "Usage: countersim [options]\n"
-           "\n"
-           "A simulated passenger counter on a pseudo-terminal. Prints the device path of the\n"
-           "pseudo-terminal on the first line of standard output, then answers requests on it\n"
-           "until SIGINT or SIGTERM. Programs may open and close the device any number of times.\n"
-           "\n"
-           "Device:\n"
-           "  --address N          bus address, 0..255 (decimal or 0x..); default 5. The device\n"
-           "                       answers its own address and the broadcast address 255\n"
-           "  --counters IN,OUT    start values of the two counters, 0..65535; default 0,0\n"
-           "  --no-motion          nobody passes: the counters change only by a reset\n"
-           "  --door open|closed   keep the door open or closed\n"
-           "  --door OPEN,CLOSED   door cycle in ms, starting closed; default 3000,5000\n"
-           "  --jitter D,M         debounce delay and counting mode, 0..255; default 10,0\n"
-           "  --sensitivity S      sensitivity threshold 0..255 (sent as 255-S); default 100\n"
-           "  --seed N             seed of the passenger traffic (same seed, same traffic)\n"
-           "  --devices A,B,...    several devices on one line (RS-485 bus), at these hexadecimal\n"
-           "                       addresses (00..FE, e.g. 05,11,2A); each has its own "
-           "description\n"
-           "                       and counters, the other device options apply to all. A\n"
-           "                       broadcast request answered by more than one device garbles the\n"
-           "                       line: the answers merge bit by bit (AND), as colliding drivers\n"
-           "                       do. An address given twice (05,11,11) puts two devices with\n"
-           "                       different descriptions on it: every answer to it collides\n"
-           "  --ignore-writes      settings locked: write requests are answered with the values\n"
-           "                       the device keeps"
-           "\n"
-           "Line behaviour, for tests:\n"
-           "  --late MS            answer MS milliseconds after the request\n"
-           "  --silent             never answer\n"
-           "  --bad-crc            answer with a wrong CRC byte\n"
-           "  --noise N            send N random bytes, never 0x1E, before each answer\n"
-           "  --raw-noise N        send N random bytes of any value before each answer\n"
-           "  --split N            send each answer in N pieces\n"
-           "  --gap MS             pause between the pieces of --split; default 20\n"
-           "  --vanish-after N     close the pseudo-terminal and end after N answers\n"
-           "  --max-seconds S      end after S seconds\n"
-           "\n"
-           "Other:\n"
-           "  --link PATH          create a symbolic link PATH to the device (an old link there\n"
-           "                       is replaced, any other file is left alone); removed at the end\n"
-           "  --verbose            log requests and answers on standard error\n"
-           "  --help               this text\n"
-           "  --version            print the version and exit\n"
-           "\n"
-           "Requests: 11 addr code [payload] crc; answers: 1E addr code payload crc "
-           "(CRC-8/MAXIM).\n"
-           "Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be "
-           "made,\n"
-           "2 for a bad command line.\n";
+    return TrCore(
+        "SimOptions",
+        "Usage: countersim [options]\n"
+        "\n"
+        "A simulated passenger counter on a pseudo-terminal. Prints the device path of the\n"
+        "pseudo-terminal on the first line of standard output, then answers requests on it\n"
+        "until SIGINT or SIGTERM. Programs may open and close the device any number of times.\n"
+        "\n"
+        "Device:\n"
+        "  --address N          bus address, 0..255 (decimal or 0x..); default 5. The device\n"
+        "                       answers its own address and the broadcast address 255\n"
+        "  --counters IN,OUT    start values of the two counters, 0..65535; default 0,0\n"
+        "  --no-motion          nobody passes: the counters change only by a reset\n"
+        "  --door open|closed   keep the door open or closed\n"
+        "  --door OPEN,CLOSED   door cycle in ms, starting closed; default 3000,5000\n"
+        "  --jitter D,M         debounce delay and counting mode, 0..255; default 10,0\n"
+        "  --sensitivity S      sensitivity threshold 0..255 (sent as 255-S); default 100\n"
+        "  --seed N             seed of the passenger traffic (same seed, same traffic)\n"
+        "  --devices A,B,...    several devices on one line (RS-485 bus), at these hexadecimal\n"
+        "                       addresses (00..FE, e.g. 05,11,2A); each has its own "
+        "description\n"
+        "                       and counters, the other device options apply to all. A\n"
+        "                       broadcast request answered by more than one device garbles the\n"
+        "                       line: the answers merge bit by bit (AND), as colliding drivers\n"
+        "                       do. An address given twice (05,11,11) puts two devices with\n"
+        "                       different descriptions on it: every answer to it collides\n"
+        "  --ignore-writes      settings locked: write requests are answered with the values\n"
+        "                       the device keeps"
+        "\n"
+        "Line behaviour, for tests:\n"
+        "  --late MS            answer MS milliseconds after the request\n"
+        "  --silent             never answer\n"
+        "  --bad-crc            answer with a wrong CRC byte\n"
+        "  --noise N            send N random bytes, never 0x1E, before each answer\n"
+        "  --raw-noise N        send N random bytes of any value before each answer\n"
+        "  --split N            send each answer in N pieces\n"
+        "  --gap MS             pause between the pieces of --split; default 20\n"
+        "  --vanish-after N     close the pseudo-terminal and end after N answers\n"
+        "  --max-seconds S      end after S seconds\n"
+        "\n"
+        "Other:\n"
+        "  --link PATH          create a symbolic link PATH to the device (an old link there\n"
+        "                       is replaced, any other file is left alone); removed at the end\n"
+        "  --verbose            log requests and answers on standard error\n"
+        "  --lang ru|en         the language of messages and help; default: the locale\n"
+        "                       (Russian for a Russian one, English otherwise)\n"
+        "  --help               this text\n"
+        "  --version            print the version and exit\n"
+        "\n"
+        "Requests: 11 addr code [payload] crc; answers: 1E addr code payload crc "
+        "(CRC-8/MAXIM).\n"
+        "Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be "
+        "made,\n"
+        "2 for a bad command line.\n");
 }
 
 namespace {
@@ -233,6 +239,11 @@ const std::vector<Option<SimOptions>>& SimOptionTable() {
         {"--silent", nullptr, nullptr, nullptr, SetFlag<&SimOptions::silent>},
         {"--bad-crc", nullptr, nullptr, nullptr, SetFlag<&SimOptions::badCrc>},
         {"--verbose", nullptr, nullptr, nullptr, SetFlag<&SimOptions::verbose>},
+        {"--lang", nullptr, "ru|en", nullptr,
+         [](SimOptions& o, const std::string& v) {
+             o.language = v;
+             return Taken(ParseLanguage(v).has_value());
+         }},
         {"--help", "-h", nullptr, nullptr, SetFlag<&SimOptions::help>},
         {"--version", nullptr, nullptr, nullptr, SetFlag<&SimOptions::version>},
         {"--ignore-writes", nullptr, nullptr, nullptr,
@@ -245,13 +256,13 @@ const std::vector<Option<SimOptions>>& SimOptionTable() {
 }
 
 std::string ErrorText(const OptionError& error) {
-    // tr: countersim
     switch (error.problem) {
         case OptionProblem::UnknownOption:
         case OptionProblem::BadArgument:
-            return "unknown option " + error.written;
+            return TextArgs(TrCore("SimOptions", "unknown option %1"), {error.written});
         case OptionProblem::BadValue:
-            return "bad value for " + error.option + ": '" + error.value + "'";
+            return TextArgs(TrCore("SimOptions", "bad value for %1: '%2'"),
+                            {error.option, error.value});
         default:
             return OptionErrorText(error);
     }

@@ -24,6 +24,7 @@ struct SimOptions {
     bool verbose = false;  // log requests and answers on stderr
     bool help = false;
     bool version = false;
+    std::string language;  // --lang ru|en; "" when not given
 };
 
 // Parses the arguments after the program name. Returns "" on success, else the error text.

@@ -24,8 +24,20 @@
 
 #include "CounterBus.h"
 #include "FrameMeaning.h"
+#include "Language.h"
 #include "SimOptions.h"
+#include "TrCore.h"
+#include "Translations.h"
 #include "Version.h"
+
+namespace {
+
+// "countersim: " and the message on standard error.
+void Error(const std::string& pattern, std::initializer_list<std::string> args) {
+    std::fprintf(stderr, "countersim: %s\n", TextArgs(pattern, args).c_str());
+}
+
+}  // namespace
 
 namespace {
 
@@ -69,20 +81,19 @@ public:
     bool start() {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-            std::fprintf(stderr, "countersim: cannot create a pseudo-terminal: %s\n",
-                         std::strerror(errno));
+            Error(TrCore("countersim", "cannot create a pseudo-terminal: %1"),
+                  {std::strerror(errno)});
             return false;
         }
         const char* name = ::ptsname(master_);
         if (name == nullptr) {
-            std::fprintf(stderr, "countersim: no slave name: %s\n", std::strerror(errno));
+            Error(TrCore("countersim", "no slave name: %1"), {std::strerror(errno)});
             return false;
         }
         slavePath_ = name;
         slave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (slave_ < 0) {
-            std::fprintf(stderr, "countersim: cannot open %s: %s\n", slavePath_.c_str(),
-                         std::strerror(errno));
+            Error(TrCore("countersim", "cannot open %1: %2"), {slavePath_, std::strerror(errno)});
             return false;
         }
         // Raw: no byte of a frame is translated, echoed or taken as a control character.
@@ -158,16 +169,15 @@ private:
         struct stat st {};
         if (::lstat(opt_.link.c_str(), &st) == 0) {
             if (!S_ISLNK(st.st_mode)) {
-                std::fprintf(stderr,
-                             "countersim: %s exists and is not a symbolic link; left alone\n",
-                             opt_.link.c_str());
+                Error(TrCore("countersim", "%1 exists and is not a symbolic link; left alone"),
+                      {opt_.link});
                 return false;
             }
             ::unlink(opt_.link.c_str());  // a link from an earlier run
         }
         if (::symlink(slavePath_.c_str(), opt_.link.c_str()) != 0) {
-            std::fprintf(stderr, "countersim: cannot create the link %s: %s\n", opt_.link.c_str(),
-                         std::strerror(errno));
+            Error(TrCore("countersim", "cannot create the link %1: %2"),
+                  {opt_.link, std::strerror(errno)});
             return false;
         }
         linked_ = true;
@@ -303,11 +313,16 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     SimOptions options;
-    const std::string error =
-        ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+    // Parsed once for --lang, then again with the messages in the language chosen.
+    ParseSimOptions(args, options);
+    const Translations translations(ChooseLanguage(options.language, std::nullopt,
+                                                   CurrentLocaleEnvironment(), Language::English));
+    options = SimOptions();
+    const std::string error = ParseSimOptions(args, options);
     if (!error.empty()) {
-        std::fprintf(stderr, "countersim: %s\nTry 'countersim --help'.\n", error.c_str());
+        Error(TrCore("countersim", "%1\nTry 'countersim --help'."), {error});
         return 2;
     }
     if (options.help) {

@@ -1,0 +1,2814 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>AnswerCheck</name>
+    <message>
+        <source>a %1 answer where a %2 answer was expected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an answer from address %1 where %2 was asked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an answer with a wrong CRC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an answer with an unknown command code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>more than 250 bytes without a valid answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>counters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>debounce</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; passed over a late %1 answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; passed over late %1 answers</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CliOptions</name>
+    <message>
+        <source>%1 &apos;%2&apos; is not a whole number (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is out of range %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not one or two hexadecimal digits (00..FF)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>counting mode &apos;%1&apos; is not &apos;door&apos; or &apos;always&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>baud rate &apos;%1&apos; is not one of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data bits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parity &apos;%1&apos; is not one of none, odd, even, mark, space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stop bits &apos;%1&apos; is not one of 1, 1.5, 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set-address needs the new address (NEW: 00..FF)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set-debounce needs the delay (DELAY: 0..255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>debounce delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set-sensitivity needs the value (VALUE: 0..255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FF is the broadcast address: a device given it answers only broadcasts; add --broadcast to write it anyway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the new address would go to the broadcast address FF, which every device on the line takes; give the device&apos;s --address, or --broadcast when it is alone on the line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the port is empty (give a device path or COM1..COM8)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time-out (ms)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>retries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the settings file name is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>interval (ms)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>language &apos;%1&apos; is not ru or en</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>option %1 does not belong to the command &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--csv and --json exclude each other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the scan range is empty: --from is above --to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the serial device: a path such as /dev/ttyUSB0, or COM1..COM8
+mapped through the &quot;PORT NAMES&quot; section of config.ini exactly
+as configutil maps it (default /dev/ttyS0..7); default: the
+port of config.ini</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,
+56000, 57600 or 115200; default: config.ini, else 19200</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5..8; default: config.ini, else 8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none, odd, even, mark or space; default: config.ini, else none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1, 1.5 or 2; default: config.ini, else 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device asked, 00..FF; default FF (the broadcast address,
+as the window&apos;s address field), which only a single device
+on the line may be asked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>how long to wait for each answer, 1..60000; default 300 (the
+window&apos;s answer time-out), for scan see below</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>send a request again up to N times (0..10) when no matching
+answer came; default 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one JSON object per result on standard output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the settings file; default config.ini beside the program when
+that folder is writable and not an installation (a portable
+copy), else ~/.config/configutil/config.ini, as configutil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the language of messages and help: Russian or English;
+default: the Language key of the COUNTERCTL section of
+config.ini, else the locale (Russian for a Russian one,
+English otherwise); JSON output never changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this help; with a command, the command&apos;s help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--profile excludes --set-address, --debounce, --mode and --sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>apply needs --profile FILE, or at least one of --set-address, --debounce, --mode, --sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--all needs --profile FILE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--all applies to every device the scan finds: --address does not go with it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--from and --to go with --all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 needs the profile file (FILE)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the profile file name is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CliText</name>
+    <message>
+        <source>read the device description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the device description (35 characters, code page 1251, shown as UTF-8 without
+the trailing blanks) and the address of the device that answered.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>read the device address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the device address. As in the window the request goes to the broadcast address
+FF unless --address is given, so only one device may be on the line.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>give the device a new address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>read the two counters and the door status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the two passenger counters (in, out, 0..65535) and the door status.
+  --reset                the device sets both counters to 0 after answering
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>read the debounce delay and the counting mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the debounce delay (0..255) and the counting mode (door: count while the door is
+open; always: count always).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write the debounce delay and the counting mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writes the debounce delay DELAY (0..255) and the counting mode. Without --mode the
+device&apos;s current mode is read first and kept.
+  --mode door|always     count while the door is open, or always
+  --verify               read the values back afterwards
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>read the sensor sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the sensor sensitivity (0..255).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write the sensor sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writes the sensor sensitivity VALUE (0..255).
+  --verify               read the value back afterwards
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>list the serial devices present and their COM slots</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the serial devices present: path, /dev/serial/by-id name, description,
+manufacturer, serial number, and which COMn slot of config.ini opens it. Opens no port.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>poll the counters, one line per poll, until Ctrl+C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>list the devices that answer on the bus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: counterctl [OPTION]... COMMAND [ARGUMENT]...
+Reads and configures a passenger-counting sensor on a serial line (RS-232/RS-485)
+from the shell: one command per action, for scripts, provisioning and bus scans. It
+sends the same request frames as the configutil window and uses the same config.ini,
+so without options it talks to the device the window talks to.
+
+Commands:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: counterctl [OPTION]... %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+The options of `counterctl --help` (--port, --address, --timeout, --json, ...)
+apply as well.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The command-line companion of the configutil configuration utility.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &apos;counterctl --help&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &apos;counterctl %1 --help&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  help [COMMAND]         this text, or the help of one command (also COMMAND --help)
+
+Options:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gives the device the new address NEW (00..FF). The request goes to --address; sent to
+the broadcast address FF, as the window sends it, every device on an RS-485 bus would
+take the new address, so that needs --broadcast, as does NEW = FF. NEW is asked for its
+description first: when any device answers there, nothing is written (exit status 6).
+  --verify               read the address back from NEW afterwards
+  --broadcast            allow the broadcast address as target or as NEW
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
+the devices that answered. Each silent address costs one time-out, so the default
+time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
+answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
+takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
+where two or more devices answer at once (a garbled answer) is listed as such; with
+--json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
+Exit status 3 when no device answered.
+  --from HEX, --to HEX   the addresses to ask, 00..FE
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polls the counters as the window&apos;s polling mode does, one line per poll with a UTC
+timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an
+answer prints its reason on standard error and polling goes on; after N polls the exit
+status is that of the last failed poll. When the device goes away (unplugged), watch says
+so once on standard error and as one record with the state &quot;device gone&quot; instead of the
+counters, waits for the same path or by-id link to name a device again, as the window
+does, and goes on polling it.
+  --interval MS          time between polls, 10..3600000; default 300
+  --count N              stop after N polls
+  --csv                  comma-separated values, the window&apos;s counting check layout:
+                         time,in,out,door,manual_in,manual_out,events (the manual
+                         columns empty; a missed poll is a row with no_answer, a loss
+                         one with port_lost)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>several writes in one call, or a profile to one device or the whole bus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Several writes in one call, in this order: debounce and mode, sensitivity, address
+(last, so the others still reach the old address). With --verify each is read back
+before the next. Stops at the first failure and names the step that failed.
+
+With --profile the values come from a device profile (see save-profile): the device&apos;s
+settings are read first and only those that differ from the profile are written, in the
+order above. A file that is no valid profile ends the command before the port is opened
+(exit status 8), so nothing is sent. The output names what was written (&quot;nothing&quot;
+when the device already matched).
+
+With --all the bus is scanned first (as scan, from --from to --to) and the profile is
+applied to every device found, one after another, one result line (or JSON object) per
+device: applied, equal, not-taken, no-answer, mismatch, or collision for an address that
+more than one device answers (skipped: give each its own address first). The exit status
+is the worst of the devices&apos; (the highest), 3 when no device answered. A profile that
+sets an address is not applied to several devices.
+  --profile FILE         the values of a device profile
+  --all                  every device the scan finds (with --profile)
+  --from HEX, --to HEX   with --all: the addresses to scan, 00..FE
+  --set-address NEW      as set-address
+  --debounce DELAY       as set-debounce (0..255); --mode alone keeps the delay
+  --mode door|always     the counting mode
+  --sensitivity VALUE    as set-sensitivity (0..255)
+  --verify               read every written value back
+  --broadcast            as set-address
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>save the device&apos;s settings as a profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the device&apos;s description, debounce delay, counting mode and sensitivity and writes
+them to FILE as a device profile: a small JSON document (format
+&quot;configutil-device-profile&quot;, version 1) that apply --profile and diff-profile read, and
+the window&apos;s &quot;Применить профиль…&quot; too. The profile records where it came from (the
+description, the address that answered, the date in UTC). The file is replaced only once
+the device has answered everything (exit status 8 when it cannot be written).
+  --with-address         keep the device&apos;s address in the profile too (apply then gives
+                         it to the one device it is applied to)
+  --name TEXT            a name for the profile
+  --note TEXT            a note kept with it
+</source>
+        <translation>Reads the device&apos;s description, debounce delay, counting mode and sensitivity and writes
+them to FILE as a device profile: a small JSON document (format
+&quot;configutil-device-profile&quot;, version 1) that apply --profile and diff-profile read, and
+the window&apos;s &quot;Apply Profile…&quot; too. The profile records where it came from (the
+description, the address that answered, the date in UTC). The file is replaced only once
+the device has answered everything (exit status 8 when it cannot be written).
+  --with-address         keep the device&apos;s address in the profile too (apply then gives
+                         it to the one device it is applied to)
+  --name TEXT            a name for the profile
+  --note TEXT            a note kept with it
+</translation>
+    </message>
+    <message>
+        <source>compare the device with a profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the device&apos;s settings and compares them with the profile in FILE; prints each
+setting of the device, followed by the profile&apos;s value (profile_...) where the two
+differ, and &quot;equal&quot;. Exit status 0 when the device matches the profile, 7 when it
+differs, 8 when FILE is no valid profile (nothing is sent then).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Each command has its own help: counterctl COMMAND --help.
+
+Output is one fact per line, aligned, on standard output; errors go to standard error
+with the device path and the operating system&apos;s reason. Values on the command line
+are checked against their range and never clamped.
+
+Time-outs: every wait is bounded by --timeout (per attempt); a write to the port by
+1000 ms plus 100 ms per byte. The scan&apos;s default time-out follows the line speed: the
+wire time of a description request and its answer plus 20 ms (46 ms at 19200 bit/s).
+
+Exit status:
+  0      success
+  1      usage error (unknown command or option, a value out of range)
+  2      the port cannot be opened, or is lost
+  3      no answer within the time-out (late answers to earlier requests are passed
+         over)
+  4      an answer that does not match (wrong CRC, wrong address)
+  5      a written value did not read back (--verify, or the device&apos;s echo)
+  6      the new address is taken: a device answers there; nothing was written
+  7      diff-profile: the device differs from the profile
+  8      the profile file cannot be read or written, or is no valid profile
+  130    interrupted by Ctrl+C (watch stops cleanly with 0)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>option &apos;--config&apos; needs a file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>option &apos;--config&apos; given twice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>option &apos;--lang&apos; takes ru or en</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>use FILE as the settings file instead of config.ini in its usual
+place; it is read and written by the same rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the language of the windows: Russian or English; by default
+the Language key of the settings file, else the locale
+(Russian for a Russian locale or none, English for others)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>print this help and exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>print the version and exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: configutil [--config FILE] [--lang ru|en] [Qt options]
+
+Configuration utility for a passenger-counting sensor on a serial line (RS-232 or
+RS-485, usually through a USB adapter). Opens the main window, which reads the device
+description, reads and sets the bus address, reads the counters and the door status,
+reads and writes the debounce delay, the counting mode and the sensitivity, and shows
+the counters live in a polling window.
+
+Options:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qt&apos;s own options (-platform NAME, -style NAME, -display DISPLAY, ...) are passed on
+to Qt.
+
+The settings are kept in config.ini beside the program (a portable copy) or in
+~/.config/configutil/, and saved when the program ends: by its menu, its close box,
+or SIGTERM, SIGINT or SIGHUP.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandRunner</name>
+    <message>
+        <source>cannot read the settings file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is no port %1 (COM1..COM8 name devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scan interrupted at address %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device is gone (unplugged, or the line hung up)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 names no device (only COM1..COM8 are mapped to devices; settings file %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: cannot write to the port (the device may be gone): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device answered the new address %1 with %2: it was not taken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verification failed: the address reads back as %1, %2 was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device answered the write with: delay %1 mode %2, but delay %3 mode %4 was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verification failed: the device reads back: delay %1 mode %2, but delay %3 mode %4 was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device answered the write with sensitivity %1, but %2 was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verification failed: the sensitivity reads back as %1, %2 was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1 is taken: a device answers there (&quot;%2&quot;); nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1 is taken: two or more devices answer there at once; nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1 is taken: a device answers there (%2); nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>apply: step %1 of %2 (%3) failed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; waiting for it to come back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer from %1 within %2 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>two or more devices answer at this address (garbled answers)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scan: %1 of %2 addresses answered (%3..%4, time-out %5 ms, %6 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scan: %1 of %2 addresses answered, %7 of them by several devices at once (%3..%4, time-out %5 ms, %6 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not take the profile: %2 %3 after writing %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 answered another request than the one asked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 keeps the counting mode %2, which a profile cannot hold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write the profile %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the profile sets the address %1, which would go to the broadcast address FF, which every device on the line takes; give the device&apos;s --address, or --broadcast when it is alone on the line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the profile sets the address %1: it cannot be given to several devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1: more than one device answers (their answers collide); skipped, give each its own address first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>apply: the profile is on %1 of %2 devices found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no device answered between %1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(%1 attempts)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer from %1 on %2 within %3 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; if several devices share the line, give --address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 (asked %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the broadcast address FF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceLink</name>
+    <message>
+        <source>an incomplete or garbled answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceProfile</name>
+    <message>
+        <source>number %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file ends in the middle of a value (cut off?)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected character</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a malformed number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a control character or a bad escape in a text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bytes that are not UTF-8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a field named twice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>values nested too deep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>more text after the document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a device profile: %1 bytes, a profile has at most %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a JSON document: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a JSON document: %1 at line %2, column %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a device profile: no &quot;format&quot;: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a device profile: &quot;format&quot; is %1, not &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 is expected, found %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside %3..%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 is not one of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrameMeaning</name>
+    <message>
+        <source>байт: %1</source>
+        <translation>bytes: %1</translation>
+    </message>
+    <message>
+        <source>дверь закрыта</source>
+        <translation>door closed</translation>
+    </message>
+    <message>
+        <source>дверь открыта</source>
+        <translation>door open</translation>
+    </message>
+    <message>
+        <source>дверь %1</source>
+        <translation>door %1</translation>
+    </message>
+    <message>
+        <source>считать по открытой двери</source>
+        <translation>count while the door is open</translation>
+    </message>
+    <message>
+        <source>считать всегда</source>
+        <translation>count always</translation>
+    </message>
+    <message>
+        <source>режим %1</source>
+        <translation>mode %1</translation>
+    </message>
+    <message>
+        <source>описание устройства</source>
+        <translation>device description</translation>
+    </message>
+    <message>
+        <source>прочитать адрес</source>
+        <translation>read address</translation>
+    </message>
+    <message>
+        <source>записать адрес %1</source>
+        <translation>write address %1</translation>
+    </message>
+    <message>
+        <source>прочитать счётчики</source>
+        <translation>read counters</translation>
+    </message>
+    <message>
+        <source>прочитать счётчики с обнулением</source>
+        <translation>read counters with reset</translation>
+    </message>
+    <message>
+        <source>прочитать дребезг</source>
+        <translation>read debounce</translation>
+    </message>
+    <message>
+        <source>записать дребезг %1, %2</source>
+        <translation>write debounce %1, %2</translation>
+    </message>
+    <message>
+        <source>прочитать чувствительность</source>
+        <translation>read sensitivity</translation>
+    </message>
+    <message>
+        <source>записать чувствительность %1</source>
+        <translation>write sensitivity %1</translation>
+    </message>
+    <message>
+        <source>счётчики вход %1, выход %2, код %3, %4</source>
+        <translation>counters in %1, out %2, code %3, %4</translation>
+    </message>
+    <message>
+        <source>записан адрес %1</source>
+        <translation>address written %1</translation>
+    </message>
+    <message>
+        <source>адрес %1</source>
+        <translation>address %1</translation>
+    </message>
+    <message>
+        <source>записан дребезг %1, %2</source>
+        <translation>debounce written %1, %2</translation>
+    </message>
+    <message>
+        <source>дребезг %1, %2</source>
+        <translation>debounce %1, %2</translation>
+    </message>
+    <message>
+        <source>записана чувствительность %1</source>
+        <translation>sensitivity written %1</translation>
+    </message>
+    <message>
+        <source>чувствительность %1</source>
+        <translation>sensitivity %1</translation>
+    </message>
+    <message>
+        <source>описание «%1»</source>
+        <translation>description “%1”</translation>
+    </message>
+    <message>
+        <source>не кадр: первый байт %1</source>
+        <translation>not a frame: first byte %1</translation>
+    </message>
+    <message>
+        <source>запрос: </source>
+        <translation>request: </translation>
+    </message>
+    <message>
+        <source>ответ: </source>
+        <translation>answer: </translation>
+    </message>
+    <message>
+        <source>неполный кадр, %1</source>
+        <translation>incomplete frame, %1</translation>
+    </message>
+    <message>
+        <source>неизвестный код %1</source>
+        <translation>unknown code %1</translation>
+    </message>
+    <message>
+        <source>неполный кадр, %1 из %2</source>
+        <translation>incomplete frame, %1 of %2</translation>
+    </message>
+    <message>
+        <source>, неверная CRC</source>
+        <translation>, wrong CRC</translation>
+    </message>
+    <message>
+        <source>; после кадра ещё %1</source>
+        <translation>; trailing %1</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxes</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>OptionParser</name>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>option %1 needs a value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>option %1 takes no value</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PortProblem</name>
+    <message>
+        <source>закрыт</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>открыт</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>нет устройства</source>
+        <translation>no device</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>no access</translation>
+    </message>
+    <message>
+        <source>занято</source>
+        <translation>busy</translation>
+    </message>
+    <message>
+        <source>не порт</source>
+        <translation>not a port</translation>
+    </message>
+    <message>
+        <source>неверное имя</source>
+        <translation>bad name</translation>
+    </message>
+    <message>
+        <source>параметры не приняты</source>
+        <translation>settings refused</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>имя устройства пустое</source>
+        <translation>the device name is empty</translation>
+    </message>
+    <message>
+        <source>имя устройства содержит управляющие символы</source>
+        <translation>the device name contains control characters</translation>
+    </message>
+    <message>
+        <source>имя устройства начинается или кончается пробелом</source>
+        <translation>the device name begins or ends with a blank</translation>
+    </message>
+    <message>
+        <source>этот порт не связан с устройством: выберите COM 1 … COM 8 в «Параметры связи»</source>
+        <translation>this port is not linked to a device: choose COM 1 … COM 8 in “Communication Settings”</translation>
+    </message>
+    <message>
+        <source>устройство не принимает эти параметры линии: выберите другие скорость, биты или управление потоком</source>
+        <translation>the device does not accept these line settings: choose another speed, other bits or flow control</translation>
+    </message>
+    <message>
+        <source>устройство не найдено: ссылка %1 никуда не указывает (адаптер не подключён?)</source>
+        <translation>device not found: the link %1 points nowhere (adapter not plugged in?)</translation>
+    </message>
+    <message>
+        <source>устройство не найдено</source>
+        <translation>device not found</translation>
+    </message>
+    <message>
+        <source>это не последовательный порт: %1 не символьное устройство терминала</source>
+        <translation>not a serial port: %1 is not a terminal character device</translation>
+    </message>
+    <message>
+        <source>нет доступа: добавьте пользователя в группу %1 (sudo usermod -aG %1 $USER) и войдите снова</source>
+        <translation>no access: add the user to the group %1 (sudo usermod -aG %1 $USER) and log in again</translation>
+    </message>
+    <message>
+        <source>устаревший файл блокировки %1 от завершённого процесса: удалите его</source>
+        <translation>stale lock file %1 of a process that has ended: delete it</translation>
+    </message>
+    <message>
+        <source>занято процессом %1</source>
+        <translation>held by process %1</translation>
+    </message>
+    <message>
+        <source>занято другой программой</source>
+        <translation>held by another program</translation>
+    </message>
+    <message>
+        <source>ошибка открытия (код %1)</source>
+        <translation>open error (code %1)</translation>
+    </message>
+</context>
+<context>
+    <name>PortStatus</name>
+    <message>
+        <source> (отключено)</source>
+        <translation> (unplugged)</translation>
+    </message>
+    <message>
+        <source> · запрос не отправлен</source>
+        <translation> · request not sent</translation>
+    </message>
+    <message>
+        <source>устройство снова подключено, порт открыт: %1</source>
+        <translation>device plugged in again, port open: %1</translation>
+    </message>
+    <message>
+        <source>порт открыт: %1</source>
+        <translation>port open: %1</translation>
+    </message>
+    <message>
+        <source>порт закрыт: %1</source>
+        <translation>port closed: %1</translation>
+    </message>
+    <message>
+        <source>устройство отключено: порт откроется сам, когда %1 появится снова</source>
+        <translation>device unplugged: the port reopens by itself when %1 is back</translation>
+    </message>
+    <message>
+        <source>%1 %2: устройство отключено</source>
+        <translation>%1 %2: device unplugged</translation>
+    </message>
+    <message>
+        <source>запрос не отправлен: порт %1 (%2)</source>
+        <translation>request not sent: port %1 (%2)</translation>
+    </message>
+    <message>
+        <source> · освобождён</source>
+        <translation> · released</translation>
+    </message>
+</context>
+<context>
+    <name>PortsCommand</name>
+    <message>
+        <source>no serial devices found</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFile</name>
+    <message>
+        <source>not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfileRunner</name>
+    <message>
+        <source>профиль</source>
+        <translation>profile</translation>
+    </message>
+</context>
+<context>
+    <name>ResultRecord</name>
+    <message>
+        <source>address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>door</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>debounce</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>by-id</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>manufacturer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>slot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>true</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>false</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>always</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>device gone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>equal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>device_address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>profile_delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>profile_mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>profile_sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>profile_device_address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>applied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>collision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not-taken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no-answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mismatch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>port-lost</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SimOptions</name>
+    <message>
+        <source>unknown option %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bad value for %1: &apos;%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: countersim [options]
+
+A simulated passenger counter on a pseudo-terminal. Prints the device path of the
+pseudo-terminal on the first line of standard output, then answers requests on it
+until SIGINT or SIGTERM. Programs may open and close the device any number of times.
+
+Device:
+  --address N          bus address, 0..255 (decimal or 0x..); default 5. The device
+                       answers its own address and the broadcast address 255
+  --counters IN,OUT    start values of the two counters, 0..65535; default 0,0
+  --no-motion          nobody passes: the counters change only by a reset
+  --door open|closed   keep the door open or closed
+  --door OPEN,CLOSED   door cycle in ms, starting closed; default 3000,5000
+  --jitter D,M         debounce delay and counting mode, 0..255; default 10,0
+  --sensitivity S      sensitivity threshold 0..255 (sent as 255-S); default 100
+  --seed N             seed of the passenger traffic (same seed, same traffic)
+  --devices A,B,...    several devices on one line (RS-485 bus), at these hexadecimal
+                       addresses (00..FE, e.g. 05,11,2A); each has its own description
+                       and counters, the other device options apply to all. A
+                       broadcast request answered by more than one device garbles the
+                       line: the answers merge bit by bit (AND), as colliding drivers
+                       do. An address given twice (05,11,11) puts two devices with
+                       different descriptions on it: every answer to it collides
+  --ignore-writes      settings locked: write requests are answered with the values
+                       the device keeps
+Line behaviour, for tests:
+  --late MS            answer MS milliseconds after the request
+  --silent             never answer
+  --bad-crc            answer with a wrong CRC byte
+  --noise N            send N random bytes, never 0x1E, before each answer
+  --raw-noise N        send N random bytes of any value before each answer
+  --split N            send each answer in N pieces
+  --gap MS             pause between the pieces of --split; default 20
+  --vanish-after N     close the pseudo-terminal and end after N answers
+  --max-seconds S      end after S seconds
+
+Other:
+  --link PATH          create a symbolic link PATH to the device (an old link there
+                       is replaced, any other file is left alone); removed at the end
+  --verbose            log requests and answers on standard error
+  --lang ru|en         the language of messages and help; default: the locale
+                       (Russian for a Russian one, English otherwise)
+  --help               this text
+  --version            print the version and exit
+
+Requests: 11 addr code [payload] crc; answers: 1E addr code payload crc (CRC-8/MAXIM).
+Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be made,
+2 for a bad command line.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TBusFrm</name>
+    <message>
+        <source>Устройства на линии</source>
+        <translation>Devices on the Line</translation>
+    </message>
+    <message>
+        <source>Найти устройства</source>
+        <translation>Find devices</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>%v из %m адресов</source>
+        <translation>%v of %m addresses</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Вход</source>
+        <translation>In</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Out</translation>
+    </message>
+    <message>
+        <source>Дверь</source>
+        <translation>Door</translation>
+    </message>
+    <message>
+        <source>Выбрать</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Дать новый адрес</source>
+        <translation>Set new address</translation>
+    </message>
+    <message>
+        <source>Адреса с</source>
+        <translation>Addresses from</translation>
+    </message>
+    <message>
+        <source>по</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Новый адрес выбранному устройству:</source>
+        <translation>New address for the selected device:</translation>
+    </message>
+    <message>
+        <source>Поиск прерван: устройство отключено от компьютера.</source>
+        <translation>Search interrupted: the device was disconnected from the computer.</translation>
+    </message>
+    <message>
+        <source>Запись адреса прервана: устройство отключено от компьютера.</source>
+        <translation>Address writing interrupted: the device was disconnected from the computer.</translation>
+    </message>
+    <message>
+        <source>Поиск спрашивает каждый адрес диапазона; время ожидания ответа — %1 мс.</source>
+        <translation>The search asks every address of the range; answer time-out %1 ms.</translation>
+    </message>
+    <message>
+        <source>Порт не открыт: %1</source>
+        <translation>Port not open: %1</translation>
+    </message>
+    <message>
+        <source>Диапазон адресов: от 00 до FE, шестнадцатеричные числа.</source>
+        <translation>Address range: 00 to FE, hexadecimal numbers.</translation>
+    </message>
+    <message>
+        <source>Поиск: спрашивается адрес %1.</source>
+        <translation>Search: asking address %1.</translation>
+    </message>
+    <message>
+        <source>поиск устройств</source>
+        <translation>device search</translation>
+    </message>
+    <message>
+        <source>Поиск прерван: порт закрыт.</source>
+        <translation>Search interrupted: the port is closed.</translation>
+    </message>
+    <message>
+        <source>Поиск прерван: ошибка записи в порт.</source>
+        <translation>Search interrupted: error writing to the port.</translation>
+    </message>
+    <message>
+        <source>Поиск остановлен на адресе %1.</source>
+        <translation>Search stopped at address %1.</translation>
+    </message>
+    <message>
+        <source>Найдено устройств: %1; адресов, где отвечают несколько: %2.</source>
+        <translation>Devices found: %1; addresses where several answer: %2.</translation>
+    </message>
+    <message>
+        <source>Порт сменился: найдите устройства снова.</source>
+        <translation>The port changed: find the devices again.</translation>
+    </message>
+    <message>
+        <source>несколько устройств отвечают на этот адрес</source>
+        <translation>several devices answer on this address</translation>
+    </message>
+    <message>
+        <source>открыта</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>закрыта</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>Новый адрес: от 00 до FE, шестнадцатеричное число.</source>
+        <translation>New address: 00 to FE, a hexadecimal number.</translation>
+    </message>
+    <message>
+        <source>У устройства уже адрес %1.</source>
+        <translation>The device already has address %1.</translation>
+    </message>
+    <message>
+        <source>Проверка: свободен ли адрес %1…</source>
+        <translation>Checking whether address %1 is free…</translation>
+    </message>
+    <message>
+        <source>проверка адреса %1</source>
+        <translation>checking address %1</translation>
+    </message>
+    <message>
+        <source>Адрес не записан: порт закрыт.</source>
+        <translation>Address not written: the port is closed.</translation>
+    </message>
+    <message>
+        <source>Адрес %1 занят: на нём отвечают несколько устройств. Устройству %2 адрес не записан.</source>
+        <translation>Address %1 is taken: several devices answer on it. The address was not written to device %2.</translation>
+    </message>
+    <message>
+        <source>Адрес %1 занят: на нём отвечает устройство. Устройству %2 адрес не записан.</source>
+        <translation>Address %1 is taken: a device answers on it. The address was not written to device %2.</translation>
+    </message>
+    <message>
+        <source>новый адрес устройству %1</source>
+        <translation>new address for device %1</translation>
+    </message>
+    <message>
+        <source>Устройство %1 получило адрес %2.</source>
+        <translation>Device %1 now has address %2.</translation>
+    </message>
+    <message>
+        <source>Устройство %1 не подтвердило новый адрес %2: найдите устройства снова.</source>
+        <translation>Device %1 did not confirm the new address %2: find the devices again.</translation>
+    </message>
+    <message>
+        <source>Первый адрес поиска</source>
+        <translation>First address to search</translation>
+    </message>
+    <message>
+        <source>Последний адрес поиска</source>
+        <translation>Last address to search</translation>
+    </message>
+    <message>
+        <source>Новый адрес выбранному устройству</source>
+        <translation>New address for the selected device</translation>
+    </message>
+    <message>
+        <source>Шестнадцатеричный адрес, от 00 до FE</source>
+        <translation>Hexadecimal address, 00 to FE</translation>
+    </message>
+    <message>
+        <source>Применить профиль к выбранным…</source>
+        <translation>Apply profile to selected…</translation>
+    </message>
+    <message>
+        <source>Применить профиль ко всем…</source>
+        <translation>Apply profile to all…</translation>
+    </message>
+</context>
+<context>
+    <name>TConfigUtilFrm</name>
+    <message>
+        <source>Configuration Utility</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>программа завершена, порт закрыт</source>
+        <translation>program ended, port closed</translation>
+    </message>
+    <message>
+        <source>программа завершена</source>
+        <translation>program ended</translation>
+    </message>
+    <message>
+        <source>Конфигурационная утилита</source>
+        <translation>Configuration Utility</translation>
+    </message>
+    <message>
+        <source>Описание устройства:</source>
+        <translation>Device description:</translation>
+    </message>
+    <message>
+        <source>Опросить устройство</source>
+        <translation>Query device</translation>
+    </message>
+    <message>
+        <source>Версия: 1.2</source>
+        <translation>Version: 1.2</translation>
+    </message>
+    <message>
+        <source>Квирела</source>
+        <translation>Kvirela</translation>
+    </message>
+    <message>
+        <source>Пассажиропоток</source>
+        <translation>Passenger flow</translation>
+    </message>
+    <message>
+        <source>Вертон</source>
+        <translation>Verton</translation>
+    </message>
+    <message>
+        <source>Адрес устройства (шестнадцатеричный параметр hex)</source>
+        <translation>Device address (hexadecimal value, hex)</translation>
+    </message>
+    <message>
+        <source>Прочитать адрес</source>
+        <translation>Read address</translation>
+    </message>
+    <message>
+        <source>Записать адрес</source>
+        <translation>Write address</translation>
+    </message>
+    <message>
+        <source>Текущие значения счетчиков</source>
+        <translation>Current counter values</translation>
+    </message>
+    <message>
+        <source>Количество входящих</source>
+        <translation>Passengers in</translation>
+    </message>
+    <message>
+        <source>Количество выходящих</source>
+        <translation>Passengers out</translation>
+    </message>
+    <message>
+        <source>Считать состояние счетчиков без обнуления</source>
+        <translation>Read counters without reset</translation>
+    </message>
+    <message>
+        <source>Считать состояние счетчиков с обнулением</source>
+        <translation>Read counters with reset</translation>
+    </message>
+    <message>
+        <source>Поллинг</source>
+        <translation>Polling</translation>
+    </message>
+    <message>
+        <source>Прочитать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Статус:</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>Параметры дребезга в мс*10</source>
+        <translation>Debounce settings in ms*10</translation>
+    </message>
+    <message>
+        <source>Задержка на дребезг (мс*4)</source>
+        <translation>Debounce delay (ms*4)</translation>
+    </message>
+    <message>
+        <source>Считать по открытой двери</source>
+        <translation>Count while door is open</translation>
+    </message>
+    <message>
+        <source>Считать всегда</source>
+        <translation>Count always</translation>
+    </message>
+    <message>
+        <source>Прочитать текущие</source>
+        <translation>Read current</translation>
+    </message>
+    <message>
+        <source>Записать новые</source>
+        <translation>Write new</translation>
+    </message>
+    <message>
+        <source>Параметры чувствительности</source>
+        <translation>Sensitivity settings</translation>
+    </message>
+    <message>
+        <source>Порог срабатывания датчика (max 0..255 min)</source>
+        <translation>Sensor sensitivity threshold (max 0..255 min)</translation>
+    </message>
+    <message>
+        <source>Параметры связи</source>
+        <translation>Communication Settings</translation>
+    </message>
+    <message>
+        <source>Журнал обмена</source>
+        <translation>Traffic Log</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>параметры линии: %1</source>
+        <translation>line settings: %1</translation>
+    </message>
+    <message>
+        <source>Статус: Дверь закрыта, запрещено измененин счетчика</source>
+        <translation>Status: Door closed, counting not allowed</translation>
+    </message>
+    <message>
+        <source>Статус: Дверь открыта, разрешено изменение счетчика</source>
+        <translation>Status: Door open, counting allowed</translation>
+    </message>
+    <message>
+        <source>Ошибка связи</source>
+        <translation>Communication Error</translation>
+    </message>
+    <message>
+        <source>Устройство не отвечает на запрос.</source>
+        <translation>The device does not answer the request.</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Вырезать</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Выделить все</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>%1 — нет ответа %2 с</source>
+        <translation>%1 — no answer for %2 s</translation>
+    </message>
+    <message>
+        <source>кнопка «%1»</source>
+        <translation>button “%1”</translation>
+    </message>
+    <message>
+        <source>опрос</source>
+        <translation>polling</translation>
+    </message>
+    <message>
+        <source>Порт I/O недоступен.<byte value="xd"/>
+Проверьте установленные параметры соединения.</source>
+        <translation>I/O port not available.<byte value="xd"/>
+Check the connection settings.</translation>
+    </message>
+    <message>
+        <source>порт не открыт: %1</source>
+        <translation>port not open: %1</translation>
+    </message>
+    <message>
+        <source>Поле ввода</source>
+        <translation>Input field</translation>
+    </message>
+    <message>
+        <source>Поле вывода</source>
+        <translation>Output field</translation>
+    </message>
+    <message>
+        <source>Адрес устройства</source>
+        <translation>Device address</translation>
+    </message>
+    <message>
+        <source>Адрес устройства на шине, две шестнадцатеричные цифры 00..FF; FF — широковещательный адрес</source>
+        <translation>The device&apos;s address on the bus, two hexadecimal digits 00..FF; FF is the broadcast address</translation>
+    </message>
+    <message>
+        <source>Задержка на дребезг</source>
+        <translation>Debounce delay</translation>
+    </message>
+    <message>
+        <source>Задержка на дребезг, 0..255 (мс*4)</source>
+        <translation>Debounce delay, 0..255 (ms*4)</translation>
+    </message>
+    <message>
+        <source>Порог срабатывания датчика</source>
+        <translation>Sensor sensitivity threshold</translation>
+    </message>
+    <message>
+        <source>Порог срабатывания датчика, 0..255: 0 — наибольшая чувствительность, 255 — наименьшая</source>
+        <translation>Sensor sensitivity threshold, 0..255: 0 is the highest sensitivity, 255 the lowest</translation>
+    </message>
+    <message>
+        <source>Прочитать описание устройства</source>
+        <translation>Read the device description</translation>
+    </message>
+    <message>
+        <source>Прочитать счётчики и состояние двери</source>
+        <translation>Read the counters and the door status</translation>
+    </message>
+    <message>
+        <source>Опрашивать счётчики каждые 300 мс в окне поллинга</source>
+        <translation>Poll the counters every 300 ms in the polling window</translation>
+    </message>
+    <message>
+        <source>Прочитать из устройства задержку на дребезг и режим счёта</source>
+        <translation>Read the debounce delay and the counting mode from the device</translation>
+    </message>
+    <message>
+        <source>Записать в устройство задержку на дребезг и режим счёта</source>
+        <translation>Write the debounce delay and the counting mode to the device</translation>
+    </message>
+    <message>
+        <source>Прочитать из устройства порог срабатывания датчика</source>
+        <translation>Read the sensor sensitivity threshold from the device</translation>
+    </message>
+    <message>
+        <source>Записать в устройство порог срабатывания датчика</source>
+        <translation>Write the sensor sensitivity threshold to the device</translation>
+    </message>
+    <message>
+        <source>Очистить поле вывода</source>
+        <translation>Clear the output field</translation>
+    </message>
+    <message>
+        <source>Устройства на линии</source>
+        <translation>Devices on the Line</translation>
+    </message>
+    <message>
+        <source>Отключиться от порта</source>
+        <translation>Disconnect from Port</translation>
+    </message>
+    <message>
+        <source>ответили несколько устройств — выберите адрес</source>
+        <translation>several devices answered — choose an address</translation>
+    </message>
+    <message>
+        <source>При поиске на линии найдено устройств: %1.</source>
+        <translation>Devices found on the line by the search: %1.</translation>
+    </message>
+    <message>
+        <source>На запрос к общему адресу FF ответили сразу несколько устройств (не меньше двух).</source>
+        <translation>Several devices (at least two) answered the request to the common address FF at once.</translation>
+    </message>
+    <message>
+        <source>«Записать адрес» отправляется на общий адрес FF: все устройства на линии получат адрес %1, и различить их будет нельзя. Одно устройство выбирается в окне «Устройства на линии» (Ctrl+B).</source>
+        <translation>“Write address” goes to the common address FF: every device on the line will get address %1, and they can no longer be told apart. Choose one device in the “Devices on the Line” window (Ctrl+B).</translation>
+    </message>
+    <message>
+        <source>Записать адрес %1 всем устройствам?</source>
+        <translation>Write address %1 to every device?</translation>
+    </message>
+    <message>
+        <source>Несколько устройств на линии</source>
+        <translation>Several Devices on the Line</translation>
+    </message>
+    <message>
+        <source>Записать всем</source>
+        <translation>Write to All</translation>
+    </message>
+    <message>
+        <source>Подключиться к порту</source>
+        <translation>Connect to Port</translation>
+    </message>
+    <message>
+        <source>порт освобождён по команде пользователя</source>
+        <translation>port released at the user&apos;s command</translation>
+    </message>
+    <message>
+        <source>Проверка счёта</source>
+        <translation>Counting Check</translation>
+    </message>
+    <message>
+        <source>проверка счёта</source>
+        <translation>counting check</translation>
+    </message>
+    <message>
+        <source>Сохранить профиль…</source>
+        <translation>Save Profile…</translation>
+    </message>
+    <message>
+        <source>Применить профиль…</source>
+        <translation>Apply Profile…</translation>
+    </message>
+    <message>
+        <source>Сохранить профиль</source>
+        <translation>Save Profile</translation>
+    </message>
+    <message>
+        <source>Профили устройств (*.json)</source>
+        <translation>Device profiles (*.json)</translation>
+    </message>
+    <message>
+        <source>Сохранение профиля</source>
+        <translation>Save Profile</translation>
+    </message>
+    <message>
+        <source>Профиль не сохранён: режим счёта устройства %1 не известен программе.</source>
+        <translation>Profile not saved: the counting mode of device %1 is unknown to the program.</translation>
+    </message>
+    <message>
+        <source>Профиль не сохранён: устройство %1 не ответило.</source>
+        <translation>Profile not saved: device %1 did not answer.</translation>
+    </message>
+    <message>
+        <source>Профиль устройства %1 сохранён в файл %2.</source>
+        <translation>The profile of device %1 was saved to the file %2.</translation>
+    </message>
+    <message>
+        <source>Применить профиль</source>
+        <translation>Apply Profile</translation>
+    </message>
+    <message>
+        <source>Профили устройств (*.json);;Все файлы (*)</source>
+        <translation>Device profiles (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Применение профиля</source>
+        <translation>Apply Profile</translation>
+    </message>
+    <message>
+        <source>Профиль не применён: файл %1 не прочитан.
+%2</source>
+        <translation>Profile not applied: the file %1 was not read.
+%2</translation>
+    </message>
+    <message>
+        <source>Профиль задаёт адрес устройства (%1) и применяется только к одному устройству.</source>
+        <translation>The profile sets the device address (%1) and applies to one device only.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1: %2.</source>
+        <translation>Could not write the file %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>TCountChart</name>
+    <message>
+        <source>перенос</source>
+        <translation>wrap</translation>
+    </message>
+    <message>
+        <source>сброс</source>
+        <translation>reset</translation>
+    </message>
+    <message>
+        <source>вх.</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>вых.</source>
+        <translation>out</translation>
+    </message>
+    <message>
+        <source>вошли (датчик)</source>
+        <translation>in (sensor)</translation>
+    </message>
+    <message>
+        <source>вышли (датчик)</source>
+        <translation>out (sensor)</translation>
+    </message>
+    <message>
+        <source>вошли (вручную)</source>
+        <translation>in (manual)</translation>
+    </message>
+    <message>
+        <source>вышли (вручную)</source>
+        <translation>out (manual)</translation>
+    </message>
+    <message>
+        <source>дверь открыта</source>
+        <translation>door open</translation>
+    </message>
+</context>
+<context>
+    <name>TCountCheckFrm</name>
+    <message>
+        <source>Проверка счёта</source>
+        <translation>Counting Check</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Новая проверка</source>
+        <translation>New Check</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт…</source>
+        <translation>Save Report…</translation>
+    </message>
+    <message>
+        <source>+1 вошёл</source>
+        <translation>+1 in</translation>
+    </message>
+    <message>
+        <source>+1 вышел</source>
+        <translation>+1 out</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Датчик</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Вручную</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Точность</source>
+        <translation>Accuracy</translation>
+    </message>
+    <message>
+        <source>Вошли</source>
+        <translation>In</translation>
+    </message>
+    <message>
+        <source>Вышли</source>
+        <translation>Out</translation>
+    </message>
+    <message>
+        <source>Всего</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Клавиши: ↑ или + — вошёл, ↓ или − — вышел, Backspace или Ctrl+Z — отменить последнее нажатие.
+Ошибка = |датчик − вручную| / вручную; точность = 100 % − ошибка. «—»: ручного счёта ещё нет, а датчик уже насчитал; пока оба 0, точность 100 %.</source>
+        <translation>Keys: ↑ or + — one in, ↓ or − — one out, Backspace or Ctrl+Z — undo the last press.
+Error = |sensor − manual| / manual; accuracy = 100 % − error. “—”: no manual count yet while the sensor has counted; while both are 0, accuracy is 100 %.</translation>
+    </message>
+    <message>
+        <source>Проверка не идёт.</source>
+        <translation>No check running.</translation>
+    </message>
+    <message>
+        <source>Устройство %1 · %2 · %3 · ответов: %4</source>
+        <translation>Device %1 · %2 · %3 · answers: %4</translation>
+    </message>
+    <message>
+        <source>идёт проверка</source>
+        <translation>check running</translation>
+    </message>
+    <message>
+        <source>проверка остановлена</source>
+        <translation>check stopped</translation>
+    </message>
+    <message>
+        <source> · порт отдан другим программам, опрос приостановлен</source>
+        <translation> · port handed to other programs, polling paused</translation>
+    </message>
+    <message>
+        <source> · нет ответа %1 с</source>
+        <translation> · no answer for %1 s</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Файл не записывается: %1</source>
+        <translation>The file cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>Устройство: %1, адрес %2</source>
+        <translation>Device: %1, address %2</translation>
+    </message>
+    <message>
+        <source>(описание не прочитано)</source>
+        <translation>(description not read)</translation>
+    </message>
+    <message>
+        <source>задержка на дребезг %1 (мс*4), %2</source>
+        <translation>debounce delay %1 (ms*4), %2</translation>
+    </message>
+    <message>
+        <source>считать по открытой двери</source>
+        <translation>count while the door is open</translation>
+    </message>
+    <message>
+        <source>считать всегда</source>
+        <translation>count always</translation>
+    </message>
+    <message>
+        <source>режим 0x%1</source>
+        <translation>mode 0x%1</translation>
+    </message>
+    <message>
+        <source>задержка на дребезг не прочитана</source>
+        <translation>debounce delay not read</translation>
+    </message>
+    <message>
+        <source>порог срабатывания %1</source>
+        <translation>sensitivity threshold %1</translation>
+    </message>
+    <message>
+        <source>порог срабатывания не прочитан</source>
+        <translation>sensitivity threshold not read</translation>
+    </message>
+    <message>
+        <source>Настройки в начале: %1</source>
+        <translation>Settings at the start: %1</translation>
+    </message>
+    <message>
+        <source>Начало: %1, длительность %2</source>
+        <translation>Start: %1, duration %2</translation>
+    </message>
+    <message>
+        <source>Ответов: %1; перерывов без ответа: %2 (всего %3 с)</source>
+        <translation>Answers: %1; gaps without an answer: %2 (%3 s in all)</translation>
+    </message>
+    <message>
+        <source>Переносов счётчика: %1; сбросов устройством: %2</source>
+        <translation>Counter wraps: %1; resets by the device: %2</translation>
+    </message>
+    <message>
+        <source>%1: датчик %2, вручную %3, ошибка %4, точность %5</source>
+        <translation>%1: sensor %2, manual %3, error %4, accuracy %5</translation>
+    </message>
+    <message>
+        <source>Запись проверки: %1</source>
+        <translation>Check record: %1</translation>
+    </message>
+    <message>
+        <source>%1: картинка не записана</source>
+        <translation>%1: picture not written</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт</source>
+        <translation>Save Report</translation>
+    </message>
+    <message>
+        <source>Отчёт (*.txt)</source>
+        <translation>Report (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>TCounterFrm</name>
+    <message>
+        <source>Режим поллинга</source>
+        <translation>Polling Mode</translation>
+    </message>
+    <message>
+        <source>Количество входящих</source>
+        <translation>Passengers in</translation>
+    </message>
+    <message>
+        <source>Количество выходящих</source>
+        <translation>Passengers out</translation>
+    </message>
+</context>
+<context>
+    <name>TProfileFrm</name>
+    <message>
+        <source>Применение профиля</source>
+        <translation>Apply Profile</translation>
+    </message>
+    <message>
+        <source>Профиль: %1</source>
+        <translation>Profile: %1</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Примечание: %1</source>
+        <translation>Note: %1</translation>
+    </message>
+    <message>
+        <source>Снят с устройства «%1» (адрес %2), %3</source>
+        <translation>Taken from device “%1” (address %2), %3</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Было</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Станет</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>файл обрывается посреди значения (обрезан?)</source>
+        <translation>the file ends in the middle of a value (cut short?)</translation>
+    </message>
+    <message>
+        <source>неожиданный символ</source>
+        <translation>unexpected character</translation>
+    </message>
+    <message>
+        <source>неверно записано число</source>
+        <translation>badly written number</translation>
+    </message>
+    <message>
+        <source>управляющий символ или неверная escape-последовательность в тексте</source>
+        <translation>control character or bad escape sequence in a text</translation>
+    </message>
+    <message>
+        <source>байты не в кодировке UTF-8</source>
+        <translation>bytes not in UTF-8</translation>
+    </message>
+    <message>
+        <source>поле названо дважды</source>
+        <translation>field named twice</translation>
+    </message>
+    <message>
+        <source>слишком глубокая вложенность</source>
+        <translation>nested too deep</translation>
+    </message>
+    <message>
+        <source>после документа есть ещё текст</source>
+        <translation>more text after the document</translation>
+    </message>
+    <message>
+        <source>объект</source>
+        <translation>object</translation>
+    </message>
+    <message>
+        <source>целое число</source>
+        <translation>whole number</translation>
+    </message>
+    <message>
+        <source>текст</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>Файл не найден.</source>
+        <translation>File not found.</translation>
+    </message>
+    <message>
+        <source>Файл не читается (%1).</source>
+        <translation>The file cannot be read (%1).</translation>
+    </message>
+    <message>
+        <source>Это не профиль: %1 байт, а профиль не длиннее %2.</source>
+        <translation>Not a profile: %1 bytes, and a profile is at most %2.</translation>
+    </message>
+    <message>
+        <source>Это не документ JSON: %1</source>
+        <translation>Not a JSON document: %1</translation>
+    </message>
+    <message>
+        <source>, строка %1, столбец %2</source>
+        <translation>, line %1, column %2</translation>
+    </message>
+    <message>
+        <source>Это не профиль устройства: нет поля &quot;format&quot;: &quot;%1&quot;.</source>
+        <translation>Not a device profile: no field &quot;format&quot;: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Это не профиль устройства: поле &quot;format&quot; равно «%1».</source>
+        <translation>Not a device profile: the field &quot;format&quot; is “%1”.</translation>
+    </message>
+    <message>
+        <source>Поле %1: отсутствует.</source>
+        <translation>Field %1: missing.</translation>
+    </message>
+    <message>
+        <source>Поле %1: ожидается %2, а найдено: %3.</source>
+        <translation>Field %1: %2 expected, found: %3.</translation>
+    </message>
+    <message>
+        <source>Поле %1: значение %2 вне пределов %3..%4.</source>
+        <translation>Field %1: value %2 outside %3..%4.</translation>
+    </message>
+    <message>
+        <source>Поле %1: значение «%2» не из допустимых: %3.</source>
+        <translation>Field %1: value “%2” is not one of: %3.</translation>
+    </message>
+    <message>
+        <source>Чтение настроек устройств…</source>
+        <translation>Reading the devices&apos; settings…</translation>
+    </message>
+    <message>
+        <source>Запись…</source>
+        <translation>Writing…</translation>
+    </message>
+    <message>
+        <source>Не удалось: устройств %1.</source>
+        <translation>Failed: %1 devices.</translation>
+    </message>
+    <message>
+        <source>Будет записано параметров: %1 (устройств: %2). Нажмите «Записать».</source>
+        <translation>Settings to write: %1 (devices: %2). Press “Write”.</translation>
+    </message>
+    <message>
+        <source>Устройства уже совпадают с профилем, записывать нечего.</source>
+        <translation>The devices already match the profile; nothing to write.</translation>
+    </message>
+    <message>
+        <source>Готово: профиль применён на устройствах: %1 из %2.</source>
+        <translation>Done: profile applied to %1 of %2 devices.</translation>
+    </message>
+    <message>
+        <source>считать по открытой двери</source>
+        <translation>count while the door is open</translation>
+    </message>
+    <message>
+        <source>считать всегда</source>
+        <translation>count always</translation>
+    </message>
+    <message>
+        <source>неизвестный (%1)</source>
+        <translation>unknown (%1)</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>ответ не на этот запрос</source>
+        <translation>an answer to another request</translation>
+    </message>
+    <message>
+        <source>не принято</source>
+        <translation>not accepted</translation>
+    </message>
+    <message>
+        <source>порт потерян</source>
+        <translation>port lost</translation>
+    </message>
+    <message>
+        <source>прервано</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>не прочитано: %1</source>
+        <translation>not read: %1</translation>
+    </message>
+    <message>
+        <source>совпадает с профилем</source>
+        <translation>matches the profile</translation>
+    </message>
+    <message>
+        <source>будет записано</source>
+        <translation>will be written</translation>
+    </message>
+    <message>
+        <source>записано, прочитано: %1</source>
+        <translation>written, read back: %1</translation>
+    </message>
+    <message>
+        <source>не принято: устройство ответило %1</source>
+        <translation>not accepted: the device answered %1</translation>
+    </message>
+    <message>
+        <source>не записано: %1</source>
+        <translation>not written: %1</translation>
+    </message>
+    <message>
+        <source>Задержка дребезга</source>
+        <translation>Debounce delay</translation>
+    </message>
+    <message>
+        <source>Режим счёта</source>
+        <translation>Counting mode</translation>
+    </message>
+    <message>
+        <source>Чувствительность</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>все параметры</source>
+        <translation>all settings</translation>
+    </message>
+    <message>
+        <source>Пропущены адреса, где отвечают несколько устройств: %1.</source>
+        <translation>Skipped addresses where several devices answer: %1.</translation>
+    </message>
+    <message>
+        <source>пропущено: отвечают несколько устройств</source>
+        <translation>skipped: several devices answer</translation>
+    </message>
+</context>
+<context>
+    <name>TSerialFrm</name>
+    <message>
+        <source>Communication Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Common Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comm Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baud Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Bits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Bits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flow Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rts input flow control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Handshake</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dtr input flow control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware (Rts/Cts)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware (Dtr/Dsr)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Software (Xon/Xoff)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cts output flow control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dsr output flow control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xon/Xoff output flow control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xon/Xoff input flow control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ссылка никуда не указывает: устройство не подключено</source>
+        <translation>the link points nowhere: device not plugged in</translation>
+    </message>
+    <message>
+        <source>устройство не найдено</source>
+        <translation>device not found</translation>
+    </message>
+    <message>
+        <source>это не последовательный порт: не символьное устройство</source>
+        <translation>not a serial port: not a character device</translation>
+    </message>
+</context>
+<context>
+    <name>TTrafficLogFrm</name>
+    <message>
+        <source>Журнал обмена</source>
+        <translation>Traffic Log</translation>
+    </message>
+    <message>
+        <source>Текст (*.txt);;CSV (*.csv)</source>
+        <translation>Text (*.txt);;CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Сохранить всё…</source>
+        <translation>Save All…</translation>
+    </message>
+    <message>
+        <source>Сохранить выделенное…</source>
+        <translation>Save Selected…</translation>
+    </message>
+    <message>
+        <source>Писать в файл…</source>
+        <translation>Write to File…</translation>
+    </message>
+    <message>
+        <source>Запросы</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>Ответы</source>
+        <translation>Answers</translation>
+    </message>
+    <message>
+        <source>Ошибки</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Искать текст</source>
+        <translation>Search text</translation>
+    </message>
+    <message>
+        <source>Показывать:</source>
+        <translation>Show:</translation>
+    </message>
+    <message>
+        <source>Записей: %1 · отброшено: %2</source>
+        <translation>Entries: %1 · dropped: %2</translation>
+    </message>
+    <message>
+        <source> · показано: %1</source>
+        <translation> · shown: %1</translation>
+    </message>
+    <message>
+        <source> · пауза, новых: %1</source>
+        <translation> · paused, new: %1</translation>
+    </message>
+    <message>
+        <source> · пишется в файл</source>
+        <translation> · writing to file</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить журнал: %1.</source>
+        <translation>Could not save the log: %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось писать журнал в файл: %1.</source>
+        <translation>Could not write the log to a file: %1.</translation>
+    </message>
+    <message>
+        <source>Запись журнала в файл остановлена: %1.</source>
+        <translation>Writing the log to a file stopped: %1.</translation>
+    </message>
+    <message>
+        <source>Сохранить выделенное</source>
+        <translation>Save Selected</translation>
+    </message>
+    <message>
+        <source>Сохранить журнал</source>
+        <translation>Save Log</translation>
+    </message>
+    <message>
+        <source>Писать журнал в файл</source>
+        <translation>Write Log to File</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficLogFormat</name>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>+мс</source>
+        <translation>+ms</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Напр.</source>
+        <translation>Dir.</translation>
+    </message>
+    <message>
+        <source>Байты</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Meaning</translation>
+    </message>
+    <message>
+        <source>запрос</source>
+        <translation>request</translation>
+    </message>
+    <message>
+        <source>ответ</source>
+        <translation>answer</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>порт</source>
+        <translation>port</translation>
+    </message>
+    <message>
+        <source>запрос не отправлен: порт закрыт</source>
+        <translation>request not sent: port closed</translation>
+    </message>
+    <message>
+        <source>запрос не отправлен: %1</source>
+        <translation>request not sent: %1</translation>
+    </message>
+    <message>
+        <source>ошибка записи: %1</source>
+        <translation>write error: %1</translation>
+    </message>
+    <message>
+        <source>принято байт: %1</source>
+        <translation>bytes received: %1</translation>
+    </message>
+    <message>
+        <source>; CRC верна</source>
+        <translation>; CRC correct</translation>
+    </message>
+    <message>
+        <source>шум отброшен, байт: %1</source>
+        <translation>noise dropped, bytes: %1</translation>
+    </message>
+    <message>
+        <source>неверная CRC, отброшено байт: %1</source>
+        <translation>wrong CRC, bytes dropped: %1</translation>
+    </message>
+    <message>
+        <source>неизвестный код ответа %1, отброшено байт: %2</source>
+        <translation>unknown answer code %1, bytes dropped: %2</translation>
+    </message>
+    <message>
+        <source>больше 250 байт без ответа, отброшено байт: %1</source>
+        <translation>more than 250 bytes without an answer, bytes dropped: %1</translation>
+    </message>
+    <message>
+        <source>ошибка чтения: %1</source>
+        <translation>read error: %1</translation>
+    </message>
+    <message>
+        <source>нет ответа за 300 мс</source>
+        <translation>no answer within 300 ms</translation>
+    </message>
+</context>
+<context>
+    <name>counterctl</name>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot set the line settings of %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use the profile %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>countersim</name>
+    <message>
+        <source>cannot create a pseudo-terminal: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no slave name: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 exists and is not a symbolic link; left alone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot create the link %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+Try &apos;countersim --help&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
