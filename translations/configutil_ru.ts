@@ -604,7 +604,17 @@ the device has answered everything (exit status 8 when it cannot be written).
   --name TEXT            a name for the profile
   --note TEXT            a note kept with it
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Читает описание устройства, задержку на дребезг, режим счёта и чувствительность и
+записывает их в FILE как профиль устройства: небольшой документ JSON (формат
+&quot;configutil-device-profile&quot;, версия 1), который читают apply --profile и diff-profile,
+а также &quot;Применить профиль…&quot; в окне. Профиль хранит, откуда он взят (описание,
+ответивший адрес, дату в UTC). Файл заменяется, только когда устройство ответило на всё
+(код завершения 8, если файл не удаётся записать).
+  --with-address         сохранить в профиле и адрес устройства (apply тогда даёт его
+                         единственному устройству, к которому применяется профиль)
+  --name TEXT            название профиля
+  --note TEXT            примечание к профилю
+</translation>
     </message>
     <message>
         <source>compare the device with a profile</source>
