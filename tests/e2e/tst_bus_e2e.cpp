@@ -23,6 +23,7 @@
 #include "TBusFrm.h"
 #include "TConfigUtilFrm.h"
 #include "TProfileFrm.h"
+#include "TableRows.h"
 #include "TrafficLog.h"
 
 namespace {
@@ -89,18 +90,6 @@ void Select(TBusFrm& bus, const QString& address) {
 }
 
 // The apply window's table as "address|setting|device|profile|result" rows.
-QStringList TableRows(const QTableWidget* table) {
-    QStringList rows;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < table->columnCount(); ++c) {
-            cells << (table->item(r, c) != nullptr ? table->item(r, c)->text() : QString());
-        }
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 // Clicks one of the bus window's profile buttons, picks path in the file dialog it opens and
 // returns the apply window that follows.
 TProfileFrm* ApplyThrough(TBusFrm& bus, QPushButton* button, const QString& path) {

@@ -16,23 +16,12 @@
 #include "SimSession.h"
 #include "TConfigUtilFrm.h"
 #include "TProfileFrm.h"
+#include "TableRows.h"
 #include "TrafficLog.h"
 
 namespace {
 
 // The table as "address|setting|device|profile|result" rows.
-QStringList Rows(const QTableWidget* table) {
-    QStringList rows;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < table->columnCount(); ++c) {
-            cells << (table->item(r, c) != nullptr ? table->item(r, c)->text() : QString());
-        }
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 int Requests(const TrafficLog& log) {
     int n = 0;
     for (qint64 s = log.FirstSeq(); s < log.EndSeq(); ++s) {
@@ -95,7 +84,7 @@ private slots:
         TProfileFrm* frm = w.ApplyProfileFrom(path, {0x11});
         QVERIFY(frm != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Preview, 5000);
-        QCOMPARE(Rows(frm->Table),
+        QCOMPARE(TableRows(frm->Table),
                  QStringList({"11|Задержка дребезга|3|20|будет записано",
                               "11|Режим счёта|считать по открытой двери|считать всегда|будет "
                               "записано",
@@ -109,7 +98,7 @@ private slots:
 
         QTest::mouseClick(frm->WriteButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Done, 5000);
-        QCOMPARE(Rows(frm->Table),
+        QCOMPARE(TableRows(frm->Table),
                  QStringList({"11|Задержка дребезга|3|20|записано, прочитано: 20",
                               "11|Режим счёта|считать по открытой двери|считать всегда|записано, "
                               "прочитано: считать всегда",
@@ -161,7 +150,7 @@ private slots:
                                 "Не удалось: устройств 1."));
         QTest::mouseClick(frm->WriteButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Done, 5000);
-        QCOMPARE(Rows(frm->Table),
+        QCOMPARE(TableRows(frm->Table),
                  QStringList({"05|Чувствительность|150|99|записано, прочитано: 99",
                               "11|Чувствительность|150|99|записано, прочитано: 99",
                               "33|все параметры|||не прочитано: нет ответа"}));
