@@ -1407,6 +1407,49 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation>порт</translation>
     </message>
     <message>
+        <source>state</source>
+        <translation>состояние</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>сохранено</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>записано</translation>
+    </message>
+    <message>
+        <source>equal</source>
+        <translation>совпадает</translation>
+    </message>
+    <message>
+        <source>device_address</source>
+        <translation>адрес устройства</translation>
+    </message>
+    <message>
+        <source>profile_delay</source>
+        <translation>задержка в профиле</translation>
+    </message>
+    <message>
+        <source>profile_mode</source>
+        <translation>режим в профиле</translation>
+    </message>
+    <message>
+        <source>profile_sensitivity</source>
+        <translation>чувствительность в профиле</translation>
+    </message>
+    <message>
+        <source>profile_device_address</source>
+        <translation>адрес в профиле</translation>
+    </message>
+    <message>
+        <source>result</source>
+        <translation>итог</translation>
+    </message>
+</context>
+<context>
+    <name>ResultValue</name>
+    <message>
         <source>true</source>
         <translation>да</translation>
     </message>
@@ -1423,56 +1466,40 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation>закрыта</translation>
     </message>
     <message>
-        <source>always</source>
-        <translation>всегда</translation>
+        <source>door</source>
+        <translation>по двери</translation>
     </message>
     <message>
-        <source>state</source>
-        <translation>состояние</translation>
+        <source>always</source>
+        <translation>всегда</translation>
     </message>
     <message>
         <source>device gone</source>
         <translation>устройство пропало</translation>
     </message>
     <message>
-        <source>saved</source>
-        <translation>сохранено</translation>
-    </message>
-    <message>
-        <source>written</source>
-        <translation>записано</translation>
-    </message>
-    <message>
         <source>nothing</source>
         <translation>ничего</translation>
     </message>
     <message>
-        <source>equal</source>
-        <translation>совпадает</translation>
+        <source>delay</source>
+        <translation>задержка</translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation>режим</translation>
+    </message>
+    <message>
+        <source>sensitivity</source>
+        <translation>чувствительность</translation>
     </message>
     <message>
         <source>device_address</source>
-        <translation>адрес_устройства</translation>
+        <translation>адрес устройства</translation>
     </message>
     <message>
-        <source>profile_delay</source>
-        <translation>задержка_в_профиле</translation>
-    </message>
-    <message>
-        <source>profile_mode</source>
-        <translation>режим_в_профиле</translation>
-    </message>
-    <message>
-        <source>profile_sensitivity</source>
-        <translation>чувствительность_в_профиле</translation>
-    </message>
-    <message>
-        <source>profile_device_address</source>
-        <translation>адрес_в_профиле</translation>
-    </message>
-    <message>
-        <source>result</source>
-        <translation>итог</translation>
+        <source>equal</source>
+        <translation>совпадает</translation>
     </message>
     <message>
         <source>applied</source>

@@ -48,7 +48,7 @@ std::string ModeText(std::uint8_t mode) {
 
 // The mode's word as a message shows it, in the language of the message.
 std::string ModeName(std::uint8_t mode) {
-    return TrCore("ResultRecord", ModeText(mode).c_str());
+    return TrCore("ResultValue", ModeText(mode).c_str());
 }
 
 // The description as the window shows it (up to a zero byte), code page 1251 to UTF-8, without

@@ -9,9 +9,10 @@
 
 namespace {
 
-// tr: ResultRecord. The keys and words as the human-readable forms show them, translated through
-// TrCore with the key or word itself.
-[[maybe_unused]] const char* const kShownNames[] = {
+// The keys and the words of values as the human-readable forms show them, translated through
+// TrCore with the key or word itself; keys and values have contexts of their own, since one word
+// can be both ("door": the door's state, and the counting mode that follows the door).
+[[maybe_unused]] const char* const kShownKeys[] = {
     QT_TRANSLATE_NOOP("ResultRecord", "address"),
     QT_TRANSLATE_NOOP("ResultRecord", "description"),
     QT_TRANSLATE_NOOP("ResultRecord", "in"),
@@ -28,18 +29,9 @@ namespace {
     QT_TRANSLATE_NOOP("ResultRecord", "manufacturer"),
     QT_TRANSLATE_NOOP("ResultRecord", "serial"),
     QT_TRANSLATE_NOOP("ResultRecord", "slot"),
-    QT_TRANSLATE_NOOP("ResultRecord", "true"),
-    QT_TRANSLATE_NOOP("ResultRecord", "false"),
-    QT_TRANSLATE_NOOP("ResultRecord", "open"),
-    QT_TRANSLATE_NOOP("ResultRecord", "closed"),
-    QT_TRANSLATE_NOOP("ResultRecord", "always"),
-    // watch, when the device is gone
     QT_TRANSLATE_NOOP("ResultRecord", "state"),
-    QT_TRANSLATE_NOOP("ResultRecord", "device gone"),
-    // device profiles
     QT_TRANSLATE_NOOP("ResultRecord", "saved"),
     QT_TRANSLATE_NOOP("ResultRecord", "written"),
-    QT_TRANSLATE_NOOP("ResultRecord", "nothing"),
     QT_TRANSLATE_NOOP("ResultRecord", "equal"),
     QT_TRANSLATE_NOOP("ResultRecord", "device_address"),
     QT_TRANSLATE_NOOP("ResultRecord", "profile_delay"),
@@ -47,18 +39,37 @@ namespace {
     QT_TRANSLATE_NOOP("ResultRecord", "profile_sensitivity"),
     QT_TRANSLATE_NOOP("ResultRecord", "profile_device_address"),
     QT_TRANSLATE_NOOP("ResultRecord", "result"),
-    QT_TRANSLATE_NOOP("ResultRecord", "applied"),
-    QT_TRANSLATE_NOOP("ResultRecord", "collision"),
-    QT_TRANSLATE_NOOP("ResultRecord", "differs"),
-    QT_TRANSLATE_NOOP("ResultRecord", "not-taken"),
-    QT_TRANSLATE_NOOP("ResultRecord", "no-answer"),
-    QT_TRANSLATE_NOOP("ResultRecord", "mismatch"),
-    QT_TRANSLATE_NOOP("ResultRecord", "port-lost"),
-    QT_TRANSLATE_NOOP("ResultRecord", "interrupted"),
+};
+[[maybe_unused]] const char* const kShownValues[] = {
+    QT_TRANSLATE_NOOP("ResultValue", "true"),
+    QT_TRANSLATE_NOOP("ResultValue", "false"),
+    QT_TRANSLATE_NOOP("ResultValue", "open"),
+    QT_TRANSLATE_NOOP("ResultValue", "closed"),
+    QT_TRANSLATE_NOOP("ResultValue", "door"),
+    QT_TRANSLATE_NOOP("ResultValue", "always"),
+    QT_TRANSLATE_NOOP("ResultValue", "device gone"),
+    QT_TRANSLATE_NOOP("ResultValue", "nothing"),
+    QT_TRANSLATE_NOOP("ResultValue", "delay"),
+    QT_TRANSLATE_NOOP("ResultValue", "mode"),
+    QT_TRANSLATE_NOOP("ResultValue", "sensitivity"),
+    QT_TRANSLATE_NOOP("ResultValue", "device_address"),
+    QT_TRANSLATE_NOOP("ResultValue", "equal"),
+    QT_TRANSLATE_NOOP("ResultValue", "applied"),
+    QT_TRANSLATE_NOOP("ResultValue", "collision"),
+    QT_TRANSLATE_NOOP("ResultValue", "differs"),
+    QT_TRANSLATE_NOOP("ResultValue", "not-taken"),
+    QT_TRANSLATE_NOOP("ResultValue", "no-answer"),
+    QT_TRANSLATE_NOOP("ResultValue", "mismatch"),
+    QT_TRANSLATE_NOOP("ResultValue", "port-lost"),
+    QT_TRANSLATE_NOOP("ResultValue", "interrupted"),
 };
 
-std::string Shown(const std::string& name) {
-    return TrCore("ResultRecord", name.c_str());
+std::string Shown(const std::string& key) {
+    return TrCore("ResultRecord", key.c_str());
+}
+
+std::string ShownValue(const std::string& word) {
+    return TrCore("ResultValue", word.c_str());
 }
 
 // Characters, not bytes, of a UTF-8 text: the width of a label on a terminal.
@@ -110,12 +121,12 @@ std::string ResultRecord::HumanValue(const Field& f) {
             if (end == std::string::npos) {
                 end = f.value.size();
             }
-            shown += (start == 0 ? "" : kComma) + Shown(f.value.substr(start, end - start));
+            shown += (start == 0 ? "" : kComma) + ShownValue(f.value.substr(start, end - start));
             start = end + kComma.size();
         }
         return shown;
     }
-    return f.type == Type::Word || f.type == Type::Flag ? Shown(f.value) : PlainText(f.value);
+    return f.type == Type::Word || f.type == Type::Flag ? ShownValue(f.value) : PlainText(f.value);
 }
 
 std::string ResultRecord::Human() const {
