@@ -263,6 +263,13 @@ void TstMessages::countersWithSimulator() {
                  "{\"address\":\"05\",\"in\":12,\"out\":9,\"door\":\"open\",\"reset\":false}\n"));
     QCOMPARE(jsonRu.out, jsonEn.out);
 
+    // A word that is both a key and a value: the door's state, and the mode that follows it.
+    const QStringList debounce{QStringLiteral("--port"), device, QStringLiteral("debounce")};
+    QCOMPARE(RunWith(cli, debounce, QStringLiteral("en_US.UTF-8")).out,
+             QStringLiteral("address:  05\ndelay:    10\nmode:     door\n"));
+    QCOMPARE(RunWith(cli, debounce, QStringLiteral("ru_RU.UTF-8")).out,
+             QStringLiteral("адрес:     05\nзадержка:  10\nрежим:     по двери\n"));
+
     // Failures against the device: no answer from a silent address, and an address that is
     // taken; both languages, with the same exit status.
     const QStringList silent{QStringLiteral("--port"),    device,
