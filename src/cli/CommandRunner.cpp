@@ -48,7 +48,7 @@ std::string ModeText(std::uint8_t mode) {
 
 // The mode's word as a message shows it, in the language of the message.
 std::string ModeName(std::uint8_t mode) {
-    return TrCore("ResultValue", ModeText(mode).c_str());
+    return ShownWord(ModeText(mode));
 }
 
 // The description as the window shows it (up to a zero byte), code page 1251 to UTF-8, without
@@ -600,22 +600,18 @@ int CommandRunner::scan() {
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(clock.elapsed()) / 1000.0);
-    const std::vector<std::string> args = {std::to_string(found.size() + collisions.size()),
-                                           std::to_string(asked),
-                                           AddressText(o_.from),
-                                           AddressText(o_.to),
-                                           std::to_string(timeout),
-                                           seconds,
-                                           std::to_string(collisions.size())};
-    const std::string summary =
+    // %7, the collisions, only where there were any.
+    const std::string pattern =
         collisions.empty()
-            ? TextArgs(TrCore("CommandRunner",
-                              "scan: %1 of %2 addresses answered (%3..%4, time-out %5 ms, %6 s)"),
-                       {args[0], args[1], args[2], args[3], args[4], args[5]})
-            : TextArgs(TrCore("CommandRunner",
-                              "scan: %1 of %2 addresses answered, %7 of them by several devices "
-                              "at once (%3..%4, time-out %5 ms, %6 s)"),
-                       {args[0], args[1], args[2], args[3], args[4], args[5], args[6]});
+            ? TrCore("CommandRunner",
+                     "scan: %1 of %2 addresses answered (%3..%4, time-out %5 ms, %6 s)")
+            : TrCore("CommandRunner",
+                     "scan: %1 of %2 addresses answered, %7 of them by several devices at once "
+                     "(%3..%4, time-out %5 ms, %6 s)");
+    const std::string summary =
+        TextArgs(pattern, {std::to_string(found.size() + collisions.size()), std::to_string(asked),
+                           AddressText(o_.from), AddressText(o_.to), std::to_string(timeout),
+                           seconds, std::to_string(collisions.size())});
     std::fprintf(err_, "%s\n", summary.c_str());
     return found.empty() && collisions.empty() ? kExitNoAnswer : kExitOk;
 }

@@ -68,10 +68,6 @@ std::string Shown(const std::string& key) {
     return TrCore("ResultRecord", key.c_str());
 }
 
-std::string ShownValue(const std::string& word) {
-    return TrCore("ResultValue", word.c_str());
-}
-
 // Characters, not bytes, of a UTF-8 text: the width of a label on a terminal.
 std::size_t Width(const std::string& utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
@@ -121,12 +117,12 @@ std::string ResultRecord::HumanValue(const Field& f) {
             if (end == std::string::npos) {
                 end = f.value.size();
             }
-            shown += (start == 0 ? "" : kComma) + ShownValue(f.value.substr(start, end - start));
+            shown += (start == 0 ? "" : kComma) + ShownWord(f.value.substr(start, end - start));
             start = end + kComma.size();
         }
         return shown;
     }
-    return f.type == Type::Word || f.type == Type::Flag ? ShownValue(f.value) : PlainText(f.value);
+    return f.type == Type::Word || f.type == Type::Flag ? ShownWord(f.value) : PlainText(f.value);
 }
 
 std::string ResultRecord::Human() const {
@@ -163,6 +159,10 @@ std::string ResultRecord::Json() const {
         out += JsonString(f.key) + ":" + (text ? JsonString(f.value) : f.value);
     }
     return out + "}\n";
+}
+
+std::string ShownWord(const std::string& word) {
+    return TrCore("ResultValue", word.c_str());
 }
 
 std::string JsonString(const std::string& utf8) {

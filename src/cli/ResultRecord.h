@@ -42,6 +42,9 @@ private:
 
 // A JSON string literal: quotes, backslashes and control characters escaped.
 std::string JsonString(const std::string& utf8);
+
+// A value's word ("open", "door") as the human-readable forms show it, in the chosen language.
+std::string ShownWord(const std::string& word);
 // A text safe for a terminal: C0 controls, DEL, C1 controls and bytes that are no UTF-8 shown as
 // \xNN. Device texts and every user-given text in a message go through it.
 std::string PlainText(const std::string& utf8);
