@@ -160,5 +160,9 @@ void TConfigUtilFrm::EndAtExit() {
     } catch (const Exception& e) {
         std::fprintf(stderr, "configutil: settings not saved to %s: %s\n",
                      ConfigFilePath().toLocal8Bit().constData(), e.MessageWithReason().c_str());
+    } catch (...) {
+        // Nothing may leave an exit action; the process ends either way.
+        std::fprintf(stderr, "configutil: settings not saved to %s\n",
+                     ConfigFilePath().toLocal8Bit().constData());
     }
 }
