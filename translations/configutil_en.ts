@@ -2003,6 +2003,14 @@ Check the connection settings.</translation>
         <source>Не удалось записать файл %1: %2.</source>
         <translation>Could not write the file %1: %2.</translation>
     </message>
+    <message>
+        <source>проверка перед записью адреса</source>
+        <translation>check before writing the address</translation>
+    </message>
+    <message>
+        <source>Ответ пришёл искажённым: на адресе %1 несколько устройств или помехи на линии.</source>
+        <translation>The answer came garbled: several devices at address %1, or interference on the line.</translation>
+    </message>
 </context>
 <context>
     <name>TCountChart</name>
@@ -2210,6 +2218,10 @@ Error = |sensor − manual| / manual; accuracy = 100 % − error. “—”: no 
     <message>
         <source>Отчёт (*.txt)</source>
         <translation>Report (*.txt)</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: %1: %2</source>
+        <translation>Report not saved: %1: %2</translation>
     </message>
 </context>
 <context>

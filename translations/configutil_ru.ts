@@ -2202,6 +2202,14 @@ SIGTERM. Программы могут открывать и закрывать 
         <source>Не удалось записать файл %1: %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>проверка перед записью адреса</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ответ пришёл искажённым: на адресе %1 несколько устройств или помехи на линии.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCountChart</name>
@@ -2407,6 +2415,10 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
     <message>
         <source>Отчёт (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

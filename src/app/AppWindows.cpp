@@ -25,7 +25,7 @@ void EndOnSignals(TerminationSignals& endings, TConfigUtilFrm* mainForm) {
             QCoreApplication::exit(mainForm->EndBySignal());
         }
     });
-    TerminationSignals::SetAtExit([mainForm] { mainForm->ReleasePortAtExit(); });
+    TerminationSignals::SetAtExit([mainForm] { mainForm->EndAtExit(); });
 }
 
 void UnlinkWindows() {

@@ -3,12 +3,24 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+#include "OsError.h"
 
 bool CheckRecord::Open(const QString& path) {
     Close();
     error_.clear();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The folder's own failure names the reason (a read-only file system, no permission), not
+    // the file's "no such file" that would follow it.
     file_.setFileName(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdWString()), made);
+    if (made) {
+        error_ = folder + QStringLiteral(": ") + QString::fromStdString(OsErrorText(made.value()));
+        return false;
+    }
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error_ = path + QStringLiteral(": ") + file_.errorString();
         return false;
@@ -37,5 +49,9 @@ void CheckRecord::write(const std::string& text) {
     const qint64 size = static_cast<qint64>(text.size());
     if (file_.write(text.data(), size) != size || !file_.flush()) {
         error_ = file_.fileName() + QStringLiteral(": ") + file_.errorString();
+        return;
     }
+    // Written, and what waited in the buffer with it: the file is whole again (room was made).
+    error_.clear();
+    file_.unsetError();
 }

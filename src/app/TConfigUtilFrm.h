@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -174,8 +176,12 @@ public:
     // with which exit code.
     bool EndedBySignal() const { return signalExit_.has_value(); }
     int SignalExitCode() const { return signalExit_.value_or(0); }
-    // Releases the port without a word (the process is ending under us, e.g. the X server went).
+    // Releases the port without a word and without anything drawn.
     void ReleasePortAtExit();
+    // The process ends by exit() outside the window's own endings (the X server went): releases
+    // the port, then saves the settings unless a signal's ending did; a failure goes to standard
+    // error. Nothing is drawn from here on.
+    void EndAtExit();
 
     // ---- event handlers (names from the window's design) ----
     // Creation: hint delay, link colour, settings file into the port.
@@ -364,6 +370,29 @@ private:
     bool confirmBroadcastAddressWrite();
     // The port changed: what was known of the line no longer holds.
     void forgetLine();
+
+    // Values on screen that came from a device no longer asked (another port, a profile applied
+    // to several devices): drawn grey until an answer brings each of them again.
+    void markValuesStale();
+    void markFresh(QWidget* widget);
+    // The port opened: stale values when it is another device than the one they came from.
+    void noteDeviceOpened();
+
+    // ---- reading the line before "Записать адрес" goes to the broadcast address ----
+    enum class ProbeStep { None, Address, Description };
+    // Asks FF for the address, then for the description, on the borrowed line; a garbled answer
+    // to either is several devices: the question comes before anything is written.
+    void startAddressProbe();
+    void askProbe(ProbeStep step);
+    void onProbeBytes(const ByteString& bytes);
+    void onProbeWaitOver();
+    // One question's wait ended (an answer, a garble or the time).
+    void probeQuestionDone();
+    // Both questions done: the line goes back, then the write or the question.
+    void finishAddressProbe();
+    void cancelAddressProbe();
+    // The designed request of "Записать адрес", as it has always been sent.
+    void sendAddressWrite();
     // The counting check's request to the device at address; false when the port is closed.
     bool sendCheckRequest(CheckAsk ask, std::uint8_t address);
 
@@ -390,4 +419,15 @@ private:
     bool garbledBroadcast_ = false;  // a broadcast request got a garbled answer on this port
     QString lineNote_;               // shown before the port status in the corner
     bool portReleased_ = false;
+    bool goingDown_ = false;  // the process is ending by exit(): no widget work any more
+    QHash<QWidget*, QPalette> freshPalettes_;  // a stale widget's own palette
+    QString valuesDevice_;                     // the device the values on screen came from
+    // The answer timer's wait met bytes that made no answer (a collision or a noisy line).
+    bool answerGarbled_ = false;
+    ProbeStep probeStep_ = ProbeStep::None;
+    QTimer* probeWait_ = nullptr;
+    TReceiver probeReceiver_;      // this question's bytes
+    bool probeAnswered_ = false;   // this question got its clean answer
+    bool probeGarbled_ = false;    // this question's bytes made no answer
+    bool probeSawGarble_ = false;  // either question's
 };

@@ -1,9 +1,11 @@
-// Several devices on one line: the bus window and its menu item, the line lent to it, the question
-// before "Записать адрес" goes to every device, a garbled broadcast answer named, and letting go
-// of the port.
+// Several devices on one line: the bus window and its menu item, the line lent to it, the reading
+// and the question before "Записать адрес" goes to every device, a garbled broadcast answer
+// named, and letting go of the port.
 #include <QKeySequence>
 #include <QMenu>
+#include <QTimer>
 
+#include "BusScan.h"
 #include "ErrorDisplay.h"
 #include "Frame.h"
 #include "PortStatus.h"
@@ -30,6 +32,15 @@ void TConfigUtilFrm::connectBus() {
     for (auto signal : {&TComPort::Opened, &TComPort::Closed, &TComPort::DeviceLost}) {
         connect(ComPort, signal, this, &TConfigUtilFrm::forgetLine);
     }
+    connect(ComPort, &TComPort::Opened, this, &TConfigUtilFrm::noteDeviceOpened);
+    for (QLineEdit* field : {ed_jitter, ed_sensitivity}) {
+        // A value typed in is the technician's own, not a stale one.
+        connect(field, &QLineEdit::textEdited, this, [this, field] { markFresh(field); });
+    }
+    probeWait_ = new QTimer(this);
+    probeWait_->setSingleShot(true);
+    connect(probeWait_, &QTimer::timeout, this,
+            [this] { Guarded(this, [this] { onProbeWaitOver(); }); });
 }
 
 void TConfigUtilFrm::BusItemClick() {
@@ -107,6 +118,8 @@ void TConfigUtilFrm::noteGarbledBroadcast() {
 }
 
 void TConfigUtilFrm::forgetLine() {
+    cancelAddressProbe();  // a question to a line that changed answers nothing
+    answerGarbled_ = false;
     scanDevicesSeen_ = 0;
     garbledBroadcast_ = false;
     lineNote_.clear();
@@ -148,6 +161,149 @@ bool TConfigUtilFrm::confirmBroadcastAddressWrite() {
             .arg(address) +
         QStringLiteral("\n\n") + tr("Записать адрес %1 всем устройствам?").arg(address);
     return MessageBoxes::Ask(this, tr("Несколько устройств на линии"), text, tr("Записать всем"));
+}
+
+// ---- reading the line before the broadcast address write ----
+//
+// "Записать адрес" goes to FF: every device on the line takes the new address. Its echo cannot
+// tell one device from several (every device echoes the same bytes), so the line is read first:
+// FF is asked for the address and for the description. Several devices answer those with
+// different bytes, which merge into a garbled frame; one device (or devices so alike that their
+// answers are identical, which a shared address cannot make worse) answers cleanly.
+
+void TConfigUtilFrm::rb_addr_writeClick() {
+    if (probeStep_ != ProbeStep::None) {
+        return;  // the reading before the write is under way
+    }
+    bool converts = true;
+    try {
+        RequestFields fields;
+        fields.Addr_Edit = Addr_Edit->text().toStdString();
+        (void)WriteAddressRequest(fields);
+    } catch (const Exception&) {
+        converts = false;  // the request itself reports the field as the design has it
+    }
+    if (!converts || DevicesSeen() >= 2) {
+        // Several devices are known already: the question at once, nothing read.
+        if (confirmBroadcastAddressWrite()) {
+            sendAddressWrite();
+        }
+        return;
+    }
+    startAddressProbe();
+}
+
+void TConfigUtilFrm::startAddressProbe() {
+    PollEnd();
+    if (!BorrowLine([this](const ByteString& bytes) { onProbeBytes(bytes); })) {
+        // A closed port: the designed path (nothing sent, the time-out box); the line lent to the
+        // bus window: what is known decides.
+        if (confirmBroadcastAddressWrite()) {
+            sendAddressWrite();
+        }
+        return;
+    }
+    // A request still waiting would lose its answer to the reading; the write restarts the wait.
+    TimerAnswer->stop();
+    answerGarbled_ = false;
+    probeSawGarble_ = false;
+    askProbe(ProbeStep::Address);
+}
+
+void TConfigUtilFrm::askProbe(ProbeStep step) {
+    probeStep_ = step;
+    probeReceiver_ = TReceiver();
+    probeAnswered_ = false;
+    probeGarbled_ = false;
+    const ByteString request =
+        step == ProbeStep::Address ? ReadAddressRequest() : DeviceInfoRequest();
+    bool sent = false;
+    try {
+        sent = SendOnLine(request, tr("проверка перед записью адреса"));
+    } catch (...) {
+        cancelAddressProbe();
+        throw;
+    }
+    if (!sent) {
+        cancelAddressProbe();
+        sendAddressWrite();  // the port closed under the reading: the designed path tells it
+        return;
+    }
+    const TComPort& port = *ComPort;
+    probeWait_->start(std::max(
+        TimerAnswer->interval(),
+        BusScan::TimeoutMs(port.BaudRate(), port.DataBits(), port.ParityBits(), port.StopBits())));
+}
+
+void TConfigUtilFrm::onProbeBytes(const ByteString& bytes) {
+    if (probeStep_ == ProbeStep::None || !probeWait_->isActive()) {
+        return;
+    }
+    probeReceiver_.Append(bytes);
+    const std::optional<Answer> answer = probeReceiver_.Read_Incoming_Packets();
+    Traffic()->AddReceiverRun(probeReceiver_.LastRun());
+    if (probeReceiver_.LastDrop() != DropReason::None || !probeReceiver_.LastRun().Noise.empty()) {
+        probeGarbled_ = true;
+    }
+    if (answer) {
+        const AnswerKind wanted =
+            probeStep_ == ProbeStep::Address ? AnswerKind::Address : AnswerKind::DeviceInfo;
+        probeAnswered_ = probeAnswered_ || answer->Kind() == wanted;
+    }
+    if (probeGarbled_ || probeAnswered_) {
+        probeWait_->stop();
+        // Out of the port's receive event before the next request or a box.
+        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { probeQuestionDone(); }); });
+    }
+}
+
+void TConfigUtilFrm::onProbeWaitOver() {
+    if (probeStep_ == ProbeStep::None) {
+        return;
+    }
+    if (!probeReceiver_.InData().empty()) {
+        probeGarbled_ = true;  // the start of a frame that never became an answer
+    }
+    probeQuestionDone();
+}
+
+void TConfigUtilFrm::probeQuestionDone() {
+    if (probeStep_ == ProbeStep::None) {
+        return;  // cancelled meanwhile
+    }
+    probeSawGarble_ = probeSawGarble_ || probeGarbled_;
+    if (probeStep_ == ProbeStep::Address) {
+        askProbe(ProbeStep::Description);
+        return;
+    }
+    finishAddressProbe();
+}
+
+void TConfigUtilFrm::finishAddressProbe() {
+    cancelAddressProbe();
+    if (EndedBySignal()) {
+        return;
+    }
+    if (probeSawGarble_) {
+        noteGarbledBroadcast();
+        if (!confirmBroadcastAddressWrite()) {
+            return;  // nothing written
+        }
+    }
+    // Clean answers: one device, the write at once. No answer at all: the designed path, the
+    // write and then the time-out box.
+    sendAddressWrite();
+}
+
+void TConfigUtilFrm::cancelAddressProbe() {
+    if (probeStep_ == ProbeStep::None) {
+        return;
+    }
+    probeStep_ = ProbeStep::None;
+    if (probeWait_ != nullptr) {
+        probeWait_->stop();
+    }
+    ReturnLine();
 }
 
 // ---- letting go of the port ----

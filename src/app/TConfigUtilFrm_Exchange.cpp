@@ -68,8 +68,12 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
     Traffic()->AddReceiverRun(Receiver().LastRun());
     const bool broadcast = ByteAt(Transmitter().OutData(), 1) == BroadcastAddress;
     if (!answer) {
+        const bool dropped = Receiver().LastDrop() != DropReason::None;
+        if (TimerAnswer->isActive() && (dropped || !Receiver().LastRun().Noise.empty())) {
+            answerGarbled_ = true;  // something came while a request waited: not silence
+        }
         // On a bus every device answers the broadcast address: their answers garble each other.
-        if (broadcast && Receiver().LastDrop() != DropReason::None) {
+        if (broadcast && dropped) {
             noteGarbledBroadcast();
         }
         return;
@@ -79,13 +83,15 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
         showPortStatus();
     }
     TimerAnswer->stop();
+    answerGarbled_ = false;
     lastAnswer_.start();
+    valuesDevice_ = ComPort->DeviceName(ComPort->Port());
 
     switch (answer->Kind()) {
         case AnswerKind::Counters: {
             const std::string in = DecimalText(answer->In);
             const std::string out = DecimalText(answer->Out);
-            SetCounter(1, in, answer->Code);
+            SetCounter(1, in, answer->Code);  // the answer's colour, stale or not before
             SetCounter(2, out, answer->Code);
             if (counterFrm_ != nullptr) {
                 counterFrm_->SetStale(false);  // the first answer after a loss lights them again
@@ -95,9 +101,11 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
             if (answer->Door == 0x00) {
                 lbStatus01->setText(tr(kDoorClosedText));
                 lbStatus01->adjustSize();
+                markFresh(lbStatus01);
             } else if (answer->Door == 0x01) {
                 lbStatus01->setText(tr(kDoorOpenText));
                 lbStatus01->adjustSize();
+                markFresh(lbStatus01);
             }
             break;
         }
@@ -106,6 +114,7 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
             break;
         case AnswerKind::Jitter:
             ed_jitter->setText(QString::number(answer->JitterDelay));
+            markFresh(ed_jitter);
             if (answer->JitterMode == 0x00) {
                 rb_jitter1->setChecked(true);
             } else if (answer->JitterMode == 0x01) {
@@ -114,6 +123,7 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
             break;
         case AnswerKind::Sensitivity:
             ed_sensitivity->setText(QString::number(SensitivityValue(answer->SensitivityByte)));
+            markFresh(ed_sensitivity);
             break;
         case AnswerKind::DeviceInfo: {
             // A zero byte ends what a caption or label shows, closing parenthesis included. Qt
@@ -125,15 +135,62 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
             lb_deviceinfo->setText(tr("Описание устройства:") + QStringLiteral("  ") +
                                    FromCp1251(UpToZero(answer->Description)));
             lb_deviceinfo->adjustSize();
+            markFresh(lb_deviceinfo);
             break;
         }
     }
     emit AnswerAccepted(*answer);
 }
 
+// ---- values from a device no longer asked ----
+
+void TConfigUtilFrm::markValuesStale() {
+    const QColor grey = TCounterFrm::StaleColour();
+    digits_.SetLitColour(grey);  // the next counters answer gives them its own colour again
+    if (counterFrm_ != nullptr) {
+        counterFrm_->SetStale(true);
+    }
+    for (QWidget* widget :
+         {static_cast<QWidget*>(lbStatus01), static_cast<QWidget*>(lb_deviceinfo),
+          static_cast<QWidget*>(ed_jitter), static_cast<QWidget*>(ed_sensitivity)}) {
+        if (!freshPalettes_.contains(widget)) {
+            freshPalettes_.insert(widget, widget->palette());
+        }
+        QPalette stale = freshPalettes_.value(widget);
+        stale.setColor(QPalette::WindowText, grey);
+        stale.setColor(QPalette::Text, grey);
+        widget->setPalette(stale);
+    }
+}
+
+void TConfigUtilFrm::markFresh(QWidget* widget) {
+    if (freshPalettes_.contains(widget)) {
+        widget->setPalette(freshPalettes_.take(widget));
+    }
+}
+
+void TConfigUtilFrm::noteDeviceOpened() {
+    if (!valuesDevice_.isEmpty() && valuesDevice_ != ComPort->DeviceName(ComPort->Port())) {
+        markValuesStale();
+    }
+}
+
 void TConfigUtilFrm::TimerAnswerTimer() {
     TimerAnswer->stop();
     Traffic()->AddTimeout();
+    // Bytes came but made no answer (a frame still unfinished counts): the box says so; the
+    // designed text is for silence.
+    const bool garbled = answerGarbled_ || !Receiver().InData().empty();
+    answerGarbled_ = false;
+    if (garbled) {
+        const QString address =
+            QString::fromLatin1(AddressText(ByteAt(Transmitter().OutData(), 1)).c_str());
+        MessageBoxes::Show(
+            this, QMessageBox::Critical, tr("Ошибка связи"),
+            tr("Ответ пришёл искажённым: на адресе %1 несколько устройств или помехи на линии.")
+                .arg(address));
+        return;
+    }
     MessageBoxes::Show(this, QMessageBox::Critical, tr("Ошибка связи"),
                        tr("Устройство не отвечает на запрос."));
 }

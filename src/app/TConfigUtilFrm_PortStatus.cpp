@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <cstdio>
 
@@ -68,6 +69,9 @@ QString CornerText(const QString& text, const QString& device, const QFontMetric
 }  // namespace
 
 void TConfigUtilFrm::showPortStatus() {
+    if (goingDown_) {
+        return;  // nothing is drawn any more
+    }
     // The tool tip has the whole text; a note on the line comes first.
     const QString text = PortStatusText();
     const QString note = lineNote_.isEmpty() ? QString() : lineNote_ + QStringLiteral(" · ");
@@ -132,9 +136,33 @@ int TConfigUtilFrm::EndBySignal() {
 }
 
 void TConfigUtilFrm::ReleasePortAtExit() {
+    // The process may be ending under us (exit() from the X connection's I/O error): fonts,
+    // styles and the display may be gone already, so nothing that follows the port may draw or
+    // measure text. The port's signals are held; only the line and its lock file are let go.
+    const QSignalBlocker quiet(ComPort);
     try {
         ComPort->SetPortOpen(false);
     } catch (const Exception& e) {
         std::fprintf(stderr, "configutil: %s\n", e.MessageWithReason().c_str());
+    }
+}
+
+void TConfigUtilFrm::EndAtExit() {
+    goingDown_ = true;
+    ReleasePortAtExit();
+    if (signalExit_) {
+        return;  // the ending by signal has saved already (or said why not)
+    }
+    // exit() without the window's own ending: the settings are saved as "Выход" saves them. They
+    // are values the window holds, read without drawing anything.
+    try {
+        FormClose();
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "configutil: settings not saved to %s: %s\n",
+                     ConfigFilePath().toLocal8Bit().constData(), e.MessageWithReason().c_str());
+    } catch (...) {
+        // Nothing may leave an exit action; the process ends either way.
+        std::fprintf(stderr, "configutil: settings not saved to %s\n",
+                     ConfigFilePath().toLocal8Bit().constData());
     }
 }

@@ -78,10 +78,10 @@ void TConfigUtilFrm::SaveProfileTo(const QString& path, std::uint8_t address) {
         profile.originDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
         OsError why;
         if (!WriteProfileFile(QFileInfo(path).filesystemFilePath(), profile, &why)) {
-            MessageBoxes::Show(this, QMessageBox::Critical, caption,
-                               tr("Не удалось записать файл %1: %2.")
-                                   .arg(QDir::toNativeSeparators(path),
-                                        QString::fromStdString(why.Reason())));
+            MessageBoxes::Show(
+                this, QMessageBox::Critical, caption,
+                tr("Не удалось записать файл %1: %2.")
+                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(why.Reason())));
             return;
         }
         rememberProfileFile(path);
@@ -136,6 +136,14 @@ TProfileFrm* TConfigUtilFrm::ApplyProfileFrom(const QString& path,
     auto* frm =
         new TProfileFrm(*this, path, *read.profile, addresses, over != nullptr ? over : this);
     frm->SkipCollisions(collisions);
+    if (addresses.size() > 1) {
+        // The window's fields show whichever device answered last: none of them in particular.
+        connect(frm, &TProfileFrm::StageChanged, this, [this](TProfileFrm::Stage stage) {
+            if (stage == TProfileFrm::Stage::Done) {
+                markValuesStale();
+            }
+        });
+    }
     frm->setAttribute(Qt::WA_DeleteOnClose);
     frm->open();
     frm->Start();

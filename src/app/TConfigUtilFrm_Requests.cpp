@@ -73,10 +73,7 @@ void TConfigUtilFrm::rb_addr_readClick() {
     SendRequest(*this, rb_addr_read, [](RequestFields&) { return ReadAddressRequest(); });
 }
 
-void TConfigUtilFrm::rb_addr_writeClick() {
-    if (!confirmBroadcastAddressWrite()) {
-        return;  // nothing sent, polling untouched
-    }
+void TConfigUtilFrm::sendAddressWrite() {
     SendRequest(*this, rb_addr_write, [](RequestFields& f) { return WriteAddressRequest(f); });
 }
 

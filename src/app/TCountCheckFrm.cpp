@@ -1,5 +1,6 @@
 #include "TCountCheckFrm.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -454,15 +455,37 @@ bool TCountCheckFrm::SaveReport(const QString& base, QString& error) {
         whole.SetSpanMs(0);
         whole.Render(painter, image.rect());
     }
+    QByteArray picture;
+    {
+        QBuffer buffer(&picture);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+            error = tr("%1: картинка не записана").arg(base + QStringLiteral(".png"));
+            return false;
+        }
+    }
+    // Each file is written beside itself and takes its name only when whole: a full disk leaves
+    // no empty or cut file, and an older report of the same name stays as it was. The picture
+    // goes again when the text cannot follow it, so a report is both files or neither.
     const QString png = base + QStringLiteral(".png");
-    if (!image.save(png, "PNG")) {
-        error = tr("%1: картинка не записана").arg(png);
+    if (!WriteWhole(png, picture, error)) {
         return false;
     }
-    QSaveFile text(base + QStringLiteral(".txt"));
-    const QByteArray bytes = ReportText().toUtf8();
-    if (!text.open(QIODevice::WriteOnly) || text.write(bytes) != bytes.size() || !text.commit()) {
-        error = text.fileName() + QStringLiteral(": ") + text.errorString();
+    if (!WriteWhole(base + QStringLiteral(".txt"), ReportText().toUtf8(), error)) {
+        QFile::remove(png);
+        return false;
+    }
+    return true;
+}
+
+bool TCountCheckFrm::WriteWhole(const QString& path, const QByteArray& bytes, QString& error) {
+    QSaveFile file(path);
+    // The flush is asked for on its own: a failing flush inside commit() (the bytes were only
+    // buffered until then) would still give the empty file the name.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        error =
+            tr("Отчёт не записан: %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        file.cancelWriting();
         return false;
     }
     return true;

@@ -89,6 +89,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Writes bytes to path through a file beside it that takes the name only when whole; false
+    // with the path and the system's reason in error, nothing left behind.
+    static bool WriteWhole(const QString& path, const QByteArray& bytes, QString& error);
     void tick();
     void manual(bool in);
     void writeEvent(CountEvent event);

@@ -22,6 +22,8 @@
 #include "SimSession.h"
 #include "TBusFrm.h"
 #include "TConfigUtilFrm.h"
+#include "TCounterFrm.h"
+#include "TDigit.h"
 #include "TProfileFrm.h"
 #include "TableRows.h"
 #include "TrafficLog.h"
@@ -255,14 +257,18 @@ private slots:
         QCOMPARE(w.Addr_Edit->text(), QStringLiteral("05"));
     }
 
-    // A broadcast answered by two devices: the designed box stays, the status corner and the
-    // traffic log say what happened.
+    // A broadcast answered by two devices: the box names the garbled answer instead of silence,
+    // the status corner and the traffic log say what happened.
     void garbledBroadcastIsNamed() {
         SimSession s(kBus + QStringList{"--devices", "05,11"});
         QVERIFY2(s.ok(), qPrintable(s.why()));
         TConfigUtilFrm& w = *s.windows->window;
         w.rb_addr_read->click();
-        QTRY_COMPARE_WITH_TIMEOUT(s.windows->noAnswerBoxes(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.windows->boxes.size(), 1, 2000);
+        QCOMPARE(s.windows->boxes[0].caption, kNoAnswerCaption);
+        QCOMPARE(s.windows->boxes[0].text,
+                 QStringLiteral("Ответ пришёл искажённым: на адресе FF несколько устройств или "
+                                "помехи на линии."));
         const QString note = QStringLiteral("ответили несколько устройств — выберите адрес");
         QVERIFY2(w.PortStatusText().startsWith(note), qPrintable(w.PortStatusText()));
         QVERIFY(w.lbPortStatus->text().startsWith(note.left(20)));
@@ -275,43 +281,62 @@ private slots:
         QCOMPARE(w.DevicesSeen(), 2);  // the evidence stays
     }
 
-    // "Записать адрес" to FF: asked first once several devices are known, never with one.
+    // "Записать адрес" to FF. Several devices known (a scan, a garbled broadcast answer): the
+    // question at once. Nothing known: FF is asked for the address and the description first; a
+    // garbled answer to either brings the question, clean answers the write at once, and silence
+    // the designed path (the write, then the time-out box).
     void broadcastAddressWriteAsksFirst_data() {
-        QTest::addColumn<QString>("devices");
+        QTest::addColumn<QStringList>("sim");
         QTest::addColumn<QString>("evidence");  // "scan", "garbled" or "none"
         QTest::addColumn<bool>("yes");
-        QTest::addColumn<QString>("asked");  // what the question says first; "" for no question
-        QTest::newRow("scan of two, cancel")
-            << "05,11"
-            << "scan" << false << "При поиске на линии найдено устройств: 2.";
-        QTest::newRow("scan of two, yes")
-            << "05,11"
-            << "scan" << true << "При поиске на линии найдено устройств: 2.";
-        QTest::newRow("garbled broadcast, cancel")
-            << "05,11"
-            << "garbled" << false
-            << "На запрос к общему адресу FF ответили сразу несколько устройств (не меньше двух).";
-        QTest::newRow("one device scanned") << "05"
-                                            << "scan" << true << "";
-        QTest::newRow("one device, broadcast answered") << "05"
-                                                        << "garbled" << true << "";
+        QTest::addColumn<QString>("asked");     // what the question says first; "" for no question
+        QTest::addColumn<QStringList>("sent");  // the requests, "read" standing for both readings
+        QTest::addColumn<int>("noAnswerBoxes");
+        const QString scanned = QStringLiteral("При поиске на линии найдено устройств: 2.");
+        const QString garbled = QStringLiteral(
+            "На запрос к общему адресу FF ответили сразу несколько устройств (не меньше двух).");
+        const QString write = QStringLiteral("11 FF 10 07 0A");  // the designed frame, unchanged
+        QTest::newRow("scan of two, cancel") << QStringList{"--devices", "05,11"} << "scan" << false
+                                             << scanned << QStringList{} << 0;
+        QTest::newRow("scan of two, yes") << QStringList{"--devices", "05,11"} << "scan" << true
+                                          << scanned << QStringList{write} << 0;
+        QTest::newRow("garbled broadcast, cancel") << QStringList{"--devices", "05,11"} << "garbled"
+                                                   << false << garbled << QStringList{} << 0;
+        QTest::newRow("no scan, four devices, cancel")
+            << QStringList{"--devices", "05,11,11,2A"} << "none" << false << garbled
+            << QStringList{"read"} << 0;
+        QTest::newRow("no scan, four devices, yes")
+            << QStringList{"--devices", "05,11,11,2A"} << "none" << true << garbled
+            << QStringList{"read", write} << 0;
+        QTest::newRow("no scan, one device") << QStringList{"--devices", "05"} << "none" << true
+                                             << "" << QStringList{"read", write} << 0;
+        QTest::newRow("no scan, silent device")
+            << QStringList{"--silent"} << "none" << true << "" << QStringList{"read", write} << 1;
+        QTest::newRow("one device scanned") << QStringList{"--devices", "05"} << "scan" << true
+                                            << "" << QStringList{"read", write} << 0;
+        QTest::newRow("one device, broadcast answered")
+            << QStringList{"--devices", "05"} << "garbled" << true << ""
+            << QStringList{"read", write} << 0;
     }
     void broadcastAddressWriteAsksFirst() {
-        QFETCH(QString, devices);
+        QFETCH(QStringList, sim);
         QFETCH(QString, evidence);
         QFETCH(bool, yes);
         QFETCH(QString, asked);
-        SimSession s(kBus + QStringList{"--devices", devices});
+        QFETCH(QStringList, sent);
+        QFETCH(int, noAnswerBoxes);
+        SimSession s(kBus + sim);
         QVERIFY2(s.ok(), qPrintable(s.why()));
         TConfigUtilFrm& w = *s.windows->window;
         if (evidence == "scan") {
             TBusFrm* bus = OpenBus(w);
             QVERIFY(Scan(*bus, "00", "12"));
             bus->close();
-        } else {
+        } else if (evidence == "garbled") {
             w.rb_addr_read->click();
             QTest::qWait(400);
         }
+        s.windows->boxes.clear();
         QStringList questions;
         MessageBoxes::SetQuestionInterceptor([&](const MessageBoxes::Request& r) {
             questions << r.text;
@@ -320,8 +345,14 @@ private slots:
         w.Addr_Edit->setText(QStringLiteral("07"));
         const qint64 before = w.Traffic()->EndSeq();
         w.rb_addr_write->click();
-        QTest::qWait(400);
-        const QStringList sent = Requests(*w.Traffic(), before);
+        QTest::qWait(1200);  // two readings and the write's answer or time-out
+        QStringList requests = Requests(*w.Traffic(), before);
+        if (requests.size() >= 2 && requests[0].startsWith("11 FF 11 ") &&
+            requests[1].startsWith("11 FF 2F ")) {
+            requests.replace(0, QStringLiteral("read"));
+            requests.removeAt(1);
+        }
+        QCOMPARE(requests, sent);
         if (asked.isEmpty()) {
             QCOMPARE(questions.size(), 0);
         } else {
@@ -330,11 +361,57 @@ private slots:
             QVERIFY(
                 questions[0].contains(QStringLiteral("все устройства на линии получат адрес 07")));
         }
-        if (yes) {
-            QCOMPARE(sent, QStringList{"11 FF 10 07 0A"});  // the designed frame, unchanged
-        } else {
-            QCOMPARE(sent, QStringList());
+        QCOMPARE(s.windows->noAnswerBoxes(), noAnswerBoxes);
+        QVERIFY(!w.LineBorrowed());  // the reading gave the line back
+    }
+
+    // Values on screen from a device no longer asked: after the port moves to another device
+    // they are drawn grey (texts and places as they were), each until an answer brings it again.
+    void valuesOfADeviceNoLongerAskedAreStale() {
+        SimSession s(kBus + QStringList{"--sensitivity", "150", "--jitter", "20,1"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        QProcess other;
+        other.start(QStringLiteral(COUNTERSIM_PATH), {"--max-seconds", "60", "--no-motion"});
+        QVERIFY(other.waitForStarted(5000) && other.waitForReadyRead(5000));
+        const QString otherDevice = QString::fromLocal8Bit(other.readLine()).trimmed();
+        TConfigUtilFrm& w = *s.windows->window;
+        w.Addr_Edit->setText(QStringLiteral("FF"));
+        for (QPushButton* b : {w.bt_poll, w.Button4, w.Button5, w.rb_sensitivity_read}) {
+            const qint64 accepted = Count(*w.Traffic(), TrafficEvent::Accepted);
+            b->click();
+            QTRY_VERIFY_WITH_TIMEOUT(Count(*w.Traffic(), TrafficEvent::Accepted) > accepted, 2000);
         }
+        const QColor stale = TCounterFrm::StaleColour();
+        const auto grey = [&](const QWidget* widget) {
+            return widget->palette().color(widget->foregroundRole()) == stale;
+        };
+        const QList<QWidget*> shown{w.lb_deviceinfo, w.lbStatus01, w.ed_jitter, w.ed_sensitivity};
+        for (const QWidget* widget : shown) {
+            QVERIFY2(!grey(widget), qPrintable(widget->objectName()));
+        }
+        QVERIFY(w.Digits().In()[4]->OnBrush()->Color() != stale);
+        const QString sensitivity = w.ed_sensitivity->text();
+        const QRect place = w.ed_sensitivity->geometry();
+
+        auto names = w.ComPort->PortNames();
+        names[0] = otherDevice;
+        w.ComPort->SetPortNames(names);  // the port opens on the other device
+        QVERIFY(w.ComPort->PortOpen());
+        for (const QWidget* widget : shown) {
+            QVERIFY2(grey(widget), qPrintable(widget->objectName()));
+        }
+        QCOMPARE(w.Digits().In()[4]->OnBrush()->Color(), stale);
+        QCOMPARE(w.ed_sensitivity->text(), sensitivity);
+        QCOMPARE(w.ed_sensitivity->geometry(), place);
+
+        w.rb_sensitivity_read->click();  // the new device's answer is its own again
+        QTRY_VERIFY_WITH_TIMEOUT(!grey(w.ed_sensitivity), 2000);
+        QVERIFY(grey(w.ed_jitter));
+        w.ed_jitter->setFocus();
+        QTest::keyClick(w.ed_jitter, Qt::Key_5);  // a value typed in is no stale one
+        QVERIFY(!grey(w.ed_jitter));
+        other.terminate();
+        other.waitForFinished(3000);
     }
 
     // The real question box: Escape answers it as Cancel and nothing goes out.
@@ -543,6 +620,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Done, 5000);
         QCOMPARE(TableRows(frm->Table), written);
         QCOMPARE(frm->StatusLabel->text(), status);
+        if (selected.isEmpty()) {
+            // The main window's values belong to no device in particular now: drawn stale.
+            QCOMPARE(w.ed_sensitivity->palette().color(QPalette::Text), TCounterFrm::StaleColour());
+            QCOMPARE(w.lb_deviceinfo->palette().color(QPalette::WindowText),
+                     TCounterFrm::StaleColour());
+        }
         if (selected.isEmpty()) {
             QVERIFY(QTest::qWaitForWindowExposed(frm));
             QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));

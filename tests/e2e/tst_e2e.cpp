@@ -51,19 +51,29 @@ private slots:
         QCOMPARE(s.windows->noAnswerBoxes(), 0);
     }
 
+    // The time-out box: the designed text for silence; an answer that came garbled is named.
     void faultyDeviceGivesTheNoAnswerMessage_data() {
         QTest::addColumn<QStringList>("faults");
-        QTest::newRow("silent device") << QStringList{"--silent"};
-        QTest::newRow("corrupted CRC") << QStringList{"--bad-crc"};
+        QTest::addColumn<QString>("text");
+        QTest::newRow("silent device") << QStringList{"--silent"} << kNoAnswerText;
+        QTest::newRow("corrupted CRC")
+            << QStringList{"--bad-crc"}
+            << QStringLiteral(
+                   "Ответ пришёл искажённым: на адресе FF несколько устройств или "
+                   "помехи на линии.");
     }
     void faultyDeviceGivesTheNoAnswerMessage() {
         QFETCH(QStringList, faults);
+        QFETCH(QString, text);
         SimSession s(kFixedDevice + faults);
         QVERIFY(s.ok());
         s.windows->window->Button4->click();
-        QTRY_COMPARE_WITH_TIMEOUT(s.windows->noAnswerBoxes(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.windows->boxes.size(), 1, 3000);
         QTest::qWait(500);
-        QCOMPARE(s.windows->noAnswerBoxes(), 1);
+        QCOMPARE(s.windows->boxes.size(), 1);
+        QCOMPARE(s.windows->boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(s.windows->boxes[0].caption, kNoAnswerCaption);
+        QCOMPARE(s.windows->boxes[0].text, text);
         QCOMPARE(WindowFixture::Row(*s.windows->window, true), QStringLiteral("     "));
     }
 

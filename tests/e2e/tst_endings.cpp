@@ -3,7 +3,8 @@
 // (before the event loop runs: the start-up connection error; or after: the settings dialog);
 // they write what "Выход" writes, the traffic log's section included; when the settings cannot
 // be saved the program says so on standard error, still releases the port and ends with 1, and
-// the file stays as it was; a lost X server still leaves no lock file. The real program runs as a
+// the file stays as it was; a lost X server ends without a crash, saves the settings and leaves
+// no lock file. The real program runs as a
 // child process from a copy in a temporary folder (its settings file lives beside it), driven
 // under an X server of its own where a box or a key is needed; SIGTERM during polling also runs
 // in this process, through the same wiring as main().
@@ -246,8 +247,10 @@ void TestEndings::specialSettingsFileIsNotWaitedOn() {
     QCOMPARE(b.app.state(), QProcess::Running);  // neither stuck before the window nor aborted
 }
 
-// Qt's X11 platform ends the process with exit() when the X connection breaks: the port and its
-// lock file are still released.
+// Qt's X11 platform ends the process with exit() when the X connection breaks, from inside the
+// event loop: the program still ends normally (no crash, no core) with the port and its lock
+// file released and the settings saved, or says why not. The X server goes while the window
+// shows and the line is in use.
 void TestEndings::xServerLost() {
     XServer x;
     if (x.display.isEmpty()) {
@@ -256,10 +259,18 @@ void TestEndings::xServerLost() {
     Bench b;
     QVERIFY(b.ok());
     QVERIFY(b.writeConfig());
+    b.app.setWorkingDirectory(b.dir.path());  // a core would be written here
     QVERIFY(b.start(x.environment()));
+    QTest::qWait(3000);  // the window is up and has drawn its status corner
+    QCOMPARE(b.app.state(), QProcess::Running);
     x.stop();  // the X server goes away
     QVERIFY(b.app.waitForFinished(10000));
+    const QString err = QString::fromLocal8Bit(b.app.readAllStandardError());
+    QVERIFY2(b.app.exitStatus() == QProcess::NormalExit, qPrintable(err));
+    QVERIFY2(b.app.exitCode() != 139, qPrintable(err));
+    QVERIFY(QDir(b.dir.path()).entryList({"core*"}, QDir::Files).isEmpty());
     QVERIFY(!QFile::exists(b.lock));
+    QCOMPARE(ReadAll(b.config), b.portNames + kMainSection);  // saved as "Выход" saves them
 }
 
 // In this process, through EndOnSignals as main() wires it: the signal arrives while polling

@@ -68,13 +68,36 @@ private slots:
         QCOMPARE(f.noAnswerBoxes(), 0);
     }
 
-    void wrongCrcDoesNotStopTheTimer() {
+    // Bytes that make no answer do not stop the timer; its box then says the answer came
+    // garbled, naming the address asked (silence keeps the designed text).
+    void garbledAnswerDoesNotStopTheTimerAndIsNamed_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("garbled");
+        QTest::newRow("wrong CRC") << "FF" << Hex("1EFF01000500100000") << true;  // CRC is B1
+        QTest::newRow("a frame cut short") << "FF" << Hex("1EFF0100") << true;
+        QTest::newRow("line noise") << "0A" << Hex("0055AA") << true;
+        QTest::newRow("silence") << "0A" << QByteArray() << false;
+    }
+    void garbledAnswerDoesNotStopTheTimerAndIsNamed() {
+        QFETCH(QString, address);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, garbled);
         WindowFixture f;
         QVERIFY(f.window->ComPort->PortOpen());
+        f.window->Addr_Edit->setText(address);
         f.window->Button4->click();
-        QCOMPARE(f.pty.readWithEvents(4), Hex("11FF013E"));
-        QVERIFY(f.pty.write(Hex("1EFF01000500100000")));  // CRC byte should be B1
-        QTRY_COMPARE_WITH_TIMEOUT(f.noAnswerBoxes(), 1, 3000);
+        QCOMPARE(f.pty.readWithEvents(4).left(2), QByteArray::fromHex("11" + address.toLatin1()));
+        QVERIFY(bytes.isEmpty() || f.pty.write(bytes));
+        QTest::qWait(100);
+        QVERIFY(f.window->TimerAnswer->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(f.boxes.size(), 1, 3000);
+        QCOMPARE(f.boxes[0].caption, kNoAnswerCaption);
+        QCOMPARE(f.boxes[0].text,
+                 garbled ? QStringLiteral("Ответ пришёл искажённым: на адресе %1 несколько "
+                                          "устройств или помехи на линии.")
+                               .arg(address)
+                         : kNoAnswerText);
         QCOMPARE(WindowFixture::Row(*f.window, true), QStringLiteral("     "));
     }
 

@@ -28,6 +28,12 @@ QPushButton* Button(TConfigUtilFrm& w, const QString& name) {
     return w.findChild<QPushButton*>(name);
 }
 
+// "Записать адрес" goes to FF: before it, FF is asked for the address and the description. Here
+// nothing answers them, so the write follows after their waits. Empty for the other buttons.
+QByteArray ReadingFirst(const QString& button) {
+    return button == QStringLiteral("rb_addr_write") ? Hex("11FF11004D11FF2F02") : QByteArray();
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(FieldSetup)
@@ -77,7 +83,8 @@ private slots:
         QPushButton* b = Button(*f.window, button);
         QVERIFY(b != nullptr);
         b->click();
-        QCOMPARE(f.pty.readWithEvents(frame.size()), frame);
+        const QByteArray reading = ReadingFirst(button);
+        QCOMPARE(f.pty.readWithEvents(reading.size() + frame.size()), reading + frame);
         QVERIFY(f.window->TimerAnswer->isActive());
         QTest::qWait(50);
         QCOMPARE(f.pty.drain(), QByteArray());  // exactly one frame
@@ -147,8 +154,9 @@ private slots:
             QCOMPARE(f.boxes[0].icon, QMessageBox::Critical);
         } else {
             // Rows give the frame without its CRC where only the payload matters.
-            const QByteArray got = f.pty.readWithEvents(frame.size());
-            QVERIFY2(got.startsWith(frame), got.toHex(' ').constData());
+            const QByteArray reading = ReadingFirst(button);
+            const QByteArray got = f.pty.readWithEvents(reading.size() + frame.size());
+            QVERIFY2(got.startsWith(reading + frame), got.toHex(' ').constData());
             for (const MessageBoxes::Request& box : f.boxes) {
                 QVERIFY2(box.caption != ApplicationTitle(), qPrintable(box.text));
             }
