@@ -182,8 +182,10 @@ void TestCountCheckE2e::tenSecondCheck() {
     QVERIFY2(text.contains(QStringLiteral("задержка на дребезг 10 (мс*4), считать по открытой "
                                           "двери; порог срабатывания 100")),
              qPrintable(text));
-    const auto expectRow = [&](const QString& name, long long sensor, long long manual) {
-        const double errorPercent = 100.0 * double(std::llabs(sensor - manual)) / double(manual);
+    // missed: the passengers counted wrong, each direction against its own hand count.
+    const auto expectRow = [&](const QString& name, long long sensor, long long manual,
+                               long long missed) {
+        const double errorPercent = 100.0 * double(missed) / double(manual);
         const QString line =
             QStringLiteral("%1: датчик %2, вручную %3, ошибка %4 %, точность %5 %")
                 .arg(name)
@@ -193,9 +195,11 @@ void TestCountCheckE2e::tenSecondCheck() {
                      QLocale().toString(std::max(0.0, 100.0 - errorPercent), 'f', 1));
         QVERIFY2(text.contains(line), qPrintable(line + "\n" + text));
     };
-    expectRow(QStringLiteral("Вошли"), frm->Check().SensorIn(), 4);
-    expectRow(QStringLiteral("Вышли"), frm->Check().SensorOut(), 1);
-    expectRow(QStringLiteral("Всего"), frm->Check().SensorIn() + frm->Check().SensorOut(), 5);
+    const long long in = frm->Check().SensorIn();
+    const long long out = frm->Check().SensorOut();
+    expectRow(QStringLiteral("Вошли"), in, 4, std::llabs(in - 4));
+    expectRow(QStringLiteral("Вышли"), out, 1, std::llabs(out - 1));
+    expectRow(QStringLiteral("Всего"), in + out, 5, std::llabs(in - 4) + std::llabs(out - 1));
     QVERIFY(text.contains(QStringLiteral("Ответов: %1;").arg(samples.size())));
 
     // The window after the check.

@@ -1,11 +1,14 @@
 // End to end: device profiles in the window against countersim. A profile saved from one device
-// of a bus and applied to another: the preview (device -> profile), the write, what took, the
-// designed fields afterwards, the profile file remembered in config.ini (pictures of the preview
-// and the result); the same window for several devices with one silent; a broken profile refused
-// with nothing on the line.
+// of a bus (its name and note asked first, a picture of that dialog) and applied to another: the
+// preview (device -> profile), the write, what took, the designed fields afterwards, the profile
+// file remembered in config.ini (pictures of the preview and the result); the same window for
+// several devices with one silent; a broken profile refused with nothing on the line.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -33,6 +36,30 @@ int Requests(const TrafficLog& log) {
 void Shot(QWidget* widget, const char* name) {
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     QVERIFY(widget->grab().save(QStringLiteral(SCREENSHOT_DIR "/") + QLatin1String(name)));
+}
+
+// Every cell of the columns before the last shows its text whole (no "считать по от…"); the
+// last one wraps within its row.
+void ExpectCellsWhole(const QTableWidget* table) {
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* item = table->item(r, c);
+            if (item == nullptr) {
+                continue;
+            }
+            const QFontMetrics metrics(table->font());
+            const QRect cell(0, 0, table->columnWidth(c) - 8, table->rowHeight(r));
+            const QRect needed =
+                metrics.boundingRect(cell, Qt::TextWordWrap | Qt::AlignLeft, item->text());
+            QVERIFY2(
+                needed.width() <= cell.width() && needed.height() <= cell.height(),
+                qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(item->text())));
+            if (c + 1 < table->columnCount()) {
+                QVERIFY2(metrics.horizontalAdvance(item->text()) <= cell.width(),
+                         qPrintable(item->text()));
+            }
+        }
+    }
 }
 
 // Clicks a designed button and waits until its answer came (the answer timer stopped).
@@ -63,9 +90,31 @@ private slots:
         w.ed_sensitivity->setText(QStringLiteral("42"));
         ClickAndWait(w, w.rb_sensitivity_write);
 
-        // Saved from 05.
+        // Saved from 05, asked for its name and note first; cancelled, nothing is read or written.
         const QString path = s.windows->dir.filePath(QStringLiteral("depot.json"));
-        w.SaveProfileTo(path, 0x05);
+        const int requestsBefore = Requests(*w.Traffic());
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<TProfileInfoDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QVERIFY(!w.SaveProfileAs(path, 0x05));
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(Requests(*w.Traffic()), requestsBefore);
+        QString suggestedName;
+        QTimer::singleShot(0, this, [&suggestedName] {
+            auto* dialog = qobject_cast<TProfileInfoDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            suggestedName = dialog->NameEdit->text();
+            QTest::keyClicks(dialog->NameEdit, QStringLiteral("Депо 3"));  // over the selection
+            dialog->NoteEdit->setFocus();
+            QTest::keyClicks(dialog->NoteEdit, QStringLiteral("двери с доводчиками"));
+            Shot(dialog, "profile_save.png");
+            QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+        });
+        QVERIFY(w.SaveProfileAs(path, 0x05));
+        QCOMPARE(suggestedName, QStringLiteral("depot"));
         QTRY_COMPARE_WITH_TIMEOUT(s.windows->boxes.size(), 1, 5000);
         QCOMPARE(s.windows->boxes[0].icon, QMessageBox::Information);
         QCOMPARE(s.windows->boxes[0].text,
@@ -76,6 +125,9 @@ private slots:
         const ProfileRead read = ReadProfile(file.readAll().toStdString());
         QVERIFY2(read.profile, ProfileErrorText(read.error).c_str());
         QVERIFY(read.profile->settings == (ProfileSettings{20, kProfileModeAlways, 150, {}}));
+        QCOMPARE(QString::fromStdString(read.profile->name.value_or("")), QStringLiteral("Депо 3"));
+        QCOMPARE(QString::fromStdString(read.profile->note.value_or("")),
+                 QStringLiteral("двери с доводчиками"));
         QCOMPARE(QString::fromStdString(*read.profile->originDescription),
                  QStringLiteral("Датчик пассажиропотока, адрес 05"));
 
@@ -94,6 +146,7 @@ private slots:
             frm->StatusLabel->text(),
             QStringLiteral("Будет записано параметров: 3 (устройств: 1). Нажмите «Записать»."));
         QCOMPARE(w.ed_sensitivity->text(), QStringLiteral("42"));  // nothing written yet
+        ExpectCellsWhole(frm->Table);
         Shot(frm, "profile_preview.png");
 
         QTest::mouseClick(frm->WriteButton, Qt::LeftButton);
@@ -110,6 +163,7 @@ private slots:
         QCOMPARE(w.ed_jitter->text(), QStringLiteral("20"));
         QVERIFY(w.rb_jitter2->isChecked());
         QCOMPARE(w.ed_sensitivity->text(), QStringLiteral("150"));
+        ExpectCellsWhole(frm->Table);
         Shot(frm, "profile_apply.png");
         QCOMPARE(s.windows->boxes.size(), 1);  // no box of its own, no "no answer"
 
