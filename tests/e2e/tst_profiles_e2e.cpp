@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -38,27 +39,23 @@ void Shot(QWidget* widget, const char* name) {
     QVERIFY(widget->grab().save(QStringLiteral(SCREENSHOT_DIR "/") + QLatin1String(name)));
 }
 
-// Every cell of the columns before the last shows its text whole (no "считать по от…"); the
-// last one wraps within its row.
-void ExpectCellsWhole(const QTableWidget* table) {
+// Every cell shows its text whole (no "считать по от…"): no column before the last is narrower
+// than its widest cell needs, and every row is as tall as its cells need (the last column wraps).
+void ExpectCellsWhole(QTableWidget* table) {
+    const QAbstractItemView* view = table;  // where the size hints are public
+    for (int c = 0; c + 1 < table->columnCount(); ++c) {
+        QVERIFY2(view->sizeHintForColumn(c) <= table->columnWidth(c),
+                 qPrintable(QStringLiteral("column %1: %2 wide, its cells need %3")
+                                .arg(c)
+                                .arg(table->columnWidth(c))
+                                .arg(view->sizeHintForColumn(c))));
+    }
     for (int r = 0; r < table->rowCount(); ++r) {
-        for (int c = 0; c < table->columnCount(); ++c) {
-            const QTableWidgetItem* item = table->item(r, c);
-            if (item == nullptr) {
-                continue;
-            }
-            const QFontMetrics metrics(table->font());
-            const QRect cell(0, 0, table->columnWidth(c) - 8, table->rowHeight(r));
-            const QRect needed =
-                metrics.boundingRect(cell, Qt::TextWordWrap | Qt::AlignLeft, item->text());
-            QVERIFY2(
-                needed.width() <= cell.width() && needed.height() <= cell.height(),
-                qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(item->text())));
-            if (c + 1 < table->columnCount()) {
-                QVERIFY2(metrics.horizontalAdvance(item->text()) <= cell.width(),
-                         qPrintable(item->text()));
-            }
-        }
+        QVERIFY2(view->sizeHintForRow(r) <= table->rowHeight(r),
+                 qPrintable(QStringLiteral("row %1: %2 high, its cells need %3")
+                                .arg(r)
+                                .arg(table->rowHeight(r))
+                                .arg(view->sizeHintForRow(r))));
     }
 }
 
@@ -107,9 +104,9 @@ private slots:
             auto* dialog = qobject_cast<TProfileInfoDlg*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
             suggestedName = dialog->NameEdit->text();
-            QTest::keyClicks(dialog->NameEdit, QStringLiteral("Депо 3"));  // over the selection
-            dialog->NoteEdit->setFocus();
-            QTest::keyClicks(dialog->NoteEdit, QStringLiteral("двери с доводчиками"));
+            QVERIFY(dialog->NameEdit->hasSelectedText());  // typing replaces the suggestion
+            dialog->NameEdit->insert(QStringLiteral("Депо 3"));
+            dialog->NoteEdit->insertPlainText(QStringLiteral("двери с доводчиками"));
             Shot(dialog, "profile_save.png");
             QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
         });
@@ -133,6 +130,12 @@ private slots:
 
         // Applied to 11: first what will change, then what took.
         w.Addr_Edit->setText(QStringLiteral("11"));
+        // A larger font than the test's, as on a screen with scaling: the values still show whole.
+        const QFont font = QApplication::font();
+        QFont large = font;
+        large.setPixelSize(20);
+        QApplication::setFont(large);
+        const auto restoreFont = qScopeGuard([&font] { QApplication::setFont(font); });
         TProfileFrm* frm = w.ApplyProfileFrom(path, {0x11});
         QVERIFY(frm != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Preview, 5000);
