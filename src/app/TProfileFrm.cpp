@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -85,6 +86,9 @@ void TProfileFrm::build(const QString& path) {
     Table->setColumnWidth(DeviceColumn, 190);
     Table->setColumnWidth(ProfileColumn, 190);
     Table->setWordWrap(true);
+    // A wrapped result takes the rows' height after the window changes width.
+    connect(Table->horizontalHeader(), &QHeaderView::sectionResized, Table,
+            [this] { Table->resizeRowsToContents(); });
 
     StatusLabel = new QLabel(this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
@@ -386,9 +390,17 @@ void TProfileFrm::fill() {
                 QString(), tr("пропущено: отвечают несколько устройств")});
     }
     // Every value whole ("считать по открытой двери"): the columns grow to their texts, the
-    // result column takes the rest and wraps.
-    for (const int column : {SettingColumn, DeviceColumn, ProfileColumn}) {
+    // result column takes the rest and wraps; the window widens when the table needs it.
+    int width = 0;
+    for (const int column : {AddressColumn, SettingColumn, DeviceColumn, ProfileColumn}) {
         Table->resizeColumnToContents(column);
+        width += Table->columnWidth(column);
+    }
+    const int resultWidth = Table->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28;
+    const int missing = width + resultWidth + 2 * Table->frameWidth() +
+                        Table->verticalScrollBar()->sizeHint().width() - Table->viewport()->width();
+    if (missing > 0 && isVisible()) {
+        resize(this->width() + missing, height());
     }
     Table->resizeRowsToContents();
 }
