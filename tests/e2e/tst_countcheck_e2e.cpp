@@ -1,11 +1,15 @@
 // The counting check against countersim with a fixed seed: the counts the device answered, the
 // CSV rows, the tally keys, the report's numbers, an unplug in the middle, and the picture of the
-// window after a check.
+// window after a check; a check at FF after a scan found several devices.
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include "CountCheck.h"
 #include "PortStatus.h"
 #include "SimSession.h"
+#include "TBusFrm.h"
 #include "TCountChart.h"
 #include "TCountCheckFrm.h"
 
@@ -68,6 +73,7 @@ private slots:
     void initTestCase();
     void tenSecondCheck();
     void unplugLeavesAMarkedGap();
+    void checkAtBroadcastAfterAScanAsksForADevice();
 
 private:
     QTemporaryDir home_;
@@ -259,6 +265,52 @@ void TestCountCheckE2e::unplugLeavesAMarkedGap() {
     QCOMPARE(events, (QStringList{"events", "start", "port_lost", "port_back", "gap", "stop"}));
     second.terminate();
     second.waitForFinished(3000);
+}
+
+// A scan in the bus window found several devices; a check asked at FF first asks which one,
+// listing those the scan found, and then checks only that one.
+void TestCountCheckE2e::checkAtBroadcastAfterAScanAsksForADevice() {
+    SimSession s(
+        {"--no-motion", "--counters", "12,9", "--door", "open", "--devices", "05,11,11,2A"});
+    QVERIFY2(s.ok(), qPrintable(s.why()));
+    TConfigUtilFrm& w = *s.windows->window;
+    w.BusItem->trigger();
+    TBusFrm* bus = w.BusWindow();
+    QVERIFY(bus != nullptr);
+    bus->FromEdit->setText(QStringLiteral("00"));
+    bus->ToEdit->setText(QStringLiteral("30"));
+    QSignalSpy finished(bus, &TBusFrm::scanFinished);
+    bus->ScanButton->click();
+    QVERIFY(finished.wait(15000) || finished.count() == 1);
+    bus->close();
+    QCOMPARE(w.Addr_Edit->text(), QStringLiteral("FF"));
+
+    QStringList listed;
+    bool asked = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<TCheckDeviceDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        asked = true;
+        for (int i = 0; i < dialog->AddressBox->count(); ++i) {
+            listed << dialog->AddressBox->itemText(i);
+        }
+        dialog->AddressBox->setCurrentIndex(listed.indexOf(QStringLiteral("2A")));
+        QTest::mouseClick(dialog->StartButton, Qt::LeftButton);
+    });
+    w.CountCheckItem->trigger();
+    QVERIFY(asked);
+    QCOMPARE(listed, (QStringList{"05", "2A"}));  // 11 holds two devices: not one to check
+    TCountCheckFrm* frm = w.CountCheckWindow();
+    QVERIFY(frm != nullptr);
+    QVERIFY(frm->Running());
+    QCOMPARE(int(frm->Address()), 0x2A);
+    QTRY_VERIFY_WITH_TIMEOUT(frm->Check().Samples().size() >= 3, 5000);
+    QVERIFY(frm->StateLabel->text().startsWith(QStringLiteral("Устройство 2A")));
+    frm->StopCheck();
+    frm->close();
+    QVERIFY(s.windows->boxes.isEmpty());
 }
 
 QTEST_MAIN(TestCountCheckE2e)
