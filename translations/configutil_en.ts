@@ -884,6 +884,22 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>%1: %2 is not one of %3</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: unknown setting, did you mean %2?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: unknown field, did you mean %2?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: unknown setting (known: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: unknown field (known: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrameMeaning</name>
@@ -1630,6 +1646,49 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
     </message>
 </context>
 <context>
+    <name>TCheckDeviceDlg</name>
+    <message>
+        <source>Проверка счёта: какое устройство?</source>
+        <translation>Counting Check: Which Device?</translation>
+    </message>
+    <message>
+        <source>На запрос к общему адресу FF ответили сразу несколько устройств.</source>
+        <translation>Several devices answered a request to the broadcast address FF at once.</translation>
+    </message>
+    <message>
+        <source>При поиске на линии найдено устройств: %1.</source>
+        <translation>Devices found on the line by the scan: %1.</translation>
+    </message>
+    <message>
+        <source>На адрес FF ответят все они, и их счётчики смешаются. Выберите одно устройство для проверки:</source>
+        <translation>All of them answer at FF and their counters would mix. Choose one device to check:</translation>
+    </message>
+    <message>
+        <source>адрес</source>
+        <translation>address</translation>
+    </message>
+    <message>
+        <source>Найденных по отдельности устройств нет: введите адрес (00..FE) или найдите устройства в окне «Устройства на линии» (Ctrl+B).</source>
+        <translation>No device was found alone: type an address (00..FE) or find the devices in the window “Devices on the Line” (Ctrl+B).</translation>
+    </message>
+    <message>
+        <source>Найдены: %1. Можно ввести и другой адрес (00..FE).</source>
+        <translation>Found: %1. Another address (00..FE) may be typed too.</translation>
+    </message>
+    <message>
+        <source>Начать проверку</source>
+        <translation>Start Check</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Адрес устройства:</source>
+        <translation>Device address:</translation>
+    </message>
+</context>
+<context>
     <name>TConfigUtilFrm</name>
     <message>
         <source>Configuration Utility</source>
@@ -2110,12 +2169,6 @@ Check the connection settings.</translation>
         <translation>Total</translation>
     </message>
     <message>
-        <source>Клавиши: ↑ или + — вошёл, ↓ или − — вышел, Backspace или Ctrl+Z — отменить последнее нажатие.
-Ошибка = |датчик − вручную| / вручную; точность = 100 % − ошибка. «—»: ручного счёта ещё нет, а датчик уже насчитал; пока оба 0, точность 100 %.</source>
-        <translation>Keys: ↑ or + — one in, ↓ or − — one out, Backspace or Ctrl+Z — undo the last press.
-Error = |sensor − manual| / manual; accuracy = 100 % − error. “—”: no manual count yet while the sensor has counted; while both are 0, accuracy is 100 %.</translation>
-    </message>
-    <message>
         <source>Проверка не идёт.</source>
         <translation>No check running.</translation>
     </message>
@@ -2222,6 +2275,24 @@ Error = |sensor − manual| / manual; accuracy = 100 % − error. “—”: no 
     <message>
         <source>Отчёт не записан: %1: %2</source>
         <translation>Report not saved: %1: %2</translation>
+        <source>%1 (местное время %2 %3)</source>
+        <translation>%1 (local time %2 %3)</translation>
+    </message>
+    <message>
+        <source>Клавиши: ↑ или + — вошёл, ↓ или − — вышел, Backspace или Ctrl+Z — отменить последнее нажатие.</source>
+        <translation>Keys: ↑ or + — in, ↓ or − — out, Backspace or Ctrl+Z — take back the last press.</translation>
+    </message>
+    <message>
+        <source>Ошибка = |датчик − вручную| / вручную; в строке «Всего» — (|вошли − вручную| + |вышли − вручную|) / (вручную вошли + вручную вышли), так что недосчёт в одну сторону не гасит пересчёт в другую; точность = 100 % − ошибка, не ниже 0 %. «—»: нет данных (устройство ещё не ответило, или ручного счёта нет, а датчик уже насчитал); когда оба 0, точность 100 %.</source>
+        <translation>Error = |sensor − by hand| / by hand; in the row “Total” (|in − by hand| + |out − by hand|) / (in by hand + out by hand), so a direction counted short cannot hide one counted over; accuracy = 100 % − error, not below 0 %. “—”: no data (the device has not answered yet, or it counted with no hand count); when both are 0, the accuracy is 100 %.</translation>
+    </message>
+    <message>
+        <source> · на адрес FF отвечают несколько устройств: начните новую проверку с одним из них</source>
+        <translation> · several devices answer at FF: start a new check with one of them</translation>
+    </message>
+    <message>
+        <source>Устройство не ответило ни разу: точность не определена.</source>
+        <translation>The device never answered: no accuracy figure.</translation>
     </message>
 </context>
 <context>
@@ -2484,6 +2555,49 @@ Error = |sensor − manual| / manual; accuracy = 100 % − error. “—”: no 
     <message>
         <source>пропущено: отвечают несколько устройств</source>
         <translation>skipped: several devices answer</translation>
+    </message>
+    <message>
+        <source>Поле %1: такого поля нет в профиле этой версии (известные: %2).</source>
+        <translation>Field %1: no such field in a profile of this version (known: %2).</translation>
+    </message>
+    <message>
+        <source>Поле %1: такого поля нет в профиле этой версии; может быть, %2?</source>
+        <translation>Field %1: no such field in a profile of this version; did you mean %2?</translation>
+    </message>
+</context>
+<context>
+    <name>TProfileInfoDlg</name>
+    <message>
+        <source>Сохранение профиля</source>
+        <translation>Save Profile</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>например, Депо 3, двери с доводчиками</source>
+        <translation>e.g. Depot 3, doors with slow closers</translation>
+    </message>
+    <message>
+        <source>для чего эти настройки, кем и когда подобраны</source>
+        <translation>what these settings are for, who chose them and when</translation>
+    </message>
+    <message>
+        <source>Название:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Примечание:</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

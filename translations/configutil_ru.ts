@@ -1035,6 +1035,22 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>%1: %2 is not one of %3</source>
         <translation>%1: значение %2 не из допустимых: %3</translation>
     </message>
+    <message>
+        <source>%1: unknown setting, did you mean %2?</source>
+        <translation>%1: неизвестная настройка, может быть, %2?</translation>
+    </message>
+    <message>
+        <source>%1: unknown field, did you mean %2?</source>
+        <translation>%1: неизвестное поле, может быть, %2?</translation>
+    </message>
+    <message>
+        <source>%1: unknown setting (known: %2)</source>
+        <translation>%1: неизвестная настройка (известные: %2)</translation>
+    </message>
+    <message>
+        <source>%1: unknown field (known: %2)</source>
+        <translation>%1: неизвестное поле (известные: %2)</translation>
+    </message>
 </context>
 <context>
     <name>FrameMeaning</name>
@@ -1831,6 +1847,49 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
 </context>
 <context>
+    <name>TCheckDeviceDlg</name>
+    <message>
+        <source>Проверка счёта: какое устройство?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>На запрос к общему адресу FF ответили сразу несколько устройств.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>При поиске на линии найдено устройств: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>На адрес FF ответят все они, и их счётчики смешаются. Выберите одно устройство для проверки:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>адрес</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Найденных по отдельности устройств нет: введите адрес (00..FE) или найдите устройства в окне «Устройства на линии» (Ctrl+B).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Найдены: %1. Можно ввести и другой адрес (00..FE).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Начать проверку</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адрес устройства:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TConfigUtilFrm</name>
     <message>
         <source>Configuration Utility</source>
@@ -2309,11 +2368,6 @@ SIGTERM. Программы могут открывать и закрывать 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Клавиши: ↑ или + — вошёл, ↓ или − — вышел, Backspace или Ctrl+Z — отменить последнее нажатие.
-Ошибка = |датчик − вручную| / вручную; точность = 100 % − ошибка. «—»: ручного счёта ещё нет, а датчик уже насчитал; пока оба 0, точность 100 %.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Проверка не идёт.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2419,6 +2473,23 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
     <message>
         <source>Отчёт не записан: %1: %2</source>
+        <source>%1 (местное время %2 %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Клавиши: ↑ или + — вошёл, ↓ или − — вышел, Backspace или Ctrl+Z — отменить последнее нажатие.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка = |датчик − вручную| / вручную; в строке «Всего» — (|вошли − вручную| + |вышли − вручную|) / (вручную вошли + вручную вышли), так что недосчёт в одну сторону не гасит пересчёт в другую; точность = 100 % − ошибка, не ниже 0 %. «—»: нет данных (устройство ещё не ответило, или ручного счёта нет, а датчик уже насчитал); когда оба 0, точность 100 %.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> · на адрес FF отвечают несколько устройств: начните новую проверку с одним из них</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройство не ответило ни разу: точность не определена.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2681,6 +2752,49 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
     <message>
         <source>пропущено: отвечают несколько устройств</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поле %1: такого поля нет в профиле этой версии (известные: %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поле %1: такого поля нет в профиле этой версии; может быть, %2?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TProfileInfoDlg</name>
+    <message>
+        <source>Сохранение профиля</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>например, Депо 3, двери с доводчиками</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>для чего эти настройки, кем и когда подобраны</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Название:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Примечание:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -100,7 +100,8 @@ std::string ErrorText(const OptionError& error) {
         default:
             break;
     }
-    return TextArgs(TrCore("CommandLine", "unknown option '%1'"), {error.written});
+    // What the user wrote may hold control characters: shown as \xNN, never sent to the terminal.
+    return TextArgs(TrCore("CommandLine", "unknown option '%1'"), {PlainText(error.written)});
 }
 
 }  // namespace
@@ -112,7 +113,7 @@ CommandLine ParseConfigUtilCommandLine(const std::vector<std::string>& args) {
             return TextArgs(!arg.empty() && arg[0] == '-'
                                 ? TrCore("CommandLine", "unknown option '%1'")
                                 : TrCore("CommandLine", "unexpected argument '%1'"),
-                            {arg});
+                            {PlainText(arg)});
         });
     if (read.error) {
         CommandLine error;

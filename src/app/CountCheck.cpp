@@ -4,20 +4,59 @@
 #include <algorithm>
 #include <cstdlib>
 
-CheckAccuracy Accuracy(long long sensor, long long manual) {
+namespace {
+
+// The figures of `missed` passengers wrong out of `manual` counted by hand.
+CheckAccuracy Figures(long long sensor, long long manual, long long missed) {
     CheckAccuracy a;
     a.sensor = sensor;
     a.manual = manual;
+    a.missed = missed;
     if (manual == 0) {
-        a.defined = sensor == 0;
+        a.defined = missed == 0;
         a.accuracyPercent = a.defined ? 100.0 : 0.0;
         return a;
     }
     a.defined = true;
-    a.errorPercent =
-        100.0 * static_cast<double>(std::llabs(sensor - manual)) / static_cast<double>(manual);
+    a.errorPercent = 100.0 * static_cast<double>(missed) / static_cast<double>(manual);
     a.accuracyPercent = std::max(0.0, 100.0 - a.errorPercent);
     return a;
+}
+
+// Before the first answer: the hand count alone, no figures.
+CheckAccuracy NoData(CheckAccuracy a) {
+    a.answered = false;
+    a.defined = false;
+    a.errorPercent = 0.0;
+    a.accuracyPercent = 0.0;
+    return a;
+}
+
+}  // namespace
+
+CheckAccuracy Accuracy(long long sensor, long long manual) {
+    return Figures(sensor, manual, std::llabs(sensor - manual));
+}
+
+CheckAccuracy AccuracyBoth(long long sensorIn, long long manualIn, long long sensorOut,
+                           long long manualOut) {
+    return Figures(sensorIn + sensorOut, manualIn + manualOut,
+                   std::llabs(sensorIn - manualIn) + std::llabs(sensorOut - manualOut));
+}
+
+CheckAccuracy CountCheck::AccuracyIn() const {
+    const CheckAccuracy a = Accuracy(SensorIn(), manualIn_);
+    return samples_.empty() ? NoData(a) : a;
+}
+
+CheckAccuracy CountCheck::AccuracyOut() const {
+    const CheckAccuracy a = Accuracy(SensorOut(), manualOut_);
+    return samples_.empty() ? NoData(a) : a;
+}
+
+CheckAccuracy CountCheck::AccuracyBoth() const {
+    const CheckAccuracy a = ::AccuracyBoth(SensorIn(), manualIn_, SensorOut(), manualOut_);
+    return samples_.empty() ? NoData(a) : a;
 }
 
 CountStep CountCheck::Step(std::uint16_t prev, std::uint16_t cur) {

@@ -48,18 +48,27 @@ struct CheckGap {
     std::int64_t toMs = 0;
 };
 
-// |sensor - manual| / manual and the field's figure, 100 % minus that (not below 0 %). With no
-// hand count the error has no base: a sensor that counted nothing either is exact (0 %, 100 %),
-// one that counted something has no figure yet (defined = false).
+// The error of the sensor against the hand count and the field's figure, 100 % minus that (not
+// below 0 %). One direction: |sensor - manual| / manual. Both directions: (|in - manual in| +
+// |out - manual out|) / (manual in + manual out), so a direction counted short cannot hide one
+// counted over. With no hand count the error has no base: a sensor that counted nothing either is
+// exact (0 %, 100 %), one that counted something has no figure yet. Before the device's first
+// answer there is nothing to judge: no data (answered = false), never 100 %.
 struct CheckAccuracy {
     long long sensor = 0;
     long long manual = 0;
-    bool defined = false;
+    long long missed = 0;  // the passengers the sensor got wrong, summed over the directions
+    bool answered = true;  // the device answered at least once
+    bool defined = false;  // error and accuracy have a figure
     double errorPercent = 0.0;
     double accuracyPercent = 0.0;
 };
 
+// One direction.
 CheckAccuracy Accuracy(long long sensor, long long manual);
+// Both directions together, each compared with its own hand count.
+CheckAccuracy AccuracyBoth(long long sensorIn, long long manualIn, long long sensorOut,
+                           long long manualOut);
 
 class CountCheck {
 public:
@@ -88,11 +97,10 @@ public:
     long long SensorOut() const { return samples_.empty() ? 0 : samples_.back().out; }
     long long ManualIn() const { return manualIn_; }
     long long ManualOut() const { return manualOut_; }
-    CheckAccuracy AccuracyIn() const { return Accuracy(SensorIn(), manualIn_); }
-    CheckAccuracy AccuracyOut() const { return Accuracy(SensorOut(), manualOut_); }
-    CheckAccuracy AccuracyBoth() const {
-        return Accuracy(SensorIn() + SensorOut(), manualIn_ + manualOut_);
-    }
+    // No figure (answered = false) until the device has answered.
+    CheckAccuracy AccuracyIn() const;
+    CheckAccuracy AccuracyOut() const;
+    CheckAccuracy AccuracyBoth() const;
 
     const std::vector<CheckSample>& Samples() const { return samples_; }
     // Wraps, resets and the presses still standing, in time order.

@@ -297,8 +297,13 @@ public:
     // "Сохранить профиль…": asks for a file, then saves the settings of the device at the address
     // field.
     void SaveProfileItemClick();
-    // Reads the device at `address` and writes its profile to path; a box says what happened.
-    void SaveProfileTo(const QString& path, std::uint8_t address);
+    // Asks for the profile's name and note (TProfileInfoDlg), then saves as SaveProfileTo does;
+    // cancelled, nothing is read or written. False when cancelled.
+    bool SaveProfileAs(const QString& path, std::uint8_t address);
+    // Reads the device at `address` and writes its profile to path with the name and note given
+    // (empty: none); a box says what happened.
+    void SaveProfileTo(const QString& path, std::uint8_t address, const QString& name = QString(),
+                       const QString& note = QString());
     // "Применить профиль…": asks for a profile, then applies it to the device at the address field.
     void ApplyProfileItemClick();
     // Asks for a profile and applies it to these devices (the bus window's selection).

@@ -4,6 +4,7 @@
 #include "PortStatus.h"
 #include "ProtocolState.h"
 #include "Requests.h"
+#include "TBusFrm.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TCountCheckFrm.h"
@@ -15,6 +16,16 @@ void TConfigUtilFrm::CountCheckItemClick() {
         link.address = [this] { return AddressByte(Addr_Edit->text().toStdString()); };
         link.send = [this](CheckAsk ask, std::uint8_t address) {
             return sendCheckRequest(ask, address);
+        };
+        // What a scan (the bus window) or a garbled answer to FF has shown of the line.
+        link.line = [this] {
+            CheckLine line;
+            line.devicesSeen = DevicesSeen();
+            if (busFrm_ != nullptr) {
+                line.found = busFrm_->FoundAddresses();
+            }
+            line.garbled = scanDevicesSeen_ < 2 && garbledBroadcast_;
+            return line;
         };
         countCheckFrm_ = new TCountCheckFrm(std::move(link), this);
         connect(this, &TConfigUtilFrm::AnswerAccepted, countCheckFrm_,
@@ -32,10 +43,9 @@ void TConfigUtilFrm::CountCheckItemClick() {
                     });
                 });
         // Letting go of the port ("Отключиться от порта") pauses the check with a gap.
-        connect(this, &TConfigUtilFrm::portReleasedChanged, countCheckFrm_,
-                [this](bool released) {
-                    Guarded(this, [this, released] { countCheckFrm_->PortReleased(released); });
-                });
+        connect(this, &TConfigUtilFrm::portReleasedChanged, countCheckFrm_, [this](bool released) {
+            Guarded(this, [this, released] { countCheckFrm_->PortReleased(released); });
+        });
         countCheckFrm_->PortReleased(PortReleased());
     }
     if (!countCheckFrm_->Running()) {

@@ -2,10 +2,10 @@
 // profile file remembered in config.ini (section "PROFILES", written in place at the end).
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "ErrorDisplay.h"
+#include "FileDialogs.h"
 #include "FrameMeaning.h"
 #include "IniFile.h"
 #include "IniText.h"
@@ -49,16 +49,26 @@ void TConfigUtilFrm::SaveProfileItemClick() {
     const QString suggested = profileFile_.isEmpty()
                                   ? QDir(profileFolder_).filePath(QStringLiteral("profile.json"))
                                   : profileFile_;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить профиль"), suggested,
-                                                      tr("Профили устройств (*.json)"));
+    const QString path = FileDialogs::SaveFileName(this, tr("Сохранить профиль"), suggested,
+                                                   tr("Профили устройств (*.json)"));
     if (!path.isEmpty()) {
-        SaveProfileTo(path, address);
+        SaveProfileAs(path, address);
     }
 }
 
-void TConfigUtilFrm::SaveProfileTo(const QString& path, std::uint8_t address) {
+bool TConfigUtilFrm::SaveProfileAs(const QString& path, std::uint8_t address) {
+    TProfileInfoDlg dialog(path, QFileInfo(path).completeBaseName(), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    SaveProfileTo(path, address, dialog.Name(), dialog.Note());
+    return true;
+}
+
+void TConfigUtilFrm::SaveProfileTo(const QString& path, std::uint8_t address, const QString& name,
+                                   const QString& note) {
     auto* runner = new ProfileRunner(*this, this);
-    connect(runner, &ProfileRunner::Finished, this, [this, runner, path, address] {
+    connect(runner, &ProfileRunner::Finished, this, [this, runner, path, address, name, note] {
         runner->deleteLater();
         const QString caption = tr("Сохранение профиля");
         const ProfileOutcome& outcome = runner->Outcomes().front();
@@ -76,6 +86,12 @@ void TConfigUtilFrm::SaveProfileTo(const QString& path, std::uint8_t address) {
         profile.originDescription = DescriptionText(outcome.description);
         profile.originAddress = AddressText(address);
         profile.originDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+        if (!name.isEmpty()) {
+            profile.name = name.toStdString();
+        }
+        if (!note.isEmpty()) {
+            profile.note = note.toStdString();
+        }
         OsError why;
         if (!WriteProfileFile(QFileInfo(path).filesystemFilePath(), profile, &why)) {
             MessageBoxes::Show(
@@ -101,9 +117,9 @@ void TConfigUtilFrm::ApplyProfileItemClick() {
 void TConfigUtilFrm::ApplyProfile(const std::vector<std::uint8_t>& addresses,
                                   const std::vector<std::uint8_t>& collisions, QWidget* over) {
     const QString path =
-        QFileDialog::getOpenFileName(over != nullptr ? over : this, tr("Применить профиль"),
-                                     profileFile_.isEmpty() ? profileFolder_ : profileFile_,
-                                     tr("Профили устройств (*.json);;Все файлы (*)"));
+        FileDialogs::OpenFileName(over != nullptr ? over : this, tr("Применить профиль"),
+                                  profileFile_.isEmpty() ? profileFolder_ : profileFile_,
+                                  tr("Профили устройств (*.json);;Все файлы (*)"));
     if (!path.isEmpty()) {
         ApplyProfileFrom(path, addresses, collisions, over);
     }

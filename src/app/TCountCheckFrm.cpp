@@ -2,25 +2,30 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "ErrorDisplay.h"
+#include "FileDialogs.h"
 #include "TCountChart.h"
 
 namespace {
@@ -39,6 +44,19 @@ QString Duration(std::int64_t ms) {
 
 QString HexAddress(std::uint8_t address) {
     return QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// A moment as the check's file writes it (UTC, "Z"), then the local time with its offset:
+// "2026-12-17T16:05:38Z (местное время 2026-12-17 19:05:38 UTC+03:00)".
+QString StartText(const QDateTime& when) {
+    const int offset = when.offsetFromUtc() / 60;
+    const QString zone = QStringLiteral("UTC%1%2:%3")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+    return TCountCheckFrm::tr("%1 (местное время %2 %3)")
+        .arg(when.toUTC().toString(Qt::ISODate),
+             when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), zone);
 }
 
 QPushButton* BigButton(const QString& text, const char* name, QWidget* parent) {
@@ -118,12 +136,10 @@ TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
             grid->addWidget(value, r + 1, c + 1);
         }
     }
-    auto* help =
-        new QLabel(tr("Клавиши: ↑ или + — вошёл, ↓ или − — вышел, Backspace или Ctrl+Z — "
-                      "отменить последнее нажатие.\nОшибка = |датчик − вручную| / вручную; "
-                      "точность = 100 % − ошибка. «—»: ручного счёта ещё нет, а датчик уже "
-                      "насчитал; пока оба 0, точность 100 %."),
-                   this);
+    auto* help = new QLabel(tr("Клавиши: ↑ или + — вошёл, ↓ или − — вышел, Backspace или Ctrl+Z — "
+                               "отменить последнее нажатие.") +
+                                QLatin1Char('\n') + MethodText(),
+                            this);
     help->setObjectName(QStringLiteral("HelpLabel"));
     help->setWordWrap(true);
     auto* bottom = new QHBoxLayout;
@@ -175,8 +191,97 @@ TCountCheckFrm::~TCountCheckFrm() {
     StopCheck();  // the program's end: the file gets its last row
 }
 
+TCheckDeviceDlg::TCheckDeviceDlg(const CheckLine& line, std::uint8_t preselect, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("CheckDeviceDlg"));
+    setWindowTitle(tr("Проверка счёта: какое устройство?"));
+    const QString seen =
+        line.garbled ? tr("На запрос к общему адресу FF ответили сразу несколько устройств.")
+                     : tr("При поиске на линии найдено устройств: %1.").arg(line.devicesSeen);
+    auto* text = new QLabel(seen + QLatin1Char('\n') +
+                                tr("На адрес FF ответят все они, и их счётчики смешаются. "
+                                   "Выберите одно устройство для проверки:"),
+                            this);
+    text->setObjectName(QStringLiteral("ExplainLabel"));
+    text->setWordWrap(true);
+    AddressBox = new QComboBox(this);
+    AddressBox->setObjectName(QStringLiteral("AddressBox"));
+    AddressBox->setEditable(true);
+    AddressBox->setInsertPolicy(QComboBox::NoInsert);
+    AddressBox->lineEdit()->setMaxLength(2);
+    AddressBox->lineEdit()->setPlaceholderText(tr("адрес"));
+    AddressBox->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,2}")), AddressBox));
+    for (const std::uint8_t address : line.found) {
+        AddressBox->addItem(HexAddress(address));
+    }
+    const int at = AddressBox->findText(HexAddress(preselect));
+    if (at >= 0) {
+        AddressBox->setCurrentIndex(at);
+    } else if (line.found.empty()) {
+        AddressBox->setEditText(QString());
+    }
+    auto* found = new QLabel(
+        line.found.empty() ? tr("Найденных по отдельности устройств нет: введите адрес "
+                                "(00..FE) или найдите устройства в окне «Устройства на линии» "
+                                "(Ctrl+B).")
+                           : tr("Найдены: %1. Можно ввести и другой адрес (00..FE).").arg([&line] {
+                                 QStringList names;
+                                 for (const std::uint8_t a : line.found) {
+                                     names << HexAddress(a);
+                                 }
+                                 return names.join(QStringLiteral(", "));
+                             }()),
+        this);
+    found->setObjectName(QStringLiteral("FoundLabel"));
+    found->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(this);
+    StartButton = buttons->addButton(tr("Начать проверку"), QDialogButtonBox::AcceptRole);
+    StartButton->setObjectName(QStringLiteral("StartButton"));
+    buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(AddressBox, &QComboBox::editTextChanged, this, &TCheckDeviceDlg::update);
+
+    auto* form = new QHBoxLayout;
+    form->addWidget(new QLabel(tr("Адрес устройства:"), this));
+    form->addWidget(AddressBox, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addLayout(form);
+    layout->addWidget(found);
+    layout->addWidget(buttons);
+    setMinimumWidth(440);
+    update();
+}
+
+std::optional<std::uint8_t> TCheckDeviceDlg::Chosen() const {
+    bool ok = false;
+    const QString text = AddressBox->currentText().trimmed();
+    const uint value = text.toUInt(&ok, 16);
+    if (!ok || text.size() != 2 || value > 0xFE) {
+        return std::nullopt;  // FF is what is being avoided
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+void TCheckDeviceDlg::update() {
+    StartButton->setEnabled(Chosen().has_value());
+}
+
 void TCountCheckFrm::StartCheck() {
-    const std::uint8_t address = link_.address();  // a field that is not a number ends it here
+    std::uint8_t address = link_.address();  // a field that is not a number ends it here
+    if (address == 0xFF && link_.line) {
+        // Every device of the line answers FF: with several known, one is chosen first.
+        const CheckLine line = link_.line();
+        if (line.devicesSeen >= 2) {
+            TCheckDeviceDlg dialog(line, address_, this);
+            if (dialog.exec() != QDialog::Accepted || !dialog.Chosen()) {
+                return;
+            }
+            address = *dialog.Chosen();
+        }
+    }
     StopCheck();
     check_ = CountCheck();
     Chart->DataChanged();
@@ -186,7 +291,7 @@ void TCountCheckFrm::StartCheck() {
     jitter_.reset();
     sensitivity_.reset();
     const QDateTime now = QDateTime::currentDateTime();
-    started_ = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    started_ = StartText(now);
     const QString path = QDir(folder_).filePath(
         QStringLiteral("check-%1-%2.csv")
             .arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss")), HexAddress(address)));
@@ -340,15 +445,25 @@ void TCountCheckFrm::writeEvent(CountEvent event) {
     record_.Append(row);
 }
 
+QString TCountCheckFrm::MethodText() {
+    return tr(
+        "Ошибка = |датчик − вручную| / вручную; в строке «Всего» — (|вошли − вручную| + "
+        "|вышли − вручную|) / (вручную вошли + вручную вышли), так что недосчёт в одну "
+        "сторону не гасит пересчёт в другую; точность = 100 % − ошибка, не ниже 0 %. "
+        "«—»: нет данных (устройство ещё не ответило, или ручного счёта нет, а датчик уже "
+        "насчитал); когда оба 0, точность 100 %.");
+}
+
 void TCountCheckFrm::showNumbers() {
     const CheckAccuracy rows[3] = {check_.AccuracyIn(), check_.AccuracyOut(),
                                    check_.AccuracyBoth()};
+    const QString none = QStringLiteral("—");
     for (int r = 0; r < 3; ++r) {
         const CheckAccuracy& a = rows[r];
-        AccuracyLabels[r][0]->setText(QString::number(a.sensor));
+        AccuracyLabels[r][0]->setText(a.answered ? QString::number(a.sensor) : none);
         AccuracyLabels[r][1]->setText(QString::number(a.manual));
-        AccuracyLabels[r][2]->setText(a.defined ? Percent(a.errorPercent) : QStringLiteral("—"));
-        AccuracyLabels[r][3]->setText(a.defined ? Percent(a.accuracyPercent) : QStringLiteral("—"));
+        AccuracyLabels[r][2]->setText(a.defined ? Percent(a.errorPercent) : none);
+        AccuracyLabels[r][3]->setText(a.defined ? Percent(a.accuracyPercent) : none);
     }
     UndoButton->setEnabled(running_ && (check_.ManualIn() + check_.ManualOut()) > 0);
 }
@@ -370,6 +485,11 @@ void TCountCheckFrm::showState() {
                 state += tr(" · порт отдан другим программам, опрос приостановлен");
             } else if (since > CountCheck::kGapMs) {
                 state += tr(" · нет ответа %1 с").arg(since / 1000);
+            }
+            if (address_ == 0xFF && link_.line && link_.line().devicesSeen >= 2) {
+                state +=
+                    tr(" · на адрес FF отвечают несколько устройств: начните новую "
+                       "проверку с одним из них");
             }
         }
         if (!record_.Path().isEmpty()) {
@@ -429,15 +549,18 @@ QString TCountCheckFrm::ReportText() const {
     const QString names[] = {tr("Вошли"), tr("Вышли"), tr("Всего")};
     const CheckAccuracy rows[3] = {check_.AccuracyIn(), check_.AccuracyOut(),
                                    check_.AccuracyBoth()};
+    const QString none = QStringLiteral("—");
     for (int r = 0; r < 3; ++r) {
         const CheckAccuracy& a = rows[r];
         t += line(tr("%1: датчик %2, вручную %3, ошибка %4, точность %5")
-                      .arg(names[r])
-                      .arg(a.sensor)
-                      .arg(a.manual)
-                      .arg(a.defined ? Percent(a.errorPercent) : QStringLiteral("—"),
-                           a.defined ? Percent(a.accuracyPercent) : QStringLiteral("—")));
+                      .arg(names[r], a.answered ? QString::number(a.sensor) : none,
+                           QString::number(a.manual), a.defined ? Percent(a.errorPercent) : none,
+                           a.defined ? Percent(a.accuracyPercent) : none));
     }
+    if (samples.empty()) {
+        t += line(tr("Устройство не ответило ни разу: точность не определена."));
+    }
+    t += line(MethodText());
     if (!record_.Path().isEmpty()) {
         t += line(QString());
         t += line(tr("Запись проверки: %1").arg(QDir::toNativeSeparators(record_.Path())));
@@ -496,9 +619,9 @@ void TCountCheckFrm::ReportButtonClick() {
     if (suggested.endsWith(QStringLiteral(".csv"))) {
         suggested.chop(4);
     }
-    QString path = QFileDialog::getSaveFileName(this, tr("Сохранить отчёт"),
-                                                suggested + QStringLiteral("-report.txt"),
-                                                tr("Отчёт (*.txt)"));
+    QString path =
+        FileDialogs::SaveFileName(this, tr("Сохранить отчёт"),
+                                  suggested + QStringLiteral("-report.txt"), tr("Отчёт (*.txt)"));
     if (path.isEmpty()) {
         return;
     }

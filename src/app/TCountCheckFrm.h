@@ -5,17 +5,20 @@
 // of the one against the other. The whole check goes to a CSV file as it happens.
 #pragma once
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "CheckRecord.h"
 #include "CountCheck.h"
 #include "Receiver.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -24,12 +27,38 @@ class TCountChart;
 // What the check asks the device.
 enum class CheckAsk { Description, Jitter, Sensitivity, Counters };
 
+// What the program has seen of the line, for a check asked at the broadcast address FF.
+struct CheckLine {
+    int devicesSeen = 0;              // 0: nothing known; 2 or more: FF reaches several devices
+    bool garbled = false;             // the count comes from a garbled answer to FF, not a scan
+    std::vector<std::uint8_t> found;  // the devices the last scan found alone, ascending
+};
+
 // What the check needs of the main window.
 struct CheckLink {
     // The device address in the address field; throws the field's conversion error.
     std::function<std::uint8_t()> address;
     // Sends one request to the address; false when the port is closed and nothing was sent.
     std::function<bool(CheckAsk, std::uint8_t)> send;
+    // What is known of the line; not set: nothing.
+    std::function<CheckLine()> line;
+};
+
+// Asked before a check at FF when several devices are known to be on the line: which one to
+// check. The devices found are listed; another address may be typed (00..FE).
+class TCheckDeviceDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    TCheckDeviceDlg(const CheckLine& line, std::uint8_t preselect, QWidget* parent = nullptr);
+    // The address chosen; nothing while the text is not one device's address.
+    std::optional<std::uint8_t> Chosen() const;
+
+    QComboBox* AddressBox = nullptr;  // editable, the devices found
+    QPushButton* StartButton = nullptr;
+
+private:
+    void update();
 };
 
 class TCountCheckFrm : public QWidget {
@@ -42,6 +71,8 @@ public:
     ~TCountCheckFrm() override;
 
     // Starts a new check (ending a running one); throws when the address field is not a number.
+    // At FF with several devices known on the line, it first asks which device (TCheckDeviceDlg);
+    // cancelled, nothing changes.
     void StartCheck();
     // Ends the check: the file gets its last row and is closed. Nothing when none runs.
     void StopCheck();
@@ -64,6 +95,8 @@ public:
     bool SaveReport(const QString& base, QString& error);
     // The report's text.
     QString ReportText() const;
+    // How error and accuracy are computed, as the window and the report say it.
+    static QString MethodText();
 
     const CountCheck& Check() const { return check_; }
     std::uint8_t Address() const { return address_; }
@@ -105,7 +138,7 @@ private:
     QTimer* timer_ = nullptr;
     QElapsedTimer clock_;
     QString folder_;
-    QString started_;  // local time of the start, for the report
+    QString started_;  // the start (UTC and local with its offset), for the report
     std::uint8_t address_ = 0xFF;
     bool running_ = false;
     bool released_ = false;

@@ -1,11 +1,16 @@
 #include "TProfileFrm.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -80,7 +85,10 @@ void TProfileFrm::build(const QString& path) {
     Table->setColumnWidth(SettingColumn, 150);
     Table->setColumnWidth(DeviceColumn, 190);
     Table->setColumnWidth(ProfileColumn, 190);
-    Table->setWordWrap(false);
+    Table->setWordWrap(true);
+    // A wrapped result takes the rows' height after the window changes width.
+    connect(Table->horizontalHeader(), &QHeaderView::sectionResized, Table,
+            [this] { Table->resizeRowsToContents(); });
 
     StatusLabel = new QLabel(this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
@@ -105,6 +113,49 @@ void TProfileFrm::build(const QString& path) {
     layout->addWidget(Table, 1);
     layout->addWidget(StatusLabel);
     layout->addLayout(buttons);
+}
+
+TProfileInfoDlg::TProfileInfoDlg(const QString& path, const QString& name, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("ProfileInfoDlg"));
+    setWindowTitle(tr("Сохранение профиля"));
+    auto* file = new QLabel(tr("Файл: %1").arg(QDir::toNativeSeparators(path)), this);
+    file->setObjectName(QStringLiteral("FileLabel"));
+    file->setTextFormat(Qt::PlainText);
+    file->setWordWrap(true);
+    NameEdit = new QLineEdit(name, this);
+    NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    NameEdit->setPlaceholderText(tr("например, Депо 3, двери с доводчиками"));
+    NoteEdit = new QPlainTextEdit(this);
+    NoteEdit->setObjectName(QStringLiteral("NoteEdit"));
+    NoteEdit->setPlaceholderText(tr("для чего эти настройки, кем и когда подобраны"));
+    NoteEdit->setTabChangesFocus(true);
+    NoteEdit->setFixedHeight(NoteEdit->fontMetrics().lineSpacing() * 4 + 12);
+    auto* form = new QFormLayout;
+    form->addRow(tr("Название:"), NameEdit);
+    form->addRow(tr("Примечание:"), NoteEdit);
+    auto* buttons = new QDialogButtonBox(this);
+    SaveButton = buttons->addButton(tr("Сохранить"), QDialogButtonBox::AcceptRole);
+    SaveButton->setObjectName(QStringLiteral("SaveButton"));
+    SaveButton->setDefault(true);
+    buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(file);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    setMinimumWidth(460);
+    NameEdit->selectAll();
+    NameEdit->setFocus();
+}
+
+QString TProfileInfoDlg::Name() const {
+    return NameEdit->text().trimmed();
+}
+
+QString TProfileInfoDlg::Note() const {
+    return NoteEdit->toPlainText().trimmed();
 }
 
 QString TProfileFrm::ErrorText(const ProfileError& e) {
@@ -164,6 +215,13 @@ QString TProfileFrm::ErrorText(const ProfileError& e) {
         case ProfileProblem::NotAllowed:
             return tr("Поле %1: значение «%2» не из допустимых: %3.")
                 .arg(field, found, QString::fromStdString(e.allowed));
+        case ProfileProblem::Unknown:
+            // A misspelt name must not pass for a setting left as it was.
+            return e.nearest.empty()
+                       ? tr("Поле %1: такого поля нет в профиле этой версии (известные: %2).")
+                             .arg(field, QString::fromStdString(e.allowed))
+                       : tr("Поле %1: такого поля нет в профиле этой версии; может быть, %2?")
+                             .arg(field, QString::fromStdString(e.nearest));
     }
     return QString();
 }
@@ -331,4 +389,18 @@ void TProfileFrm::fill() {
         addRow({QString::fromStdString(AddressText(address)), tr("все параметры"), QString(),
                 QString(), tr("пропущено: отвечают несколько устройств")});
     }
+    // Every value whole ("считать по открытой двери"): the columns grow to their texts, the
+    // result column takes the rest and wraps; the window widens when the table needs it.
+    int width = 0;
+    for (const int column : {AddressColumn, SettingColumn, DeviceColumn, ProfileColumn}) {
+        Table->resizeColumnToContents(column);
+        width += Table->columnWidth(column);
+    }
+    const int resultWidth = Table->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28;
+    const int missing = width + resultWidth + 2 * Table->frameWidth() +
+                        Table->verticalScrollBar()->sizeHint().width() - Table->viewport()->width();
+    if (missing > 0 && isVisible()) {
+        resize(this->width() + missing, height());
+    }
+    Table->resizeRowsToContents();
 }

@@ -13,10 +13,27 @@
 #include "ProfileSession.h"
 
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class ProfileRunner;
 class TConfigUtilFrm;
+
+// Asked before a profile is saved: its name and a note (both may stay empty, then the profile has
+// none). "Сохранить" accepts, "Отмена" and Escape save nothing.
+class TProfileInfoDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    TProfileInfoDlg(const QString& path, const QString& name, QWidget* parent = nullptr);
+    QString Name() const;
+    QString Note() const;
+
+    QLineEdit* NameEdit = nullptr;
+    QPlainTextEdit* NoteEdit = nullptr;
+    QPushButton* SaveButton = nullptr;
+};
 
 class TProfileFrm : public QDialog {
     Q_OBJECT

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include <algorithm>
 
 #include "ErrorDisplay.h"
+#include "FileDialogs.h"
 #include "TrafficLog.h"
 #include "TrafficLogFile.h"
 #include "TrafficLogFilter.h"
@@ -289,7 +289,7 @@ void TTrafficLogFrm::showError(const QString& text) {
 }
 
 void TTrafficLogFrm::chooseAndSave(bool selectionOnly) {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = FileDialogs::SaveFileName(
         this, selectionOnly ? tr("Сохранить выделенное") : tr("Сохранить журнал"), QString(),
         tr(kFileFilter));
     if (!path.isEmpty()) {
@@ -302,9 +302,9 @@ void TTrafficLogFrm::fileCheckToggled(bool on) {
         StopFileWriting();
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Писать журнал в файл"), QString(), tr(kFileFilter), nullptr,
-        QFileDialog::DontConfirmOverwrite);  // new rows are appended
+    const QString path =
+        FileDialogs::SaveFileName(this, tr("Писать журнал в файл"), QString(), tr(kFileFilter),
+                                  QFileDialog::DontConfirmOverwrite);  // new rows are appended
     if (path.isEmpty()) {
         const QSignalBlocker block(FileCheck);
         FileCheck->setChecked(false);

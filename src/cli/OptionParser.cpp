@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace option_parser_detail {
 
@@ -110,6 +111,54 @@ std::string HelpLine(const char* shortName, const char* name, const char* value,
 }
 
 }  // namespace option_parser_detail
+
+namespace {
+
+std::string Escape(unsigned code) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\x%02X", code);
+    return buf;
+}
+
+}  // namespace
+
+std::string PlainText(const std::string& utf8) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto u = static_cast<unsigned char>(utf8[i]);
+        // The length of a well-formed UTF-8 sequence starting here; 0 for a byte that starts none.
+        const std::size_t length = u < 0x80                 ? 1
+                                   : u >= 0xC2 && u <= 0xDF ? 2
+                                   : u >= 0xE0 && u <= 0xEF ? 3
+                                   : u >= 0xF0 && u <= 0xF4 ? 4
+                                                            : 0;
+        bool wellFormed = length > 0 && i + length <= utf8.size();
+        for (std::size_t k = 1; wellFormed && k < length; ++k) {
+            wellFormed = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+        }
+        if (wellFormed && length > 2) {
+            // No overlong forms, no surrogates, nothing above U+10FFFF.
+            const auto second = static_cast<unsigned char>(utf8[i + 1]);
+            wellFormed = !(u == 0xE0 && second < 0xA0) && !(u == 0xED && second > 0x9F) &&
+                         !(u == 0xF0 && second < 0x90) && !(u == 0xF4 && second > 0x8F);
+        }
+        if (!wellFormed) {
+            out += Escape(u);  // not text: a stray byte (0x9B would start a terminal sequence)
+            ++i;
+        } else if (u < 0x20 || u == 0x7F) {
+            out += Escape(u);
+            ++i;
+        } else if (u == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            out += Escape(static_cast<unsigned char>(utf8[i + 1]));  // C1 control U+0080..U+009F
+            i += 2;
+        } else {
+            out.append(utf8, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
 
 std::string OptionErrorText(const OptionError& error) {
     switch (error.problem) {

@@ -90,6 +90,10 @@ std::string SetFlag(Target& target, const std::string& /*value*/) {
 // "option --json takes no value", and the reason of a refused value or argument.
 std::string OptionErrorText(const OptionError& error);
 
+// A text safe for a terminal: C0 controls, DEL, C1 controls and bytes that are no UTF-8 shown as
+// \xNN. Device texts and every user-given text in a message go through it.
+std::string PlainText(const std::string& utf8);
+
 // The help lines of the rows with help: "  -h, --help VALUE" padded to `column`, then the help,
 // its further lines indented to `column`. `scope` filters the rows (only those whose scope equals
 // it). With a `context`, each help text is translated (TrCore) in that context, where the table

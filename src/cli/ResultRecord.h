@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "OptionParser.h"
+
 class ResultRecord {
 public:
     ResultRecord& Text(const std::string& key, const std::string& value);
@@ -45,6 +47,4 @@ std::string JsonString(const std::string& utf8);
 
 // A value's word ("open", "door") as the human-readable forms show it, in the chosen language.
 std::string ShownWord(const std::string& word);
-// A text safe for a terminal: C0 controls, DEL, C1 controls and bytes that are no UTF-8 shown as
-// \xNN. Device texts and every user-given text in a message go through it.
-std::string PlainText(const std::string& utf8);
+// PlainText (a text safe for a terminal) is the option reader's, shared by the three programs.

@@ -1,7 +1,9 @@
 // Qt-free.
 #include "DeviceProfile.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "Receiver.h"
 #include "TrCore.h"
@@ -145,6 +147,41 @@ std::uint8_t Address(const JsonValue& v, const std::string& field) {
     return static_cast<std::uint8_t>(hi * 16 + lo);
 }
 
+const std::vector<std::string> kDocumentMembers = {"format", "version", "name",
+                                                   "note",   "origin",  "settings"};
+const std::vector<std::string> kOriginMembers = {"description", "address", "date"};
+const std::vector<std::string> kSettingsMembers = {"debounce", "mode", "sensitivity", "address"};
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) {
+        text += (text.empty() ? "" : ", ") + n;
+    }
+    return text;
+}
+
+// Refuses the first member of object that is not among known.
+void OnlyKnown(const JsonValue& object, const std::string& parent,
+               const std::vector<std::string>& known) {
+    if (object.type != JsonValue::Type::Object) {
+        return;  // the type is refused where the member is read
+    }
+    for (const auto& member : object.members) {
+        bool isKnown = false;
+        for (const std::string& k : known) {
+            isKnown = isKnown || member.first == k;
+        }
+        if (!isKnown) {
+            ProfileError e;
+            e.problem = ProfileProblem::Unknown;
+            e.field = Path(parent, member.first);
+            e.allowed = Joined(known);
+            e.nearest = NearestName(member.first, known);
+            Fail(e);
+        }
+    }
+}
+
 DeviceProfile Read(const JsonValue& root) {
     ProfileError foreign;
     foreign.problem = ProfileProblem::NotProfile;
@@ -162,6 +199,17 @@ DeviceProfile Read(const JsonValue& root) {
     p.document = root;
     // A newer version may add members; what this version knows must still read as it reads.
     p.version = Integer(Required(root, "", "version"), "version", 1, 1000000);
+    if (p.version <= kProfileVersion) {
+        // Checked before the required members, so a misspelt one is named as such rather than
+        // as missing.
+        OnlyKnown(root, "", kDocumentMembers);
+        if (const JsonValue* origin = root.Member("origin")) {
+            OnlyKnown(*origin, "origin", kOriginMembers);
+        }
+        if (const JsonValue* settings = root.Member("settings")) {
+            OnlyKnown(*settings, "settings", kSettingsMembers);
+        }
+    }
     p.name = OptionalText(root, "", "name");
     p.note = OptionalText(root, "", "note");
     if (const JsonValue* origin = root.Member("origin")) {
@@ -275,6 +323,52 @@ std::string ProfileText(const DeviceProfile& profile) {
     return JsonText(root) + "\n";
 }
 
+std::string NearestName(const std::string& name, const std::vector<std::string>& known) {
+    const auto lower = [](std::string s) {
+        for (char& c : s) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return s;
+    };
+    const std::string a = lower(name);
+    // Edits with adjacent swaps (optimal string alignment distance).
+    const auto distance = [&a](const std::string& b) {
+        std::vector<std::vector<std::size_t>> d(a.size() + 1,
+                                                std::vector<std::size_t>(b.size() + 1));
+        for (std::size_t i = 0; i <= a.size(); ++i) {
+            d[i][0] = i;
+        }
+        for (std::size_t j = 0; j <= b.size(); ++j) {
+            d[0][j] = j;
+        }
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+                d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+                if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                    d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                }
+            }
+        }
+        return d[a.size()][b.size()];
+    };
+    std::string best;
+    std::size_t bestDistance = 0;
+    for (const std::string& k : known) {
+        const std::size_t dist = distance(lower(k));
+        // Up to a third of the known name changed (at least one edit), so "mod" means "mode"
+        // but "colour" means nothing.
+        const std::size_t limit = std::max<std::size_t>(1, k.size() / 3);
+        if (dist <= limit && (best.empty() || dist < bestDistance)) {
+            best = k;
+            bestDistance = dist;
+        }
+    }
+    return best;
+}
+
 std::string ProfileModeName(std::uint8_t mode) {
     return mode == kProfileModeDoor ? "door" : mode == kProfileModeAlways ? "always" : "";
 }
@@ -341,6 +435,18 @@ std::string ProfileErrorText(const ProfileError& e) {
         case ProfileProblem::NotAllowed:
             return TextArgs(TrCore("DeviceProfile", "%1: %2 is not one of %3"),
                             {e.field, JsonQuoted(e.found), e.allowed});
+        case ProfileProblem::Unknown: {
+            const bool setting = e.field.rfind("settings.", 0) == 0;
+            if (!e.nearest.empty()) {
+                return TextArgs(
+                    setting ? TrCore("DeviceProfile", "%1: unknown setting, did you mean %2?")
+                            : TrCore("DeviceProfile", "%1: unknown field, did you mean %2?"),
+                    {e.field, e.nearest});
+            }
+            return TextArgs(setting ? TrCore("DeviceProfile", "%1: unknown setting (known: %2)")
+                                    : TrCore("DeviceProfile", "%1: unknown field (known: %2)"),
+                            {e.field, e.allowed});
+        }
     }
     return std::string();
 }

@@ -13,13 +13,16 @@
 //
 // Reading is strict: a file that is no JSON, is another program's document, lacks a setting, has
 // a value of the wrong type or outside its range gives an error naming the field and why, and no
-// profile at all; nothing is clamped. Members this version does not know (a newer version's) are
-// kept, written back unchanged and otherwise ignored.
+// profile at all; nothing is clamped. A member this version does not define is refused with the
+// nearest name it knows (a misspelt "sensitivty" must not leave the sensitivity unset unnoticed),
+// unless the document says it is of a newer version: then such members are kept, written back
+// unchanged and otherwise ignored.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Json.h"
 
@@ -69,6 +72,7 @@ enum class ProfileProblem {
     WrongType,       // a field of another type
     OutOfRange,      // a number outside min..max
     NotAllowed,      // a text that is none of the allowed values
+    Unknown,         // a member this version does not define, in a document of this version
 };
 
 // The type a field must have.
@@ -83,7 +87,9 @@ struct ProfileError {
     std::string found;
     long long min = 0;  // OutOfRange
     long long max = 0;
-    std::string allowed;  // NotAllowed: the allowed values ("\"door\", \"always\"", "00..FE")
+    std::string allowed;  // NotAllowed: the allowed values ("\"door\", \"always\"", "00..FE");
+                          // Unknown: the names known where it stands ("debounce, mode, ...")
+    std::string nearest;  // Unknown: the known name it most likely means; empty: none is close
     JsonParse json;       // NotJson
 };
 
@@ -99,6 +105,10 @@ std::string ProfileText(const DeviceProfile& profile);
 
 // The error in counterctl's words, e.g. "settings.sensitivity: 300 is outside 0..255".
 std::string ProfileErrorText(const ProfileError& error);
+
+// The known name closest to name (by edits: a letter left out, added, changed or two swapped,
+// ignoring case), or "" when none is close enough to be meant.
+std::string NearestName(const std::string& name, const std::vector<std::string>& known);
 
 // "door" or "always"; "" for another value.
 std::string ProfileModeName(std::uint8_t mode);

@@ -408,10 +408,64 @@ JsonParse ParseJson(const std::string& text) {
     return Reader(text).Run();
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[i] (no overlong forms, no surrogates,
+// nothing above U+10FFFF); 0 when the byte there starts none.
+std::size_t Utf8Length(const std::string& text, std::size_t i) {
+    const auto at = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char u = at(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80;  // the range of the second byte
+    unsigned char high = 0xBF;
+    if (u < 0x80) {
+        return 1;
+    } else if (u >= 0xC2 && u <= 0xDF) {
+        length = 2;
+    } else if (u >= 0xE0 && u <= 0xEF) {
+        length = 3;
+        low = u == 0xE0 ? 0xA0 : 0x80;
+        high = u == 0xED ? 0x9F : 0xBF;
+    } else if (u >= 0xF0 && u <= 0xF4) {
+        length = 4;
+        low = u == 0xF0 ? 0x90 : 0x80;
+        high = u == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size() || at(i + 1) < low || at(i + 1) > high) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
 std::string JsonQuoted(const std::string& utf8) {
     std::string out = "\"";
-    for (const char c : utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char c = utf8[i];
         const auto u = static_cast<unsigned char>(c);
+        const std::size_t length = Utf8Length(utf8, i);
+        if (length == 0) {
+            // A byte that is no UTF-8 (a file name in another encoding, a cut text): JSON holds
+            // text only, so it becomes U+FFFD, the replacement character.
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (length > 1) {
+            out.append(utf8, i, length);
+            i += length;
+            continue;
+        }
+        ++i;
         switch (c) {
             case '"':
                 out += "\\\"";

@@ -55,5 +55,6 @@ JsonParse ParseJson(const std::string& text);
 
 // The value as indented JSON (members in their order, 2 blanks a level, no newline at the end).
 std::string JsonText(const JsonValue& value, int indent = 0);
-// A JSON string literal of UTF-8 text.
+// A JSON string literal of UTF-8 text. Bytes that are no UTF-8 each become U+FFFD, so the
+// literal is always valid JSON text that ParseJson reads back.
 std::string JsonQuoted(const std::string& utf8);

@@ -171,6 +171,70 @@ INSTANTIATE_TEST_SUITE_P(
                       AccuracyCase{"error_over_100_is_0_accuracy", 30, 10, true, 200.0, 0.0}),
     RowName());
 
+struct BothCase {
+    std::string name;
+    long long sensorIn;
+    long long manualIn;
+    long long sensorOut;
+    long long manualOut;
+    bool defined;
+    double error;
+    double accuracy;
+};
+
+class AccuracyBothTest : public ::testing::TestWithParam<BothCase> {};
+
+TEST_P(AccuracyBothTest, ErrorsOfTheDirectionsAddUp) {
+    const BothCase& c = GetParam();
+    const CheckAccuracy a = AccuracyBoth(c.sensorIn, c.manualIn, c.sensorOut, c.manualOut);
+    EXPECT_EQ(a.sensor, c.sensorIn + c.sensorOut);
+    EXPECT_EQ(a.manual, c.manualIn + c.manualOut);
+    EXPECT_EQ(a.defined, c.defined);
+    if (c.defined) {
+        EXPECT_NEAR(a.errorPercent, c.error, 1e-9);
+        EXPECT_NEAR(a.accuracyPercent, c.accuracy, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, AccuracyBothTest,
+    ::testing::Values(
+        // In 22 of 24 (91.7 %), out 16 of 13 (76.9 %): 5 wrong of 37, not the sums' 97.3 %.
+        BothCase{"errors_in_opposite_directions", 22, 24, 16, 13, true, 100.0 * 5 / 37,
+                 100.0 - 100.0 * 5 / 37},
+        BothCase{"opposite_errors_cancel_in_the_sums", 10, 5, 0, 5, true, 100.0, 0.0},
+        BothCase{"same_direction_errors", 9, 10, 9, 10, true, 10.0, 90.0},
+        BothCase{"exact", 7, 7, 3, 3, true, 0.0, 100.0},
+        BothCase{"only_one_direction_by_hand", 0, 0, 4, 5, true, 20.0, 80.0},
+        BothCase{"other_direction_counted_without_hand", 3, 0, 5, 5, true, 60.0, 40.0},
+        BothCase{"nothing_anywhere", 0, 0, 0, 0, true, 0.0, 100.0},
+        BothCase{"no_hand_count_sensor_counted", 1, 0, 1, 0, false, 0.0, 0.0},
+        BothCase{"error_over_100_is_0_accuracy", 30, 5, 0, 5, true, 300.0, 0.0}),
+    RowName());
+
+// Before the device's first answer every row is without a figure, whatever the tally holds.
+TEST(CountCheckAccuracy, NoAnswerNoFigure) {
+    CountCheck check;
+    for (const CheckAccuracy& a : {check.AccuracyIn(), check.AccuracyOut(), check.AccuracyBoth()}) {
+        EXPECT_FALSE(a.answered);
+        EXPECT_FALSE(a.defined);
+    }
+    check.AddManual(true, 100);
+    check.AddManual(false, 200);
+    for (const CheckAccuracy& a : {check.AccuracyIn(), check.AccuracyOut(), check.AccuracyBoth()}) {
+        EXPECT_FALSE(a.answered);
+        EXPECT_FALSE(a.defined);
+        EXPECT_EQ(a.accuracyPercent, 0.0);
+    }
+    EXPECT_EQ(check.AccuracyBoth().manual, 2);
+    check.AddAnswer(300, 5, 5, 1);  // the first answer is the base: 0 counted
+    EXPECT_TRUE(check.AccuracyBoth().answered);
+    EXPECT_TRUE(check.AccuracyBoth().defined);
+    EXPECT_DOUBLE_EQ(check.AccuracyBoth().accuracyPercent, 0.0);
+    check.AddAnswer(600, 6, 6, 1);
+    EXPECT_DOUBLE_EQ(check.AccuracyBoth().accuracyPercent, 100.0);
+}
+
 TEST(CountCheckTally, PressesUndoAndBoth) {
     CountCheck check;
     check.AddAnswer(0, 10, 10, 1);

@@ -1,6 +1,11 @@
 // The counting-check window on its own, with a stand-in for the main window: what it asks and
 // when, the pause while the port is given up, answers of other devices, the accuracy texts with
-// and without a hand count, the file at the window's close, an address field that is no number.
+// and without a hand count, the total row that errors in the two directions cannot cancel in, no
+// figure before the first answer, the device asked for before a check at FF on a line known to
+// hold several, the file at the window's close, an address field that is no number.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -39,11 +44,16 @@ private slots:
     void takesOnlyItsDevice();
     void accuracyTexts_data();
     void accuracyTexts();
+    void totalRow_data();
+    void totalRow();
+    void noAnswerIsNoFigure();
+    void broadcastCheckAsksForADevice_data();
+    void broadcastCheckAsksForADevice();
     void closingTheWindowEndsTheFile();
     void addressFieldThatIsNoNumberStartsNothing();
 
 private:
-    CheckLink link(std::uint8_t address = 0x05) {
+    CheckLink link(std::uint8_t address = 0x05, CheckLine line = {}) {
         CheckLink l;
         l.address = [this, address] {
             if (badAddress_) {
@@ -56,6 +66,7 @@ private:
             to_ = to;
             return portOpen_;
         };
+        l.line = [line] { return line; };
         return l;
     }
 
@@ -148,6 +159,178 @@ void TestCountCheck::accuracyTexts() {
     QCOMPARE(frm.AccuracyLabels[0][1]->text(), QString::number(presses));
     QCOMPARE(frm.AccuracyLabels[0][2]->text(), error);
     QCOMPARE(frm.AccuracyLabels[0][3]->text(), accuracy);
+}
+
+// Both directions at once: the total is what a fleet operator computes, the misses of each
+// direction summed, so one counted short and the other over cannot make a good total.
+void TestCountCheck::totalRow_data() {
+    QTest::addColumn<int>("sensorIn");
+    QTest::addColumn<int>("manualIn");
+    QTest::addColumn<int>("sensorOut");
+    QTest::addColumn<int>("manualOut");
+    QTest::addColumn<QStringList>("total");  // sensor, hand, error, accuracy
+    // 22 of 24 in (91.7 %), 16 of 13 out (76.9 %): the sums (38 of 37) would say 97.3 %.
+    QTest::newRow("errors_in_opposite_directions")
+        << 22 << 24 << 16 << 13
+        << QStringList{"38", "37", Pct(100.0 * 5 / 37), Pct(100.0 - 100.0 * 5 / 37)};
+    QTest::newRow("sums_equal_both_wrong")
+        << 10 << 5 << 0 << 5 << QStringList{"10", "10", Pct(100), Pct(0)};
+    QTest::newRow("both_exact") << 7 << 7 << 3 << 3 << QStringList{"10", "10", Pct(0), Pct(100)};
+    QTest::newRow("only_out_counted_by_hand")
+        << 0 << 0 << 4 << 5 << QStringList{"4", "5", Pct(20), Pct(80)};
+    QTest::newRow("no_hand_count_sensor_counted")
+        << 2 << 0 << 0 << 0 << QStringList{"2", "0", "—", "—"};
+}
+
+void TestCountCheck::totalRow() {
+    QFETCH(int, sensorIn);
+    QFETCH(int, manualIn);
+    QFETCH(int, sensorOut);
+    QFETCH(int, manualOut);
+    QFETCH(QStringList, total);
+    TCountCheckFrm frm(link());
+    frm.SetRecordFolder(dir_.path());
+    frm.show();
+    frm.StartCheck();
+    frm.TakeAnswer(CountersAnswer(0x05, 100, 200));
+    frm.TakeAnswer(
+        CountersAnswer(0x05, std::uint16_t(100 + sensorIn), std::uint16_t(200 + sensorOut)));
+    for (int i = 0; i < manualIn; ++i) {
+        frm.InButton->click();
+    }
+    for (int i = 0; i < manualOut; ++i) {
+        frm.OutButton->click();
+    }
+    QCOMPARE(frm.Check().ManualIn(), manualIn);
+    QCOMPARE(frm.Check().ManualOut(), manualOut);
+    const QStringList shown = {frm.AccuracyLabels[2][0]->text(), frm.AccuracyLabels[2][1]->text(),
+                               frm.AccuracyLabels[2][2]->text(), frm.AccuracyLabels[2][3]->text()};
+    QCOMPARE(shown, total);
+    // The report has the same figures.
+    const QString reportRow = QStringLiteral("Всего: датчик %1, вручную %2, ошибка %3, точность %4")
+                                  .arg(total[0], total[1], total[2], total[3]);
+    QVERIFY2(frm.ReportText().contains(reportRow), qPrintable(frm.ReportText()));
+}
+
+// Before the device's first answer there is nothing to judge: "—", never 100 %, in the window
+// and in the report, however the tally stands.
+void TestCountCheck::noAnswerIsNoFigure() {
+    TCountCheckFrm frm(link());
+    frm.SetRecordFolder(dir_.path());
+    frm.StartCheck();
+    for (int presses : {0, 2}) {
+        for (int i = 0; i < presses; ++i) {
+            frm.InButton->click();
+        }
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(frm.AccuracyLabels[r][0]->text(), QStringLiteral("—"));
+            QCOMPARE(frm.AccuracyLabels[r][2]->text(), QStringLiteral("—"));
+            QCOMPARE(frm.AccuracyLabels[r][3]->text(), QStringLiteral("—"));
+        }
+        QCOMPARE(frm.AccuracyLabels[0][1]->text(), QString::number(presses));
+    }
+    const QString report = frm.ReportText();
+    QVERIFY2(report.contains(QStringLiteral("Всего: датчик —, вручную 2, ошибка —, точность —")),
+             qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("не ответило ни разу")));
+    QVERIFY(!report.contains(Pct(100)));
+    // The report says how the figures are made, and its start carries its zone.
+    QVERIFY(report.contains(QStringLiteral("(|вошли − вручную| + |вышли − вручную|)")));
+    QVERIFY2(report.contains(QRegularExpression(
+                 QStringLiteral("Начало: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ "
+                                "\\(местное время [-0-9: ]+ UTC[+-]\\d\\d:\\d\\d\\)"))),
+             qPrintable(report));
+
+    // The first answer brings the figures.
+    frm.TakeAnswer(CountersAnswer(0x05, 40, 0));
+    QCOMPARE(frm.AccuracyLabels[0][0]->text(), QStringLiteral("0"));
+    QCOMPARE(frm.AccuracyLabels[0][3]->text(), Pct(0));
+}
+
+// A check at FF on a line where several devices are known asks for one of them first.
+void TestCountCheck::broadcastCheckAsksForADevice_data() {
+    QTest::addColumn<int>("seen");
+    QTest::addColumn<bool>("garbled");
+    QTest::addColumn<QList<int>>("found");
+    QTest::addColumn<QString>("answer");  // the address typed or chosen; "" cancels
+    QTest::addColumn<int>("checked");     // the address checked; -1: no check
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("scan_found_four_one_chosen")
+        << 4 << false << QList<int>{0x05, 0x11, 0x2A} << "2A" << 0x2A << true;
+    QTest::newRow("scan_found_four_cancelled")
+        << 4 << false << QList<int>{0x05, 0x11, 0x2A} << "" << -1 << true;
+    QTest::newRow("garbled_answer_address_typed")
+        << 2 << true << QList<int>{} << "07" << 0x07 << true;
+    QTest::newRow("one_device_known") << 1 << false << QList<int>{0x05} << "" << 0xFF << false;
+    QTest::newRow("nothing_known") << 0 << false << QList<int>{} << "" << 0xFF << false;
+}
+
+void TestCountCheck::broadcastCheckAsksForADevice() {
+    QFETCH(int, seen);
+    QFETCH(bool, garbled);
+    QFETCH(QList<int>, found);
+    QFETCH(QString, answer);
+    QFETCH(int, checked);
+    QFETCH(bool, asked);
+    CheckLine line;
+    line.devicesSeen = seen;
+    line.garbled = garbled;
+    for (int a : found) {
+        line.found.push_back(std::uint8_t(a));
+    }
+    TCountCheckFrm frm(link(0xFF, line));
+    frm.SetRecordFolder(dir_.path());
+    frm.show();
+    bool dialogShown = false;
+    QStringList listed;
+    QString explained;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<TCheckDeviceDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        dialogShown = true;
+        for (int i = 0; i < dialog->AddressBox->count(); ++i) {
+            listed << dialog->AddressBox->itemText(i);
+        }
+        explained = dialog->findChild<QLabel*>(QStringLiteral("ExplainLabel"))->text();
+        if (!answer.isEmpty()) {
+            dialog->AddressBox->setEditText(QStringLiteral("FF"));
+            QVERIFY(!dialog->StartButton->isEnabled());  // FF is what is being avoided
+            dialog->AddressBox->setEditText(answer);
+            QVERIFY(dialog->StartButton->isEnabled());
+            if (QTest::currentDataTag() == QByteArray("scan_found_four_one_chosen")) {
+                QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+                QVERIFY(
+                    dialog->grab().save(QStringLiteral(SCREENSHOT_DIR "/countcheck_device.png")));
+            }
+            dialog->StartButton->click();
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    frm.StartCheck();
+    QCOMPARE(dialogShown, asked);
+    if (asked) {
+        QStringList expected;
+        for (int a : found) {
+            expected << QStringLiteral("%1").arg(a, 2, 16, QLatin1Char('0')).toUpper();
+        }
+        QCOMPARE(listed, expected);
+        QVERIFY2(explained.contains(garbled ? QStringLiteral("ответили сразу несколько")
+                                            : QStringLiteral("найдено устройств: %1").arg(seen)),
+                 qPrintable(explained));
+    }
+    QCOMPARE(frm.Running(), checked >= 0);
+    if (checked >= 0) {
+        QCOMPARE(int(frm.Address()), checked);
+        QTRY_VERIFY_WITH_TIMEOUT(!asks_.isEmpty(), 1000);
+        QCOMPARE(int(to_), checked);
+    } else {
+        QVERIFY(frm.RecordPath().isEmpty());
+        QTest::qWait(TCountCheckFrm::kPollIntervalMs + 100);
+        QVERIFY(asks_.isEmpty());
+    }
 }
 
 void TestCountCheck::closingTheWindowEndsTheFile() {

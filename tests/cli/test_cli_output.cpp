@@ -77,7 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                                "b\x7F",
                                "a\\x9Bb\\x7F",
                                "\"a\xC2\x9B"
-                               "b\x7F\""}),
+                               "b\x7F\""},
+                      // Bytes that are no UTF-8: a Latin-1 letter, a cut sequence, an overlong
+                      // slash, a surrogate; JSON gets U+FFFD for each byte.
+                      TextCase{"latin1_byte", "D\xE9p", "D\\xE9p", "\"D\xEF\xBF\xBDp\""},
+                      TextCase{"cut_sequence", "a\xD0", "a\\xD0", "\"a\xEF\xBF\xBD\""},
+                      TextCase{"overlong_slash", "\xC0\xAF", "\\xC0\\xAF",
+                               "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      TextCase{"surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80",
+                               "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""}),
     RowName());
 
 // ---- answer checks ----

@@ -274,6 +274,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  "apply", "settings.sensitivity: 300 is outside 0..255"},
                       BrokenCase{"missing_field", kHead + R"({"debounce": 20, "sensitivity": 3}})",
                                  "all", "settings.mode: missing"},
+                      BrokenCase{"misspelt_setting",
+                                 kHead + R"({"debounce": 20, "mode": "door", "sensitivity": 150, )"
+                                         R"("sensitivty": 90}})",
+                                 "apply",
+                                 "settings.sensitivty: unknown setting, did you mean "
+                                 "sensitivity\\?"},
                       BrokenCase{"foreign", R"({"name": "left-pad", "version": "1.3.0"})",
                                  "diff-profile", "not a device profile"}),
     RowName());

@@ -1,11 +1,15 @@
 // The counting check against countersim with a fixed seed: the counts the device answered, the
 // CSV rows, the tally keys, the report's numbers, an unplug in the middle, and the picture of the
-// window after a check.
+// window after a check; a check at FF after a scan found several devices.
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include "CountCheck.h"
 #include "PortStatus.h"
 #include "SimSession.h"
+#include "TBusFrm.h"
 #include "TCountChart.h"
 #include "TCountCheckFrm.h"
 
@@ -68,6 +73,7 @@ private slots:
     void initTestCase();
     void tenSecondCheck();
     void unplugLeavesAMarkedGap();
+    void checkAtBroadcastAfterAScanAsksForADevice();
 
 private:
     QTemporaryDir home_;
@@ -182,8 +188,10 @@ void TestCountCheckE2e::tenSecondCheck() {
     QVERIFY2(text.contains(QStringLiteral("задержка на дребезг 10 (мс*4), считать по открытой "
                                           "двери; порог срабатывания 100")),
              qPrintable(text));
-    const auto expectRow = [&](const QString& name, long long sensor, long long manual) {
-        const double errorPercent = 100.0 * double(std::llabs(sensor - manual)) / double(manual);
+    // missed: the passengers counted wrong, each direction against its own hand count.
+    const auto expectRow = [&](const QString& name, long long sensor, long long manual,
+                               long long missed) {
+        const double errorPercent = 100.0 * double(missed) / double(manual);
         const QString line =
             QStringLiteral("%1: датчик %2, вручную %3, ошибка %4 %, точность %5 %")
                 .arg(name)
@@ -193,9 +201,11 @@ void TestCountCheckE2e::tenSecondCheck() {
                      QLocale().toString(std::max(0.0, 100.0 - errorPercent), 'f', 1));
         QVERIFY2(text.contains(line), qPrintable(line + "\n" + text));
     };
-    expectRow(QStringLiteral("Вошли"), frm->Check().SensorIn(), 4);
-    expectRow(QStringLiteral("Вышли"), frm->Check().SensorOut(), 1);
-    expectRow(QStringLiteral("Всего"), frm->Check().SensorIn() + frm->Check().SensorOut(), 5);
+    const long long in = frm->Check().SensorIn();
+    const long long out = frm->Check().SensorOut();
+    expectRow(QStringLiteral("Вошли"), in, 4, std::llabs(in - 4));
+    expectRow(QStringLiteral("Вышли"), out, 1, std::llabs(out - 1));
+    expectRow(QStringLiteral("Всего"), in + out, 5, std::llabs(in - 4) + std::llabs(out - 1));
     QVERIFY(text.contains(QStringLiteral("Ответов: %1;").arg(samples.size())));
 
     // The window after the check.
@@ -255,6 +265,52 @@ void TestCountCheckE2e::unplugLeavesAMarkedGap() {
     QCOMPARE(events, (QStringList{"events", "start", "port_lost", "port_back", "gap", "stop"}));
     second.terminate();
     second.waitForFinished(3000);
+}
+
+// A scan in the bus window found several devices; a check asked at FF first asks which one,
+// listing those the scan found, and then checks only that one.
+void TestCountCheckE2e::checkAtBroadcastAfterAScanAsksForADevice() {
+    SimSession s(
+        {"--no-motion", "--counters", "12,9", "--door", "open", "--devices", "05,11,11,2A"});
+    QVERIFY2(s.ok(), qPrintable(s.why()));
+    TConfigUtilFrm& w = *s.windows->window;
+    w.BusItem->trigger();
+    TBusFrm* bus = w.BusWindow();
+    QVERIFY(bus != nullptr);
+    bus->FromEdit->setText(QStringLiteral("00"));
+    bus->ToEdit->setText(QStringLiteral("30"));
+    QSignalSpy finished(bus, &TBusFrm::scanFinished);
+    bus->ScanButton->click();
+    QVERIFY(finished.wait(15000) || finished.count() == 1);
+    bus->close();
+    QCOMPARE(w.Addr_Edit->text(), QStringLiteral("FF"));
+
+    QStringList listed;
+    bool asked = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<TCheckDeviceDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        asked = true;
+        for (int i = 0; i < dialog->AddressBox->count(); ++i) {
+            listed << dialog->AddressBox->itemText(i);
+        }
+        dialog->AddressBox->setCurrentIndex(listed.indexOf(QStringLiteral("2A")));
+        QTest::mouseClick(dialog->StartButton, Qt::LeftButton);
+    });
+    w.CountCheckItem->trigger();
+    QVERIFY(asked);
+    QCOMPARE(listed, (QStringList{"05", "2A"}));  // 11 holds two devices: not one to check
+    TCountCheckFrm* frm = w.CountCheckWindow();
+    QVERIFY(frm != nullptr);
+    QVERIFY(frm->Running());
+    QCOMPARE(int(frm->Address()), 0x2A);
+    QTRY_VERIFY_WITH_TIMEOUT(frm->Check().Samples().size() >= 3, 5000);
+    QVERIFY(frm->StateLabel->text().startsWith(QStringLiteral("Устройство 2A")));
+    frm->StopCheck();
+    frm->close();
+    QVERIFY(s.windows->boxes.isEmpty());
 }
 
 QTEST_MAIN(TestCountCheckE2e)

@@ -1,13 +1,17 @@
 // End to end: device profiles in the window against countersim. A profile saved from one device
-// of a bus and applied to another: the preview (device -> profile), the write, what took, the
-// designed fields afterwards, the profile file remembered in config.ini (pictures of the preview
-// and the result); the same window for several devices with one silent; a broken profile refused
-// with nothing on the line.
+// of a bus (its name and note asked first, a picture of that dialog) and applied to another: the
+// preview (device -> profile), the write, what took, the designed fields afterwards, the profile
+// file remembered in config.ini (pictures of the preview and the result); the same window for
+// several devices with one silent; a broken profile refused with nothing on the line.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -33,6 +37,26 @@ int Requests(const TrafficLog& log) {
 void Shot(QWidget* widget, const char* name) {
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     QVERIFY(widget->grab().save(QStringLiteral(SCREENSHOT_DIR "/") + QLatin1String(name)));
+}
+
+// Every cell shows its text whole (no "считать по от…"): no column before the last is narrower
+// than its widest cell needs, and every row is as tall as its cells need (the last column wraps).
+void ExpectCellsWhole(QTableWidget* table) {
+    const QAbstractItemView* view = table;  // where the size hints are public
+    for (int c = 0; c + 1 < table->columnCount(); ++c) {
+        QVERIFY2(view->sizeHintForColumn(c) <= table->columnWidth(c),
+                 qPrintable(QStringLiteral("column %1: %2 wide, its cells need %3")
+                                .arg(c)
+                                .arg(table->columnWidth(c))
+                                .arg(view->sizeHintForColumn(c))));
+    }
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QVERIFY2(view->sizeHintForRow(r) <= table->rowHeight(r),
+                 qPrintable(QStringLiteral("row %1: %2 high, its cells need %3")
+                                .arg(r)
+                                .arg(table->rowHeight(r))
+                                .arg(view->sizeHintForRow(r))));
+    }
 }
 
 // Clicks a designed button and waits until its answer came (the answer timer stopped).
@@ -63,9 +87,31 @@ private slots:
         w.ed_sensitivity->setText(QStringLiteral("42"));
         ClickAndWait(w, w.rb_sensitivity_write);
 
-        // Saved from 05.
+        // Saved from 05, asked for its name and note first; cancelled, nothing is read or written.
         const QString path = s.windows->dir.filePath(QStringLiteral("depot.json"));
-        w.SaveProfileTo(path, 0x05);
+        const int requestsBefore = Requests(*w.Traffic());
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<TProfileInfoDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QVERIFY(!w.SaveProfileAs(path, 0x05));
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(Requests(*w.Traffic()), requestsBefore);
+        QString suggestedName;
+        QTimer::singleShot(0, this, [&suggestedName] {
+            auto* dialog = qobject_cast<TProfileInfoDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            suggestedName = dialog->NameEdit->text();
+            QVERIFY(dialog->NameEdit->hasSelectedText());  // typing replaces the suggestion
+            dialog->NameEdit->insert(QStringLiteral("Депо 3"));
+            dialog->NoteEdit->insertPlainText(QStringLiteral("двери с доводчиками"));
+            Shot(dialog, "profile_save.png");
+            QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
+        });
+        QVERIFY(w.SaveProfileAs(path, 0x05));
+        QCOMPARE(suggestedName, QStringLiteral("depot"));
         QTRY_COMPARE_WITH_TIMEOUT(s.windows->boxes.size(), 1, 5000);
         QCOMPARE(s.windows->boxes[0].icon, QMessageBox::Information);
         QCOMPARE(s.windows->boxes[0].text,
@@ -76,11 +122,20 @@ private slots:
         const ProfileRead read = ReadProfile(file.readAll().toStdString());
         QVERIFY2(read.profile, ProfileErrorText(read.error).c_str());
         QVERIFY(read.profile->settings == (ProfileSettings{20, kProfileModeAlways, 150, {}}));
+        QCOMPARE(QString::fromStdString(read.profile->name.value_or("")), QStringLiteral("Депо 3"));
+        QCOMPARE(QString::fromStdString(read.profile->note.value_or("")),
+                 QStringLiteral("двери с доводчиками"));
         QCOMPARE(QString::fromStdString(*read.profile->originDescription),
                  QStringLiteral("Датчик пассажиропотока, адрес 05"));
 
         // Applied to 11: first what will change, then what took.
         w.Addr_Edit->setText(QStringLiteral("11"));
+        // A larger font than the test's, as on a screen with scaling: the values still show whole.
+        const QFont font = QApplication::font();
+        QFont large = font;
+        large.setPixelSize(20);
+        QApplication::setFont(large);
+        const auto restoreFont = qScopeGuard([&font] { QApplication::setFont(font); });
         TProfileFrm* frm = w.ApplyProfileFrom(path, {0x11});
         QVERIFY(frm != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Preview, 5000);
@@ -94,6 +149,7 @@ private slots:
             frm->StatusLabel->text(),
             QStringLiteral("Будет записано параметров: 3 (устройств: 1). Нажмите «Записать»."));
         QCOMPARE(w.ed_sensitivity->text(), QStringLiteral("42"));  // nothing written yet
+        ExpectCellsWhole(frm->Table);
         Shot(frm, "profile_preview.png");
 
         QTest::mouseClick(frm->WriteButton, Qt::LeftButton);
@@ -110,6 +166,7 @@ private slots:
         QCOMPARE(w.ed_jitter->text(), QStringLiteral("20"));
         QVERIFY(w.rb_jitter2->isChecked());
         QCOMPARE(w.ed_sensitivity->text(), QStringLiteral("150"));
+        ExpectCellsWhole(frm->Table);
         Shot(frm, "profile_apply.png");
         QCOMPARE(s.windows->boxes.size(), 1);  // no box of its own, no "no answer"
 

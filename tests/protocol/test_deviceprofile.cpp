@@ -106,7 +106,23 @@ const FormatCase kFormatCases[] = {
      "origin: an object is expected, found text"},
     {"version_text", Edited(R"("version": 1)", R"("version": "1")"),
      "version: a whole number is expected, found text"},
-    // Foreign documents.
+    // Members this version does not define: refused with the name most likely meant.
+    {"setting_misspelt", Edited(R"("sensitivity": 150)", R"("sensitivty": 90)"),
+     "settings.sensitivty: unknown setting, did you mean sensitivity?"},
+    {"setting_misspelt_beside_the_right_one",
+     Edited(R"("sensitivity": 150})", R"("sensitivity": 150, "sensitivty": 90})"),
+     "settings.sensitivty: unknown setting, did you mean sensitivity?"},
+    {"setting_letters_swapped", Edited(R"("mode")", R"("mdoe")"),
+     "settings.mdoe: unknown setting, did you mean mode?"},
+    {"setting_capitalised", Edited(R"("debounce")", R"("Debounce")"),
+     "settings.Debounce: unknown setting, did you mean debounce?"},
+    {"setting_unlike_any", Edited(R"("sensitivity": 150})", R"("sensitivity": 150, "colour": 3})"),
+     "settings.colour: unknown setting (known: debounce, mode, sensitivity, address)"},
+    {"document_member_misspelt", Edited(R"("note")", R"("nots")"),
+     "nots: unknown field, did you mean note?"},
+    {"origin_member_misspelt", Edited(R"("date")", R"("data")"),
+     "origin.data: unknown field, did you mean date?"},
+
     {"other_format", Edited("configutil-device-profile", "some-other-tool"),
      "not a device profile: \"format\" is \"some-other-tool\", not \"configutil-device-profile\""},
     {"json_list", "[1, 2, 3]",
@@ -176,6 +192,18 @@ TEST(ProfileFormat, WrittenProfileReadsBackEqual) {
     EXPECT_EQ(text.back(), '\n');
 }
 
+// A name that is no UTF-8 (given in another encoding) still makes a file that reads back.
+TEST(ProfileFormat, BytesThatAreNoUtf8AreWrittenAsReplacementCharacters) {
+    DeviceProfile p;
+    p.name = "D\xE9p\xF4t \xD0";
+    p.note = "ok \xED\xA0\x80";
+    const std::string text = ProfileText(p);
+    const ProfileRead read = ReadProfile(text);
+    ASSERT_TRUE(read.profile) << ProfileErrorText(read.error) << "\n" << text;
+    EXPECT_EQ(read.profile->name, "D\xEF\xBF\xBDp\xEF\xBF\xBDt \xEF\xBF\xBD");
+    EXPECT_EQ(read.profile->note, "ok \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST(ProfileFormat, NewerVersionReadsAndKeepsItsOwnMembers) {
     const std::string newer = R"({
   "format": "configutil-device-profile",
@@ -197,6 +225,18 @@ TEST(ProfileFormat, NewerVersionReadsAndKeepsItsOwnMembers) {
         << written;
     EXPECT_NE(written.find("\"sensitivity\": 10"), std::string::npos) << written;
     EXPECT_NE(written.find("\"version\": 2"), std::string::npos) << written;
+}
+
+TEST(ProfileNearestName, OnlyCloseNamesAreSuggested) {
+    const std::vector<std::string> known = {"debounce", "mode", "sensitivity", "address"};
+    EXPECT_EQ(NearestName("sensitivty", known), "sensitivity");
+    EXPECT_EQ(NearestName("SENSITIVITY", known), "sensitivity");
+    EXPECT_EQ(NearestName("mod", known), "mode");
+    EXPECT_EQ(NearestName("adress", known), "address");
+    EXPECT_EQ(NearestName("node", known), "mode");
+    EXPECT_EQ(NearestName("x", known), "");
+    EXPECT_EQ(NearestName("", known), "");
+    EXPECT_EQ(NearestName("threshold", known), "");
 }
 
 }  // namespace

@@ -359,3 +359,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"devices three digits", {"--devices", "005"}},
                       BadCommandLine{"devices with prefix", {"--devices", "0x5"}}),
     RowName());
+
+// What the user wrote comes back as text only: controls and bytes that are no UTF-8 as \xNN.
+TEST(CountersimBadCommandLineText, UserTextIsEscaped) {
+    SimOptions o;
+    EXPECT_EQ(ParseSimOptions({"--door", "a\x1B[2J\xFF"}, o),
+              "bad value for --door: 'a\\x1B[2J\\xFF'");
+    EXPECT_EQ(ParseSimOptions({"--bo\rgus"}, o), "unknown option --bo\\x0Dgus");
+    EXPECT_EQ(ParseSimOptions({"--door", "Ajar \xD0\xB4\xD0\xB0"}, o),
+              "bad value for --door: 'Ajar да'");
+}

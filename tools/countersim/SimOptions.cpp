@@ -259,10 +259,11 @@ std::string ErrorText(const OptionError& error) {
     switch (error.problem) {
         case OptionProblem::UnknownOption:
         case OptionProblem::BadArgument:
-            return TextArgs(TrCore("SimOptions", "unknown option %1"), {error.written});
+            // What the user wrote, shown as \xNN where it is no printable text.
+            return TextArgs(TrCore("SimOptions", "unknown option %1"), {PlainText(error.written)});
         case OptionProblem::BadValue:
             return TextArgs(TrCore("SimOptions", "bad value for %1: '%2'"),
-                            {error.option, error.value});
+                            {error.option, PlainText(error.value)});
         default:
             return OptionErrorText(error);
     }
