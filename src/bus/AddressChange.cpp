@@ -22,8 +22,10 @@ bool Heard(const std::vector<Answer>& answers, AnswerKind kind,
 
 }  // namespace
 
-AddressChange::AddressChange(std::uint8_t from, std::uint8_t to, bool verify)
-    : verify_(verify), step_(Broadcast(from) ? AddressStep::ReadOldAddress : AddressStep::ReadOld) {
+AddressChange::AddressChange(std::uint8_t from, std::uint8_t to, bool verify, Mode mode)
+    : verify_(verify),
+      mode_(mode),
+      step_(Broadcast(from) ? AddressStep::ReadOldAddress : AddressStep::ReadOld) {
     outcome_.from = from;
     outcome_.to = to;
     outcome_.failedStep = step_;
@@ -218,6 +220,10 @@ void AddressChange::verify(const AddressReply& r) {
 }
 
 void AddressChange::go(AddressStep step) {
+    if (step == AddressStep::Write && mode_ == Mode::Check) {
+        outcome_.status = AddressStatus::Done;
+        return;
+    }
     step_ = step;
     outcome_.failedStep = step;
 }

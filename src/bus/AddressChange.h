@@ -72,9 +72,14 @@ public:
     // The shortest wait of the free-address check: a device that answers this late is heard.
     static constexpr int kFreeWaitMs = 1000;
 
+    // Change: the whole change. Check: the reads before the write only, for a caller that writes
+    // the address itself (a profile's address, written after its other settings); Done then
+    // means the write may go.
+    enum class Mode { Change, Check };
+
     // from: the device's address (FF: the one device at the broadcast address); to: its new
     // address (00..FE). verify: read the new address back.
-    AddressChange(std::uint8_t from, std::uint8_t to, bool verify);
+    AddressChange(std::uint8_t from, std::uint8_t to, bool verify, Mode mode = Mode::Change);
 
     bool Ended() const { return outcome_.status != AddressStatus::Running; }
     AddressStep Step() const { return step_; }
@@ -102,6 +107,7 @@ private:
     void verify(const AddressReply& reply);
 
     bool verify_;
+    Mode mode_;
     AddressStep step_;
     AddressOutcome outcome_;
     bool oldAddressHeard_ = false;   // FF: the address read was answered

@@ -300,6 +300,19 @@ TEST(AddressChange, RequestsAndWaits) {
     EXPECT_EQ(change.Outcome().old->Sender, 0x05);
 }
 
+// The check alone stops where the write would go, and refuses as the change does.
+TEST(AddressChange, CheckOnlyNeverWrites) {
+    AddressChange free(0x05, 0x07, true, AddressChange::Mode::Check);
+    free.Told(Clean(Description(0x05)));
+    free.Told(Silent());
+    EXPECT_EQ(free.Outcome().status, AddressStatus::Done);
+    EXPECT_FALSE(free.Outcome().written);
+    EXPECT_TRUE(free.Request().empty());
+    AddressChange shared(0x11, 0x07, false, AddressChange::Mode::Check);
+    shared.Told(Garbled());
+    EXPECT_EQ(shared.Outcome().status, AddressStatus::OldShared);
+}
+
 TEST(AddressChange, PortLostEndsWhereItIs) {
     AddressChange change(0x05, 0x07, false);
     change.Told(Clean(Description(0x05)));
