@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "AddressChange.h"
 #include "BusScan.h"
 #include "ByteString.h"
 #include "Receiver.h"
@@ -93,6 +94,8 @@ private:
         std::optional<Answer> answer;
         bool garbled = false;
         bool notSent = false;  // the port was closed
+        // Valid answers that were not the one asked for (late answers, other devices).
+        std::vector<Answer> others;
     };
     using Matches = std::function<bool(const Answer&)>;
     using Done = std::function<void(const Outcome&)>;
@@ -107,7 +110,11 @@ private:
     // matches; then done runs with what came. The line must be borrowed.
     void exchange(const ByteString& request, const QString& cause, int timeoutMs, Matches matches,
                   Done done);
+    // Listens up to ms milliseconds without sending (late answers); then done runs.
+    void listen(int ms, Done done);
     void onBytes(const ByteString& bytes);
+    // A valid answer that was not the one waited for.
+    void passedOver(const Answer& answer);
     void onWaitOver();
     void finishExchange();
 
@@ -118,13 +125,16 @@ private:
     void showScan();
     void showStatus(const QString& text, bool problem);
     void updateButtons();
-    // Step two of renumbering: the new address was found free.
-    void writeAddress(std::uint8_t from, std::uint8_t to);
+    // The address change's next request, or its end.
+    void renumberStep();
+    void endRenumber();
     int scanTimeoutMs() const;
 
     TConfigUtilFrm* owner_;
     BusScan scan_;
     std::optional<Pending> pending_;
+    TReceiver idle_;  // answers that come while nothing is asked
+    std::optional<AddressChange> change_;
     QTimer* wait_ = nullptr;
     bool lineBorrowed_ = false;
     bool scanning_ = false;
