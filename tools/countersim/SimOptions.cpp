@@ -159,7 +159,7 @@ std::string SimUsage() {
         "  --late MS            answer MS milliseconds after the request\n"
         "  --late A=MS,B=MS     only the devices at these hexadecimal addresses answer late,\n"
         "                       each after its own delay (e.g. 11=400: the device at 11 answers\n"
-        "                       400 ms late, the others at once); --late MS sets the others'\n"
+        "                       400 ms late); --late MS as well sets the delay of the others\n"
         "  --silent             never answer\n"
         "  --bad-crc            answer with a wrong CRC byte\n"
         "  --noise N            send N random bytes, never 0x1E, before each answer\n"
