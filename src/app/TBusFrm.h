@@ -1,8 +1,9 @@
 // The window "Устройства на линии": scans an address range of the line the main window has open,
 // lists every device found (address, description, counters) and every address where several
 // devices answer at once, puts a chosen device's address into the main window's address field, and
-// gives one device a new address after checking that the new address is free. While it asks, the
-// line is the window's: polling pauses and resumes afterwards. The numbers and rules are BusScan's.
+// gives one device a new address by AddressChange's rules (its old address answered by it alone,
+// the new one free). While it asks, the line is the window's: polling pauses and resumes
+// afterwards. The numbers and rules are BusScan's and AddressChange's.
 #pragma once
 
 #include <QWidget>
@@ -29,7 +30,8 @@ class TBusFrm : public QWidget {
     Q_OBJECT
 
 public:
-    // The wait for the free-address check and the address write: the window's answer time.
+    // The window's answer time: the wait for each request of an address change (the free-address
+    // check waits longer, AddressChange::WaitMs) and for late answers after a scan's last address.
     static constexpr int kAnswerMs = 300;
 
     explicit TBusFrm(TConfigUtilFrm* owner);
