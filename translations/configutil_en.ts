@@ -411,29 +411,6 @@ Options:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Gives the device the new address NEW (00..FF). The request goes to --address; sent to
-the broadcast address FF, as the window sends it, every device on an RS-485 bus would
-take the new address, so that needs --broadcast, as does NEW = FF. NEW is asked for its
-description first: when any device answers there, nothing is written (exit status 6).
-  --verify               read the address back from NEW afterwards
-  --broadcast            allow the broadcast address as target or as NEW
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
-the devices that answered. Each silent address costs one time-out, so the default
-time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
-answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
-takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
-where two or more devices answer at once (a garbled answer) is listed as such; with
---json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
-Exit status 3 when no device answered.
-  --from HEX, --to HEX   the addresses to ask, 00..FE
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Polls the counters as the window&apos;s polling mode does, one line per poll with a UTC
 timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an
 answer prints its reason on standard error and polling goes on; after N polls the exit
@@ -524,6 +501,35 @@ differs, 8 when FILE is no valid profile (nothing is sent then).
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Gives the device the new address NEW (00..FF). The request goes to --address; sent to
+the broadcast address FF, as the window sends it, every device on an RS-485 bus would
+take the new address, so that needs --broadcast, as does NEW = FF. The old address is
+asked for its description first (at FF for its address too): a garbled answer there
+means several devices, which would all move, so nothing is written (exit status 9).
+Then NEW is asked, waiting at least 1000 ms so that a slow device is heard too: when
+any device answers there, nothing is written (exit status 6).
+  --verify               read the address back from NEW afterwards; only one clean
+                         answer there is a success (garbled: exit status 9)
+  --broadcast            allow the broadcast address as target or as NEW
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
+the devices that answered. Each silent address costs one time-out, so the default
+time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
+answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
+takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
+where two or more devices answer at once (a garbled answer) is listed as such; with
+--json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
+A device that answers after the time-out is still listed (its answer comes while the
+next address is asked). Exit status 3 when no device answered, 9 when several devices
+answer at one address.
+  --from HEX, --to HEX   the addresses to ask, 00..FE
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>
 Each command has its own help: counterctl COMMAND --help.
 
@@ -546,6 +552,9 @@ Exit status:
   6      the new address is taken: a device answers there; nothing was written
   7      diff-profile: the device differs from the profile
   8      the profile file cannot be read or written, or is no valid profile
+  9      several devices answer at one address (garbled answers): scan found them, or
+         an address change or a broadcast write was refused (nothing was written), or
+         --verify heard them at the new address
   130    interrupted by Ctrl+C (watch stops cleanly with 0)
 </source>
         <translation type="unfinished"></translation>
@@ -679,10 +688,6 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>address %1 is taken: a device answers there (%2); nothing was written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>apply: step %1 of %2 (%3) failed: </source>
         <translation type="unfinished"></translation>
     </message>
@@ -764,6 +769,30 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
     <message>
         <source>address %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>several devices answer at the broadcast address FF: the write would give all of them the address %1; nothing was written (give --address)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>several devices answer at %1: the change would move all of them; nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1 is taken: a device answers there (a late %2 answer from address %3); nothing was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verification failed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the answer came garbled: several devices on %1, or a noisy line</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1398,6 +1427,10 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>interrupted</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>garbled</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SimOptions</name>
@@ -1437,6 +1470,9 @@ Device:
                        the device keeps
 Line behaviour, for tests:
   --late MS            answer MS milliseconds after the request
+  --late A=MS,B=MS     only the devices at these hexadecimal addresses answer late,
+                       each after its own delay (e.g. 11=400: the device at 11 answers
+                       400 ms late); --late MS as well sets the delay of the others
   --silent             never answer
   --bad-crc            answer with a wrong CRC byte
   --noise N            send N random bytes, never 0x1E, before each answer
@@ -1459,6 +1495,10 @@ Requests: 11 addr code [payload] crc; answers: 1E addr code payload crc (CRC-8/M
 Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be made,
 2 for a bad command line.
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--late names address %1, where no device is</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1643,6 +1683,18 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
     <message>
         <source>Применить профиль ко всем…</source>
         <translation>Apply profile to all…</translation>
+    </message>
+    <message>
+        <source>Проверка: одно ли устройство отвечает на адресе %1…</source>
+        <translation>Checking: does one device alone answer at address %1…</translation>
+    </message>
+    <message>
+        <source>На адресе %1 отвечают несколько устройств: новый адрес получили бы все они. Адрес не записан.</source>
+        <translation>Several devices answer at address %1: all of them would take the new address. The address was not written.</translation>
+    </message>
+    <message>
+        <source>Устройство %1 не отвечает. Адрес не записан.</source>
+        <translation>Device %1 does not answer. The address was not written.</translation>
     </message>
 </context>
 <context>

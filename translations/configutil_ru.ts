@@ -459,46 +459,6 @@ Options:
 </translation>
     </message>
     <message>
-        <source>Gives the device the new address NEW (00..FF). The request goes to --address; sent to
-the broadcast address FF, as the window sends it, every device on an RS-485 bus would
-take the new address, so that needs --broadcast, as does NEW = FF. NEW is asked for its
-description first: when any device answers there, nothing is written (exit status 6).
-  --verify               read the address back from NEW afterwards
-  --broadcast            allow the broadcast address as target or as NEW
-</source>
-        <translation>Даёт устройству новый адрес NEW (00..FF). Запрос идёт на --address; отправленный на
-широковещательный адрес FF, как его отправляет окно, он сменил бы адрес у каждого
-устройства на шине RS-485, поэтому для этого нужен --broadcast, как и для NEW = FF.
-Сначала у NEW запрашивается описание: если там отвечает какое-либо устройство, ничего не
-записывается (код завершения 6).
-  --verify               затем прочитать адрес с NEW для проверки
-  --broadcast            разрешить широковещательный адрес как получателя или как NEW
-</translation>
-    </message>
-    <message>
-        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
-the devices that answered. Each silent address costs one time-out, so the default
-time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
-answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
-takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
-where two or more devices answer at once (a garbled answer) is listed as such; with
---json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
-Exit status 3 when no device answered.
-  --from HEX, --to HEX   the addresses to ask, 00..FE
-</source>
-        <translation>Запрашивает описание у каждого адреса от --from до --to (по умолчанию 00..FE) и
-перечисляет ответившие устройства. Каждый молчащий адрес стоит одного времени
-ожидания, поэтому по умолчанию оно зависит от скорости линии: время передачи
-4-байтового запроса и 40-байтового ответа плюс 20 мс на разворот устройства (46 мс
-при 19200 бит/с 8N2: полный поиск около 12 с; 71 мс при 9600 бит/с). Для медленного
-устройства увеличьте --timeout. Адрес, на котором одновременно отвечают два устройства
-или больше (искажённый ответ), выводится как таковой; с --json каждый адрес — один
-объект, для таких {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true}.
-Код завершения 3, если не ответило ни одно устройство.
-  --from HEX, --to HEX   опрашиваемые адреса, 00..FE
-</translation>
-    </message>
-    <message>
         <source>Polls the counters as the window&apos;s polling mode does, one line per poll with a UTC
 timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an
 answer prints its reason on standard error and polling goes on; after N polls the exit
@@ -633,6 +593,58 @@ differs, 8 when FILE is no valid profile (nothing is sent then).
 </translation>
     </message>
     <message>
+        <source>Gives the device the new address NEW (00..FF). The request goes to --address; sent to
+the broadcast address FF, as the window sends it, every device on an RS-485 bus would
+take the new address, so that needs --broadcast, as does NEW = FF. The old address is
+asked for its description first (at FF for its address too): a garbled answer there
+means several devices, which would all move, so nothing is written (exit status 9).
+Then NEW is asked, waiting at least 1000 ms so that a slow device is heard too: when
+any device answers there, nothing is written (exit status 6).
+  --verify               read the address back from NEW afterwards; only one clean
+                         answer there is a success (garbled: exit status 9)
+  --broadcast            allow the broadcast address as target or as NEW
+</source>
+        <translation>Даёт устройству новый адрес NEW (00..FF). Запрос идёт на --address; отправленный на
+широковещательный адрес FF, как его отправляет окно, он сменил бы адрес у каждого
+устройства на шине RS-485, поэтому для этого нужен --broadcast, как и для NEW = FF.
+Сначала у старого адреса запрашивается описание (у FF ещё и адрес): искажённый ответ
+означает несколько устройств, и новый адрес получили бы все, поэтому ничего не
+записывается (код завершения 9). Затем запрашивается NEW с ожиданием не меньше 1000 мс,
+чтобы услышать и медленное устройство: если там отвечает какое-либо устройство, ничего
+не записывается (код завершения 6).
+  --verify               затем прочитать адрес с NEW для проверки; успех — только один
+                         чистый ответ оттуда (искажённый: код завершения 9)
+  --broadcast            разрешить широковещательный адрес как получателя или как NEW
+</translation>
+    </message>
+    <message>
+        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
+the devices that answered. Each silent address costs one time-out, so the default
+time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
+answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
+takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
+where two or more devices answer at once (a garbled answer) is listed as such; with
+--json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
+A device that answers after the time-out is still listed (its answer comes while the
+next address is asked). Exit status 3 when no device answered, 9 when several devices
+answer at one address.
+  --from HEX, --to HEX   the addresses to ask, 00..FE
+</source>
+        <translation>Запрашивает описание у каждого адреса от --from до --to (по умолчанию 00..FE) и
+перечисляет ответившие устройства. Каждый молчащий адрес стоит одного времени
+ожидания, поэтому по умолчанию оно зависит от скорости линии: время передачи
+4-байтового запроса и 40-байтового ответа плюс 20 мс на разворот устройства (46 мс
+при 19200 бит/с 8N2: полный поиск около 12 с; 71 мс при 9600 бит/с). Для медленного
+устройства увеличьте --timeout. Адрес, на котором одновременно отвечают два устройства
+или больше (искажённый ответ), выводится как таковой; с --json каждый адрес — один
+объект, для таких {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true}.
+Устройство, ответившее позже времени ожидания, всё равно выводится (его ответ приходит,
+пока опрашивается следующий адрес). Код завершения 3, если не ответило ни одно
+устройство, 9, если на одном адресе отвечают несколько устройств.
+  --from HEX, --to HEX   опрашиваемые адреса, 00..FE
+</translation>
+    </message>
+    <message>
         <source>
 Each command has its own help: counterctl COMMAND --help.
 
@@ -655,6 +667,9 @@ Exit status:
   6      the new address is taken: a device answers there; nothing was written
   7      diff-profile: the device differs from the profile
   8      the profile file cannot be read or written, or is no valid profile
+  9      several devices answer at one address (garbled answers): scan found them, or
+         an address change or a broadcast write was refused (nothing was written), or
+         --verify heard them at the new address
   130    interrupted by Ctrl+C (watch stops cleanly with 0)
 </source>
         <translation>
@@ -680,6 +695,9 @@ Exit status:
   6      новый адрес занят: там отвечает устройство; ничего не записано
   7      diff-profile: устройство отличается от профиля
   8      файл профиля не читается или не пишется, или это не профиль
+  9      на одном адресе отвечают несколько устройств (искажённые ответы): их нашёл
+         scan, или смена адреса либо широковещательная запись отклонена (ничего не
+         записано), или --verify услышал их на новом адресе
   130    прервано по Ctrl+C (watch останавливается чисто с кодом 0)
 </translation>
     </message>
@@ -830,10 +848,6 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation>адрес %1 занят: по нему отвечают сразу несколько устройств; ничего не записано</translation>
     </message>
     <message>
-        <source>address %1 is taken: a device answers there (%2); nothing was written</source>
-        <translation>адрес %1 занят: по нему отвечает устройство (%2); ничего не записано</translation>
-    </message>
-    <message>
         <source>apply: step %1 of %2 (%3) failed: </source>
         <translation>apply: шаг %1 из %2 (%3) не выполнен: </translation>
     </message>
@@ -916,6 +930,30 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>address %1</source>
         <translation>адрес %1</translation>
+    </message>
+    <message>
+        <source>several devices answer at the broadcast address FF: the write would give all of them the address %1; nothing was written (give --address)</source>
+        <translation>на широковещательном адресе FF отвечают несколько устройств: запись дала бы адрес %1 им всем; ничего не записано (укажите --address)</translation>
+    </message>
+    <message>
+        <source>several devices answer at %1: the change would move all of them; nothing was written</source>
+        <translation>на адресе %1 отвечают несколько устройств: новый адрес получили бы все они; ничего не записано</translation>
+    </message>
+    <message>
+        <source>; nothing was written</source>
+        <translation>; ничего не записано</translation>
+    </message>
+    <message>
+        <source>address %1 is taken: a device answers there (a late %2 answer from address %3); nothing was written</source>
+        <translation>адрес %1 занят: по нему отвечает устройство (запоздалый ответ вида «%2» с адреса %3); ничего не записано</translation>
+    </message>
+    <message>
+        <source>verification failed: </source>
+        <translation>проверка не прошла: </translation>
+    </message>
+    <message>
+        <source>the answer came garbled: several devices on %1, or a noisy line</source>
+        <translation>ответ пришёл искажённым: несколько устройств (%1) или помехи на линии</translation>
     </message>
 </context>
 <context>
@@ -1549,6 +1587,10 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>interrupted</source>
         <translation>прервано</translation>
     </message>
+    <message>
+        <source>garbled</source>
+        <translation>искажён</translation>
+    </message>
 </context>
 <context>
     <name>SimOptions</name>
@@ -1588,6 +1630,9 @@ Device:
                        the device keeps
 Line behaviour, for tests:
   --late MS            answer MS milliseconds after the request
+  --late A=MS,B=MS     only the devices at these hexadecimal addresses answer late,
+                       each after its own delay (e.g. 11=400: the device at 11 answers
+                       400 ms late); --late MS as well sets the delay of the others
   --silent             never answer
   --bad-crc            answer with a wrong CRC byte
   --noise N            send N random bytes, never 0x1E, before each answer
@@ -1639,6 +1684,10 @@ SIGTERM. Программы могут открывать и закрывать 
                        значениями, которые у него есть
 Поведение линии, для тестов:
   --late MS            отвечать через MS миллисекунд после запроса
+  --late A=MS,B=MS     с опозданием отвечают только устройства по этим
+                       шестнадцатеричным адресам, каждое со своей задержкой (например,
+                       11=400: устройство на 11 отвечает на 400 мс позже); --late MS
+                       вместе с этим задаёт задержку остальных
   --silent             никогда не отвечать
   --bad-crc            отвечать с неверным байтом CRC
   --noise N            перед каждым ответом слать N случайных байт, никогда не 0x1E
@@ -1661,6 +1710,10 @@ SIGTERM. Программы могут открывать и закрывать 
 Код завершения: 0 при обычном завершении, 1, если не удалось создать псевдотерминал
 или ссылку, 2 при неверной командной строке.
 </translation>
+    </message>
+    <message>
+        <source>--late names address %1, where no device is</source>
+        <translation>--late называет адрес %1, где нет устройства</translation>
     </message>
 </context>
 <context>
@@ -1843,6 +1896,18 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
     <message>
         <source>Применить профиль ко всем…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Проверка: одно ли устройство отвечает на адресе %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>На адресе %1 отвечают несколько устройств: новый адрес получили бы все они. Адрес не записан.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройство %1 не отвечает. Адрес не записан.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

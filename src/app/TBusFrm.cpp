@@ -172,6 +172,7 @@ TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(own
         } else if (pending_) {
             wait_->stop();
             pending_.reset();
+            change_.reset();
             returnLine();
             showStatus(tr("Запись адреса прервана: устройство отключено от компьютера."), true);
             emit renumberFinished(false);
@@ -228,22 +229,51 @@ void TBusFrm::exchange(const ByteString& request, const QString& cause, int time
     wait_->start(timeoutMs);
 }
 
+void TBusFrm::listen(int ms, Done done) {
+    pending_.emplace();
+    pending_->matches = [](const Answer&) { return false; };
+    pending_->done = std::move(done);
+    wait_->start(ms);
+}
+
 void TBusFrm::onBytes(const ByteString& bytes) {
-    if (!pending_) {
-        return;  // nothing asked: a late answer
-    }
-    pending_->receiver.Append(bytes);
-    const std::optional<Answer> answer = pending_->receiver.Read_Incoming_Packets();
-    owner_->Traffic()->AddReceiverRun(pending_->receiver.LastRun());
-    if (pending_->receiver.LastDrop() != DropReason::None) {
-        pending_->outcome.garbled = true;
-    }
-    if (answer && pending_->matches(*answer)) {
-        pending_->outcome.answer = answer;
-        wait_->stop();
-        finishExchange();
+    // Nothing asked: a late answer still says a device is there.
+    TReceiver& receiver = pending_ ? pending_->receiver : idle_;
+    receiver.Append(bytes);
+    // Several answers may have come at once: one run of the receiver takes one.
+    for (std::size_t runs = 0; runs <= bytes.size() && !receiver.InData().empty(); ++runs) {
+        const std::optional<Answer> answer = receiver.Read_Incoming_Packets();
+        owner_->Traffic()->AddReceiverRun(receiver.LastRun());
+        const bool dropped = receiver.LastDrop() != DropReason::None;
+        if (dropped && pending_) {
+            pending_->outcome.garbled = true;
+        }
+        if (answer && pending_ && pending_->matches(*answer)) {
+            pending_->outcome.answer = answer;
+            wait_->stop();
+            finishExchange();
+            return;
+        }
+        if (answer) {
+            passedOver(*answer);
+        } else if (!dropped) {
+            break;
+        }
     }
     // Anything else waits for the time to run out: on a bus a garbled answer may go on.
+}
+
+void TBusFrm::passedOver(const Answer& answer) {
+    if (pending_) {
+        pending_->outcome.others.push_back(answer);
+    }
+    if (scanning_) {
+        const int before = scan_.FoundCount();
+        scan_.Late(answer);
+        if (scan_.FoundCount() != before) {
+            showScan();
+        }
+    }
 }
 
 void TBusFrm::onWaitOver() {
@@ -286,7 +316,8 @@ void TBusFrm::StartScan() {
 
 void TBusFrm::scanStep() {
     if (scan_.Finished()) {
-        endScan(QString());
+        // The last addresses' late answers, before the line goes back.
+        listen(kAnswerMs, [this](const Outcome&) { endScan(QString()); });
         return;
     }
     Progress->setValue(scan_.Done());
@@ -384,6 +415,8 @@ void TBusFrm::showScan() {
     }
     Progress->setRange(0, std::max(1, scan_.Total()));
     Progress->setValue(scan_.Total() > 0 ? scan_.Done() : 0);
+    // No count before a scan: "0 из 1" would read as a scan of one address.
+    Progress->setTextVisible(scan_.Total() > 0);
     updateButtons();
 }
 
@@ -487,57 +520,102 @@ void TBusFrm::RenumberSelected() {
     if (!borrowLine()) {
         return;
     }
-    updateButtons();
-    showStatus(tr("Проверка: свободен ли адрес %1…").arg(Hex(*to)), false);
-    // Any answer at the new address, clean or garbled, means a device already has it. The
-    // description tells two devices there apart, where their address answers would be alike.
-    exchange(
-        DeviceInfoRequest(*to), tr("проверка адреса %1").arg(Hex(*to)), kAnswerMs,
-        [](const Answer&) { return true; },
-        [this, from, to = *to](const Outcome& o) {
-            if (o.notSent || o.answer || o.garbled) {
-                returnLine();
-                updateButtons();
-                showStatus(o.notSent ? tr("Адрес не записан: порт закрыт.")
-                           : o.garbled ? tr("Адрес %1 занят: на нём отвечают несколько "
-                                            "устройств. Устройству %2 адрес не записан.")
-                                             .arg(Hex(to), Hex(from))
-                                       : tr("Адрес %1 занят: на нём отвечает устройство. "
-                                            "Устройству %2 адрес не записан.")
-                                             .arg(Hex(to), Hex(from)),
-                           true);
-                emit renumberFinished(false);
-                return;
-            }
-            writeAddress(from, to);
-        });
+    // The old address is read first (several devices there would all move), then the new one
+    // must stay silent (a slow device too), then the write: AddressChange's rules, as counterctl
+    // follows them.
+    change_.emplace(from, *to, false);
+    renumberStep();
     updateButtons();
 }
 
-void TBusFrm::writeAddress(std::uint8_t from, std::uint8_t to) {
-    RequestFields fields;
-    fields.Addr_Edit = AddressText(to);
+void TBusFrm::renumberStep() {
+    AddressChange& change = *change_;
+    if (change.Ended()) {
+        endRenumber();
+        return;
+    }
+    const std::uint8_t from = change.Outcome().from;
+    const std::uint8_t to = change.Outcome().to;
+    QString cause;
+    switch (change.Step()) {
+        case AddressStep::CheckNew:
+            showStatus(tr("Проверка: свободен ли адрес %1…").arg(Hex(to)), false);
+            cause = tr("проверка адреса %1").arg(Hex(to));
+            break;
+        case AddressStep::Write:
+            cause = tr("новый адрес устройству %1").arg(Hex(from));
+            break;
+        default:
+            showStatus(tr("Проверка: одно ли устройство отвечает на адресе %1…").arg(Hex(from)),
+                       false);
+            cause = tr("проверка адреса %1").arg(Hex(from));
+            break;
+    }
     exchange(
-        WriteAddressRequest(fields, from), tr("новый адрес устройству %1").arg(Hex(from)),
-        kAnswerMs,
-        [to](const Answer& a) { return a.Kind() == AnswerKind::Address && a.Address == to; },
-        [this, from, to](const Outcome& o) {
-            returnLine();
-            const bool ok = o.answer.has_value();
-            if (ok) {
-                scan_.Renumbered(from, to);
-                showScan();
-                showStatus(tr("Устройство %1 получило адрес %2.").arg(Hex(from), Hex(to)), false);
-            } else {
-                showStatus(o.notSent ? tr("Адрес не записан: порт закрыт.")
-                                     : tr("Устройство %1 не подтвердило новый адрес %2: найдите "
-                                          "устройства снова.")
-                                           .arg(Hex(from), Hex(to)),
-                           true);
+        change.Request(), cause, change.WaitMs(kAnswerMs),
+        [this](const Answer& a) { return change_ && change_->Expects(a); },
+        [this](const Outcome& o) {
+            if (!change_) {
+                return;
             }
-            updateButtons();
-            emit renumberFinished(ok);
+            if (o.notSent) {
+                change_->Failed(AddressStatus::PortLost);
+            } else {
+                AddressReply reply;
+                reply.answer = o.answer;
+                reply.garbled = o.garbled;
+                reply.others = o.others;
+                change_->Told(reply);
+            }
+            renumberStep();
         });
+}
+
+void TBusFrm::endRenumber() {
+    const AddressOutcome out = change_->Outcome();
+    change_.reset();
+    returnLine();
+    const QString from = Hex(out.from);
+    const QString to = Hex(out.to);
+    const bool ok = out.status == AddressStatus::Done;
+    switch (out.status) {
+        case AddressStatus::Done:
+            scan_.Renumbered(out.from, out.to);
+            showScan();
+            showStatus(tr("Устройство %1 получило адрес %2.").arg(from, to), false);
+            break;
+        case AddressStatus::PortLost:
+            showStatus(tr("Адрес не записан: порт закрыт."), true);
+            break;
+        case AddressStatus::OldShared:
+            showStatus(tr("На адресе %1 отвечают несколько устройств: новый адрес получили бы все "
+                          "они. Адрес не записан.")
+                           .arg(from),
+                       true);
+            break;
+        case AddressStatus::OldSilent:
+            showStatus(tr("Устройство %1 не отвечает. Адрес не записан.").arg(from), true);
+            break;
+        case AddressStatus::NewTaken:
+            showStatus(tr("Адрес %1 занят: на нём отвечает устройство. Устройству %2 адрес не "
+                          "записан.")
+                           .arg(to, from),
+                       true);
+            break;
+        case AddressStatus::NewShared:
+            showStatus(tr("Адрес %1 занят: на нём отвечают несколько устройств. Устройству %2 "
+                          "адрес не записан.")
+                           .arg(to, from),
+                       true);
+            break;
+        default:
+            showStatus(tr("Устройство %1 не подтвердило новый адрес %2: найдите устройства снова.")
+                           .arg(from, to),
+                       true);
+            break;
+    }
+    updateButtons();
+    emit renumberFinished(ok);
 }
 
 // ---- keys and closing ----

@@ -1,8 +1,9 @@
 // The window "Устройства на линии": scans an address range of the line the main window has open,
 // lists every device found (address, description, counters) and every address where several
 // devices answer at once, puts a chosen device's address into the main window's address field, and
-// gives one device a new address after checking that the new address is free. While it asks, the
-// line is the window's: polling pauses and resumes afterwards. The numbers and rules are BusScan's.
+// gives one device a new address by AddressChange's rules (its old address answered by it alone,
+// the new one free). While it asks, the line is the window's: polling pauses and resumes
+// afterwards. The numbers and rules are BusScan's and AddressChange's.
 #pragma once
 
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "AddressChange.h"
 #include "BusScan.h"
 #include "ByteString.h"
 #include "Receiver.h"
@@ -28,7 +30,8 @@ class TBusFrm : public QWidget {
     Q_OBJECT
 
 public:
-    // The wait for the free-address check and the address write: the window's answer time.
+    // The window's answer time: the wait for each request of an address change (the free-address
+    // check waits longer, AddressChange::WaitMs) and for late answers after a scan's last address.
     static constexpr int kAnswerMs = 300;
 
     explicit TBusFrm(TConfigUtilFrm* owner);
@@ -93,6 +96,8 @@ private:
         std::optional<Answer> answer;
         bool garbled = false;
         bool notSent = false;  // the port was closed
+        // Valid answers that were not the one asked for (late answers, other devices).
+        std::vector<Answer> others;
     };
     using Matches = std::function<bool(const Answer&)>;
     using Done = std::function<void(const Outcome&)>;
@@ -107,7 +112,11 @@ private:
     // matches; then done runs with what came. The line must be borrowed.
     void exchange(const ByteString& request, const QString& cause, int timeoutMs, Matches matches,
                   Done done);
+    // Listens up to ms milliseconds without sending (late answers); then done runs.
+    void listen(int ms, Done done);
     void onBytes(const ByteString& bytes);
+    // A valid answer that was not the one waited for.
+    void passedOver(const Answer& answer);
     void onWaitOver();
     void finishExchange();
 
@@ -118,13 +127,16 @@ private:
     void showScan();
     void showStatus(const QString& text, bool problem);
     void updateButtons();
-    // Step two of renumbering: the new address was found free.
-    void writeAddress(std::uint8_t from, std::uint8_t to);
+    // The address change's next request, or its end.
+    void renumberStep();
+    void endRenumber();
     int scanTimeoutMs() const;
 
     TConfigUtilFrm* owner_;
     BusScan scan_;
     std::optional<Pending> pending_;
+    TReceiver idle_;  // answers that come while nothing is asked
+    std::optional<AddressChange> change_;
     QTimer* wait_ = nullptr;
     bool lineBorrowed_ = false;
     bool scanning_ = false;

@@ -34,9 +34,13 @@ const CommandText kCommandTexts[] = {
          "CliText",
          "Gives the device the new address NEW (00..FF). The request goes to --address; sent to\n"
          "the broadcast address FF, as the window sends it, every device on an RS-485 bus would\n"
-         "take the new address, so that needs --broadcast, as does NEW = FF. NEW is asked for its\n"
-         "description first: when any device answers there, nothing is written (exit status 6).\n"
-         "  --verify               read the address back from NEW afterwards\n"
+         "take the new address, so that needs --broadcast, as does NEW = FF. The old address is\n"
+         "asked for its description first (at FF for its address too): a garbled answer there\n"
+         "means several devices, which would all move, so nothing is written (exit status 9).\n"
+         "Then NEW is asked, waiting at least 1000 ms so that a slow device is heard too: when\n"
+         "any device answers there, nothing is written (exit status 6).\n"
+         "  --verify               read the address back from NEW afterwards; only one clean\n"
+         "                         answer there is a success (garbled: exit status 9)\n"
          "  --broadcast            allow the broadcast address as target or as NEW\n")},
     {Command::Counters, "counters [--reset]",
      QT_TRANSLATE_NOOP("CliText", "read the two counters and the door status"),
@@ -103,7 +107,9 @@ const CommandText kCommandTexts[] = {
          "takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address\n"
          "where two or more devices answer at once (a garbled answer) is listed as such; with\n"
          "--json each address is one object, {\"address\":\"11\",\"collision\":true} for those.\n"
-         "Exit status 3 when no device answered.\n"
+         "A device that answers after the time-out is still listed (its answer comes while the\n"
+         "next address is asked). Exit status 3 when no device answered, 9 when several devices\n"
+         "answer at one address.\n"
          "  --from HEX, --to HEX   the addresses to ask, 00..FE\n")},
     {Command::Apply,
      "apply [--set-address NEW] [--debounce DELAY] [--mode door|always]\n"
@@ -224,6 +230,9 @@ std::string ProgramHelp() {
         "  6      the new address is taken: a device answers there; nothing was written\n"
         "  7      diff-profile: the device differs from the profile\n"
         "  8      the profile file cannot be read or written, or is no valid profile\n"
+        "  9      several devices answer at one address (garbled answers): scan found them, or\n"
+        "         an address change or a broadcast write was refused (nothing was written), or\n"
+        "         --verify heard them at the new address\n"
         "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n");
     return s;
 }

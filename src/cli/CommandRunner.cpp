@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "AddressChange.h"
 #include "CliText.h"
 #include "Cp1251.h"
 #include "DeviceLink.h"
@@ -209,31 +210,8 @@ int CommandRunner::readAddress() {
 }
 
 int CommandRunner::setAddress(std::uint8_t newAddress, bool report) {
-    if (const int rc = checkAddressFree(newAddress)) {
+    if (const int rc = changeAddress(newAddress, AddressChange::Mode::Change)) {
         return rc;
-    }
-    Answer a;
-    if (const int rc = ask(WriteAddress(newAddress, o_.address), a)) {
-        return rc;
-    }
-    if (a.Address != newAddress) {
-        fail(TextArgs(TrCore("CommandRunner",
-                             "the device answered the new address %1 with %2: it was not taken"),
-                      {AddressText(newAddress), AddressText(a.Address)}));
-        return kExitVerify;
-    }
-    if (o_.verify) {
-        Answer back;
-        if (const int rc = ask(ReadAddressRequest(newAddress), back)) {
-            return rc;
-        }
-        if (back.Address != newAddress) {
-            fail(TextArgs(TrCore("CommandRunner",
-                                 "verification failed: the address reads back as %1, %2 was "
-                                 "written"),
-                          {AddressText(back.Address), AddressText(newAddress)}));
-            return kExitVerify;
-        }
     }
     applied_.Text("address", AddressText(newAddress));
     return written(report);
@@ -359,43 +337,153 @@ int CommandRunner::setSensitivity(int value, bool report) {
     return written(report);
 }
 
-// Two devices on one address cannot be told apart any more: the new address must be silent. The
-// description request is the one whose answers differ from device to device, so two devices
-// already sharing the address garble it.
-int CommandRunner::checkAddressFree(std::uint8_t newAddress) {
-    if (newAddress == o_.address || newAddress == BroadcastAddress) {
-        return kExitOk;  // its own address; FF is no device's (and needs --broadcast)
+namespace {
+
+// What one exchange brought, as the address change takes it: bytes that made no valid answer
+// (a wrong CRC, an answer cut short, stray bytes) are a garbled answer.
+AddressReply ReplyOf(const ExchangeOutcome& r) {
+    AddressReply reply;
+    if (r.status == ExchangeOutcome::Status::Answered) {
+        reply.answer = r.answer;
     }
-    const ExchangeOutcome r =
-        link_.Exchange(DeviceInfoRequest(newAddress), timeoutMs(), o_.retries);
-    switch (r.status) {
-        case ExchangeOutcome::Status::NoAnswer:
+    reply.garbled =
+        r.garbled || (r.status == ExchangeOutcome::Status::Mismatch && r.others.empty());
+    reply.others = r.others;
+    return reply;
+}
+
+}  // namespace
+
+// The device at --address gets newAddress only when it answers there alone and nobody answers at
+// newAddress (AddressChange has the rules); Check stops before the write.
+int CommandRunner::changeAddress(std::uint8_t newAddress, AddressChange::Mode mode) {
+    if (newAddress == BroadcastAddress) {
+        // FF is no device's address (and needs --broadcast): written as asked, without checks.
+        Answer a;
+        if (mode == AddressChange::Mode::Check) {
             return kExitOk;
-        case ExchangeOutcome::Status::PortLost:
+        }
+        if (const int rc = ask(WriteAddress(newAddress, o_.address), a)) {
+            return rc;
+        }
+        if (a.Address != newAddress) {
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "the device answered the new address %1 with %2: it was not "
+                                 "taken"),
+                          {AddressText(newAddress), AddressText(a.Address)}));
+            return kExitVerify;
+        }
+        Answer back;
+        if (o_.verify) {
+            if (const int rc = ask(ReadAddressRequest(newAddress), back)) {
+                return rc;
+            }
+            if (back.Address != newAddress) {
+                fail(TextArgs(TrCore("CommandRunner",
+                                     "verification failed: the address reads back as %1, %2 was "
+                                     "written"),
+                              {AddressText(back.Address), AddressText(newAddress)}));
+                return kExitVerify;
+            }
+        }
+        return kExitOk;
+    }
+    AddressChange change(o_.address, newAddress, o_.verify, mode);
+    ByteString request;
+    int wait = 0;
+    ExchangeOutcome last;
+    while (!change.Ended()) {
+        request = change.Request();
+        wait = change.WaitMs(timeoutMs());
+        last = link_.Exchange(request, wait, o_.retries);
+        if (last.status == ExchangeOutcome::Status::PortLost) {
+            change.Failed(AddressStatus::PortLost);
+        } else if (last.status == ExchangeOutcome::Status::Interrupted) {
+            change.Failed(AddressStatus::Interrupted);
+        } else {
+            change.Told(ReplyOf(last));
+        }
+    }
+    const AddressOutcome& out = change.Outcome();
+    const std::string to = AddressText(newAddress);
+    const std::string asked = addressLabel(ByteAt(request, 1));
+    const std::string attempts = last.attempts > 1
+                                     ? " " + TextArgs(TrCore("CommandRunner", "(%1 attempts)"),
+                                                      {std::to_string(last.attempts)})
+                                     : std::string();
+    const std::string noAnswer =
+        TextArgs(TrCore("CommandRunner", "no answer from %1 on %2 within %3 ms"),
+                 {asked, portLabel_.toStdString(), std::to_string(wait)}) +
+        attempts + PassedOverText(last.others);
+    switch (out.status) {
+        case AddressStatus::Done:
+            return kExitOk;
+        case AddressStatus::OldShared:
+            fail(o_.address == BroadcastAddress
+                     ? TextArgs(TrCore("CommandRunner",
+                                       "several devices answer at the broadcast address FF: the "
+                                       "write would give all of them the address %1; nothing was "
+                                       "written (give --address)"),
+                                {to})
+                     : TextArgs(TrCore("CommandRunner",
+                                       "several devices answer at %1: the change would move all "
+                                       "of them; nothing was written"),
+                                {AddressText(o_.address)}));
+            return kExitCollision;
+        case AddressStatus::OldSilent:
+            fail(noAnswer + TrCore("CommandRunner", "; nothing was written"));
+            return kExitNoAnswer;
+        case AddressStatus::NewTaken:
+            if (out.taker && out.taker->Kind() == AnswerKind::DeviceInfo &&
+                out.taker->Sender == newAddress) {
+                fail(TextArgs(TrCore("CommandRunner",
+                                     "address %1 is taken: a device answers there (\"%2\"); "
+                                     "nothing was written"),
+                              {to, PlainText(DescriptionText(out.taker->Description))}));
+            } else {
+                fail(TextArgs(TrCore("CommandRunner",
+                                     "address %1 is taken: a device answers there (a late %2 "
+                                     "answer from address %3); nothing was written"),
+                              {to, out.taker ? KindName(out.taker->Kind()) : std::string(),
+                               out.taker ? AddressText(out.taker->Sender) : to}));
+            }
+            return kExitAddressTaken;
+        case AddressStatus::NewShared:
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "address %1 is taken: two or more devices answer there at "
+                                 "once; nothing was written"),
+                          {to}));
+            return kExitAddressTaken;
+        case AddressStatus::NotTaken:
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "the device answered the new address %1 with %2: it was not "
+                                 "taken"),
+                          {to, AddressText(out.answered)}));
+            return kExitVerify;
+        case AddressStatus::NoAnswer:
+            fail(noAnswer);
+            return kExitNoAnswer;
+        case AddressStatus::Garbled:
+            fail(portLabel_.toStdString() + ": " + garbledText(ByteAt(request, 1)) + attempts);
+            return kExitMismatch;
+        case AddressStatus::VerifyFailed:
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "verification failed: the address reads back as %1, %2 was "
+                                 "written"),
+                          {AddressText(out.answered), to}));
+            return kExitVerify;
+        case AddressStatus::VerifyShared:
+            fail(TrCore("CommandRunner", "verification failed: ") + garbledText(newAddress));
+            return kExitCollision;
+        case AddressStatus::PortLost:
             fail(deviceGone());
             return kExitPort;
-        case ExchangeOutcome::Status::Interrupted:
-            fail(TrCore("CommandRunner", "interrupted"));
-            return kExitInterrupted;
-        case ExchangeOutcome::Status::Answered:
-            fail(TextArgs(
-                TrCore("CommandRunner",
-                       "address %1 is taken: a device answers there (\"%2\"); nothing "
-                       "was written"),
-                {AddressText(newAddress), PlainText(DescriptionText(r.answer.Description))}));
-            return kExitAddressTaken;
-        case ExchangeOutcome::Status::Mismatch:
+        case AddressStatus::Interrupted:
+        case AddressStatus::Running:
             break;
     }
-    fail(r.garbled ? TextArgs(TrCore("CommandRunner",
-                                     "address %1 is taken: two or more devices answer there at "
-                                     "once; nothing was written"),
-                              {AddressText(newAddress)})
-                   : TextArgs(TrCore("CommandRunner",
-                                     "address %1 is taken: a device answers there (%2); nothing "
-                                     "was written"),
-                              {AddressText(newAddress), r.reason}));
-    return kExitAddressTaken;
+    fail(TrCore("CommandRunner", "interrupted"));
+    return kExitInterrupted;
 }
 
 // ---- several requests ----
@@ -495,13 +583,22 @@ int CommandRunner::watch() {
         }
         ++n;
         if (r.status != ExchangeOutcome::Status::Answered) {
+            // Bytes that made no valid answer: several devices answering, or a noisy line.
+            const bool garbled =
+                r.garbled || (r.status == ExchangeOutcome::Status::Mismatch && r.others.empty());
             if (csv) {
-                csvEvent(time, CountEvent::NoAnswer);
+                csvEvent(time, garbled ? CountEvent::Garbled : CountEvent::NoAnswer);
+            } else if (garbled) {
+                output(ResultRecord()
+                           .Text("time", time)
+                           .Text("address", AddressText(o_.address))
+                           .Word("state", CountEventWord(CountEvent::Garbled)));
             }
             lastFailure =
                 r.status == ExchangeOutcome::Status::NoAnswer ? kExitNoAnswer : kExitMismatch;
             fail(time + " " +
-                 (r.status == ExchangeOutcome::Status::NoAnswer
+                 (garbled ? garbledText(o_.address)
+                  : r.status == ExchangeOutcome::Status::NoAnswer
                       ? TextArgs(TrCore("CommandRunner", "no answer from %1 within %2 ms"),
                                  {addressLabel(o_.address), std::to_string(timeoutMs())}) +
                             PassedOverText(r.others)
@@ -530,18 +627,68 @@ int CommandRunner::watch() {
     return link_.Interrupted() ? kExitOk : lastFailure;
 }
 
+int CommandRunner::sweep(BusSweep& bus, const std::function<void(const Answer&)>& onFound,
+                         const std::function<void(std::uint8_t)>& onCollision) {
+    bus.timeoutMs = o_.timeoutMs.value_or(DefaultScanTimeoutMs(
+        settings_.BaudRate, settings_.DataBits, settings_.ParityBits, settings_.StopBits));
+    // A description answer names a device, also one that comes late, while a later address is
+    // asked (or after the last one): a slow device is as much on the line as a quick one.
+    const auto found = [&](const Answer& a, bool late) {
+        if (a.Kind() != AnswerKind::DeviceInfo || a.Sender < o_.from || a.Sender > o_.to ||
+            bus.found.count(a.Sender) != 0) {
+            return;
+        }
+        bus.found.emplace(a.Sender, a);
+        if (late) {
+            bus.late.insert(a.Sender);
+        }
+        bus.collisions.erase(a.Sender);
+        if (onFound) {
+            onFound(a);
+        }
+    };
+    for (int address = o_.from; address <= o_.to; ++address) {
+        const auto a = static_cast<std::uint8_t>(address);
+        const ExchangeOutcome r = link_.Exchange(DeviceInfoRequest(a), bus.timeoutMs, o_.retries);
+        if (r.status == ExchangeOutcome::Status::Interrupted) {
+            fail(TextArgs(TrCore("CommandRunner", "scan interrupted at address %1"),
+                          {AddressText(a)}));
+            return kExitInterrupted;
+        }
+        if (r.status == ExchangeOutcome::Status::PortLost) {
+            fail(deviceGone());
+            return kExitPort;
+        }
+        ++bus.asked;
+        for (const Answer& other : r.others) {
+            found(other, true);
+        }
+        if (r.status == ExchangeOutcome::Status::Answered) {
+            found(r.answer, false);
+        } else if (r.garbled && bus.found.count(a) == 0 && bus.collisions.insert(a).second &&
+                   onCollision) {
+            onCollision(a);  // several drivers on the line at once
+        }
+    }
+    // The last addresses' late answers.
+    const ExchangeOutcome tail = link_.Listen(std::min(timeoutMs(), 1000));
+    if (tail.status == ExchangeOutcome::Status::Interrupted) {
+        fail(TextArgs(TrCore("CommandRunner", "scan interrupted at address %1"),
+                      {AddressText(o_.to)}));
+        return kExitInterrupted;
+    }
+    for (const Answer& other : tail.others) {
+        found(other, true);
+    }
+    return kExitOk;
+}
+
 int CommandRunner::scan() {
     QElapsedTimer clock;
     clock.start();
-    const int timeout = o_.timeoutMs.value_or(DefaultScanTimeoutMs(
-        settings_.BaudRate, settings_.DataBits, settings_.ParityBits, settings_.StopBits));
-    std::map<int, std::string> found;
-    const auto report = [this, &found](const Answer& a) {
-        if (a.Kind() != AnswerKind::DeviceInfo || found.count(a.Sender) != 0) {
-            return;
-        }
+    BusSweep bus;
+    const auto report = [this](const Answer& a) {
         const std::string description = DescriptionText(a.Description);
-        found[a.Sender] = description;
         const ResultRecord record =
             ResultRecord().Text("address", AddressText(a.Sender)).Text("description", description);
         if (o_.json) {
@@ -552,11 +699,7 @@ int CommandRunner::scan() {
         }
         std::fflush(out_);
     };
-    std::set<int> collisions;
-    const auto collide = [this, &found, &collisions](std::uint8_t address) {
-        if (found.count(address) != 0 || !collisions.insert(address).second) {
-            return;
-        }
+    const auto collide = [this](std::uint8_t address) {
         if (o_.json) {
             std::fputs(ResultRecord()
                            .Text("address", AddressText(address))
@@ -572,48 +715,28 @@ int CommandRunner::scan() {
         }
         std::fflush(out_);
     };
-    int asked = 0;
-    for (int address = o_.from; address <= o_.to; ++address) {
-        const ExchangeOutcome r = link_.Exchange(
-            DeviceInfoRequest(static_cast<std::uint8_t>(address)), timeout, o_.retries);
-        if (r.status == ExchangeOutcome::Status::Interrupted) {
-            fail(TextArgs(TrCore("CommandRunner", "scan interrupted at address %1"),
-                          {AddressText(static_cast<std::uint8_t>(address))}));
-            return kExitInterrupted;
-        }
-        if (r.status == ExchangeOutcome::Status::PortLost) {
-            fail(deviceGone());
-            return kExitPort;
-        }
-        ++asked;
-        // A late answer from an earlier address still names a device.
-        for (const Answer& other : r.others) {
-            if (other.Sender >= o_.from && other.Sender <= o_.to) {
-                report(other);
-            }
-        }
-        if (r.status == ExchangeOutcome::Status::Answered) {
-            report(r.answer);
-        } else if (r.garbled) {
-            collide(static_cast<std::uint8_t>(address));
-        }
+    if (const int rc = sweep(bus, report, collide)) {
+        return rc;
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(clock.elapsed()) / 1000.0);
     // %7, the collisions, only where there were any.
     const std::string pattern =
-        collisions.empty()
+        bus.collisions.empty()
             ? TrCore("CommandRunner",
                      "scan: %1 of %2 addresses answered (%3..%4, time-out %5 ms, %6 s)")
             : TrCore("CommandRunner",
                      "scan: %1 of %2 addresses answered, %7 of them by several devices at once "
                      "(%3..%4, time-out %5 ms, %6 s)");
-    const std::string summary =
-        TextArgs(pattern, {std::to_string(found.size() + collisions.size()), std::to_string(asked),
-                           AddressText(o_.from), AddressText(o_.to), std::to_string(timeout),
-                           seconds, std::to_string(collisions.size())});
+    const std::string summary = TextArgs(
+        pattern, {std::to_string(bus.found.size() + bus.collisions.size()),
+                  std::to_string(bus.asked), AddressText(o_.from), AddressText(o_.to),
+                  std::to_string(bus.timeoutMs), seconds, std::to_string(bus.collisions.size())});
     std::fprintf(err_, "%s\n", summary.c_str());
-    return found.empty() && collisions.empty() ? kExitNoAnswer : kExitOk;
+    if (!bus.collisions.empty()) {
+        return kExitCollision;
+    }
+    return bus.found.empty() ? kExitNoAnswer : kExitOk;
 }
 
 // ---- device profiles ----
@@ -682,10 +805,10 @@ std::string WrittenText(const ProfileOutcome& outcome) {
 
 }  // namespace
 
-int CommandRunner::runSession(ProfileSession& session) {
+int CommandRunner::runSession(ProfileSession& session, int timeout) {
     while (!session.Ended()) {
         Answer a;
-        const int rc = ask(session.Request(), a);
+        const int rc = ask(session.Request(), a, timeout);
         if (rc != kExitOk) {
             session.Failed(rc == kExitNoAnswer   ? ProfileStatus::NoAnswer
                            : rc == kExitMismatch ? ProfileStatus::Mismatch
@@ -777,9 +900,10 @@ int CommandRunner::applyProfile() {
                       {AddressText(*newAddress)}));
         return kExitUsage;
     }
-    // A new address another device already answers to is refused before anything is written.
+    // A new address another device already answers to, or an old one several devices share, is
+    // refused before anything is written.
     if (newAddress && *newAddress != o_.address) {
-        if (const int rc = checkAddressFree(*newAddress)) {
+        if (const int rc = changeAddress(*newAddress, AddressChange::Mode::Check)) {
             return rc;
         }
     }
@@ -809,16 +933,15 @@ int CommandRunner::applyAll() {
                       {AddressText(*profile_->settings.address)}));
         return kExitUsage;
     }
-    std::vector<std::uint8_t> found;
-    std::vector<std::uint8_t> collisions;
-    if (const int rc = findDevices(found, collisions)) {
+    BusSweep bus;
+    if (const int rc = sweep(bus)) {
         return rc;
     }
     std::vector<std::pair<std::uint8_t, bool>> devices;  // address, collision
-    for (const std::uint8_t a : found) {
+    for (const auto& [a, answer] : bus.found) {
         devices.emplace_back(a, false);
     }
-    for (const std::uint8_t a : collisions) {
+    for (const std::uint8_t a : bus.collisions) {
         devices.emplace_back(a, true);
     }
     std::sort(devices.begin(), devices.end());
@@ -837,7 +960,10 @@ int CommandRunner::applyAll() {
             record.Word("result", "collision");
         } else {
             ProfileSession session(ProfileTask::Apply, address, profile_->settings, o_.verify);
-            rc = runSession(session);
+            // A device heard only late gets the longer wait of the free-address check.
+            rc = runSession(session, bus.late.count(address) != 0
+                                         ? std::max(timeoutMs(), AddressChange::kFreeWaitMs)
+                                         : -1);
             static const char* const kResults[] = {"running",   "applied",   "differs",
                                                    "not-taken", "no-answer", "mismatch",
                                                    "mismatch",  "port-lost", "interrupted"};
@@ -870,36 +996,6 @@ int CommandRunner::applyAll() {
         return kExitNoAnswer;
     }
     return worst;
-}
-
-int CommandRunner::findDevices(std::vector<std::uint8_t>& found,
-                               std::vector<std::uint8_t>& collisions) {
-    const int timeout = o_.timeoutMs.value_or(DefaultScanTimeoutMs(
-        settings_.BaudRate, settings_.DataBits, settings_.ParityBits, settings_.StopBits));
-    for (int address = o_.from; address <= o_.to; ++address) {
-        const auto a = static_cast<std::uint8_t>(address);
-        const ExchangeOutcome r = link_.Exchange(DeviceInfoRequest(a), timeout, o_.retries);
-        switch (r.status) {
-            case ExchangeOutcome::Status::Interrupted:
-                fail(TextArgs(TrCore("CommandRunner", "scan interrupted at address %1"),
-                              {AddressText(a)}));
-                return kExitInterrupted;
-            case ExchangeOutcome::Status::PortLost:
-                fail(deviceGone());
-                return kExitPort;
-            case ExchangeOutcome::Status::Answered:
-                found.push_back(a);
-                break;
-            case ExchangeOutcome::Status::Mismatch:
-                if (r.garbled) {
-                    collisions.push_back(a);  // several drivers on the line at once
-                }
-                break;
-            case ExchangeOutcome::Status::NoAnswer:
-                break;
-        }
-    }
-    return kExitOk;
 }
 
 // ---- helpers ----
@@ -939,8 +1035,9 @@ int CommandRunner::ask(const ByteString& request, Answer& answer, int timeout) {
                 ByteAt(request, 1) == BroadcastAddress && r.others.empty()
                     ? TrCore("CommandRunner", "; if several devices share the line, give --address")
                     : std::string();
-            fail(TextArgs(TrCore("CommandRunner", "%1: %2 (asked %3)"),
-                          {portLabel_.toStdString(), r.reason, asked}) +
+            fail((r.garbled ? portLabel_.toStdString() + ": " + garbledText(ByteAt(request, 1))
+                            : TextArgs(TrCore("CommandRunner", "%1: %2 (asked %3)"),
+                                       {portLabel_.toStdString(), r.reason, asked})) +
                  attempts + hint);
             return kExitMismatch;
         }
@@ -971,6 +1068,13 @@ std::string CommandRunner::addressLabel(std::uint8_t address) const {
     return address == BroadcastAddress
                ? TrCore("CommandRunner", "the broadcast address FF")
                : TextArgs(TrCore("CommandRunner", "address %1"), {AddressText(address)});
+}
+
+std::string CommandRunner::garbledText(std::uint8_t address) const {
+    // One device with a bad CRC garbles its answers too: a collision is likely, not certain.
+    return TextArgs(
+        TrCore("CommandRunner", "the answer came garbled: several devices on %1, or a noisy line"),
+        {addressLabel(address)});
 }
 
 std::string CommandRunner::deviceGone() const {

@@ -4,9 +4,13 @@
 
 #include <QString>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "AddressChange.h"
 #include "CliOptions.h"
 #include "DeviceProfile.h"
 #include "PortSettings.h"
@@ -62,19 +66,31 @@ private:
     int watch();
     int scan();
     int apply();
-    // Whether newAddress is silent on the line; else says who answers and returns
-    // kExitAddressTaken.
-    int checkAddressFree(std::uint8_t newAddress);
+    // Gives the device at --address the address newAddress (AddressChange's rules), or with
+    // Check only finds whether it may be given; else says why not and returns the exit code.
+    int changeAddress(std::uint8_t newAddress, AddressChange::Mode mode);
     int saveProfile();
     int diffProfile();
     int applyProfile();
     int applyAll();
     // Runs the session's requests one exchange after another; returns the exit code of how it
     // ended (a failure already said on standard error).
-    int runSession(ProfileSession& session);
-    // The addresses from --from to --to that answer a description request, and those whose
-    // answer was garbled (more than one device answering: a collision).
-    int findDevices(std::vector<std::uint8_t>& found, std::vector<std::uint8_t>& collisions);
+    // timeout: the wait for each answer (-1: the options').
+    int runSession(ProfileSession& session, int timeout = -1);
+
+    // What a sweep of --from..--to found.
+    struct BusSweep {
+        std::map<std::uint8_t, Answer> found;  // address: its description answer
+        std::set<std::uint8_t> late;           // found only by an answer after the time-out
+        std::set<std::uint8_t> collisions;     // garbled answers: several devices at once
+        int asked = 0;
+        int timeoutMs = 0;
+    };
+    // Asks every address from --from to --to for its description (scan and apply --all); a
+    // device is found by its answer also when it comes late. onFound, onCollision: called as
+    // each is found. Returns the exit code of a failure (said on standard error) or 0.
+    int sweep(BusSweep& bus, const std::function<void(const Answer&)>& onFound = {},
+              const std::function<void(std::uint8_t)>& onCollision = {});
 
     // One exchange with the options' time-out and retries; on failure prints why and returns the
     // exit code, on success stores the answer and returns 0.
@@ -87,6 +103,8 @@ private:
     void print(const ResultRecord& record);
     void fail(const std::string& message);
     std::string addressLabel(std::uint8_t address) const;
+    // "the answer came garbled: several devices on address 11, or a noisy line".
+    std::string garbledText(std::uint8_t address) const;
     // "<port>: the device is gone ...".
     std::string deviceGone() const;
 

@@ -149,6 +149,52 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
     return outcome;
 }
 
+ExchangeOutcome DeviceLink::Listen(int ms) {
+    ExchangeOutcome outcome;
+    if (interrupted_ || lost_ || !port_->PortOpen()) {
+        outcome.status =
+            interrupted_ ? ExchangeOutcome::Status::Interrupted : ExchangeOutcome::Status::PortLost;
+        return outcome;
+    }
+    TReceiver receiver;
+    QEventLoop loop;
+    QObject scope;  // ends the connection below with this wait
+    connect(port_, &TComPort::OnRxChar, &scope, [&](int count) {
+        ByteString bytes;
+        try {
+            port_->ReadBytes(bytes, count);
+        } catch (const EComPort&) {
+            return;
+        }
+        receiver.Append(bytes);
+        // Several answers may have come at once: one run of the receiver takes one.
+        for (std::size_t runs = 0; runs <= bytes.size(); ++runs) {
+            const std::optional<Answer> answer = receiver.Read_Incoming_Packets();
+            const bool dropped = receiver.LastDrop() != DropReason::None;
+            outcome.garbled = outcome.garbled || dropped;
+            if (answer) {
+                outcome.others.push_back(*answer);
+            } else if (!dropped) {
+                break;
+            }
+        }
+    });
+    TakeWaitingAnswers(port_->TakeWaitingInput(), outcome.others);
+    wait(loop, ms);
+    if (handlerError_) {
+        std::rethrow_exception(std::exchange(handlerError_, nullptr));
+    }
+    if (lost_ || !port_->PortOpen()) {
+        outcome.status = ExchangeOutcome::Status::PortLost;
+    } else if (interrupted_) {
+        outcome.status = ExchangeOutcome::Status::Interrupted;
+    } else {
+        outcome.status = ExchangeOutcome::Status::NoAnswer;
+        outcome.garbled = outcome.garbled || !receiver.InData().empty();
+    }
+    return outcome;
+}
+
 bool DeviceLink::Pause(int ms) {
     if (interrupted_ || lost_) {
         return false;

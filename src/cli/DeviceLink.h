@@ -49,6 +49,11 @@ public:
     // error raised while receiving is raised here.
     ExchangeOutcome Exchange(const ByteString& request, int timeoutMs, int retries);
 
+    // Sends nothing and listens ms milliseconds: the valid answers that came (late answers to
+    // earlier requests) in `others`, `garbled` when bytes came that made none. Status NoAnswer,
+    // or PortLost / Interrupted.
+    ExchangeOutcome Listen(int ms);
+
     // Waits ms milliseconds; false when interrupted or the device was lost meanwhile.
     bool Pause(int ms);
 

@@ -12,5 +12,8 @@ enum ExitCode : int {
     kExitDiffers = 7,       // diff-profile: the device's settings differ from the profile
     kExitProfile = 8,       // the profile file cannot be read, is no valid profile, or cannot
                             // be written
+    kExitCollision = 9,     // several devices answer at one address: garbled answers; nothing
+                            // was written (scan found a collision, an address change or a
+                            // broadcast write was refused, or --verify heard several devices)
     kExitInterrupted = 130  // Ctrl+C outside watch (the shell's convention for SIGINT)
 };

@@ -48,6 +48,7 @@ namespace {
     QT_TRANSLATE_NOOP("ResultValue", "door"),
     QT_TRANSLATE_NOOP("ResultValue", "always"),
     QT_TRANSLATE_NOOP("ResultValue", "device gone"),
+    QT_TRANSLATE_NOOP("ResultValue", "garbled"),
     QT_TRANSLATE_NOOP("ResultValue", "nothing"),
     QT_TRANSLATE_NOOP("ResultValue", "delay"),
     QT_TRANSLATE_NOOP("ResultValue", "mode"),

@@ -26,6 +26,7 @@ const EventWord kEventWords[] = {
     {CountEvent::PortLost, "port_lost"},
     {CountEvent::PortBack, "port_back"},
     {CountEvent::NoAnswer, "no_answer"},
+    {CountEvent::Garbled, "garbled"},
 };
 
 template <typename T>

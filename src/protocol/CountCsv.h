@@ -29,6 +29,7 @@ enum class CountEvent {
     PortLost,  // the adapter vanished
     PortBack,  // the adapter came back
     NoAnswer,  // a poll went unanswered (counterctl)
+    Garbled,   // a poll's answer came garbled: bytes that made no valid answer (counterctl)
 };
 
 struct CountCsvRow {

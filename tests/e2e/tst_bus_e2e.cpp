@@ -470,13 +470,16 @@ private slots:
         QVERIFY(done.wait(3000));
         QCOMPARE(done.at(0).at(0).toBool(), written);
         QVERIFY2(bus->StatusLabel->text().startsWith(status), qPrintable(bus->StatusLabel->text()));
+        // The old address read first (one device there), then the new one (silent), then the
+        // write.
         const QStringList sent = Requests(*w.Traffic(), before);
-        QVERIFY2(sent.value(0).startsWith("11 " + newAddress + " 2F"), qPrintable(sent.join(';')));
+        QVERIFY2(sent.value(0).startsWith("11 05 2F"), qPrintable(sent.join(';')));
+        QVERIFY2(sent.value(1).startsWith("11 " + newAddress + " 2F"), qPrintable(sent.join(';')));
         if (written) {
-            QCOMPARE(sent.size(), 2);
-            QVERIFY2(sent[1].startsWith("11 05 10 " + newAddress), qPrintable(sent[1]));
+            QCOMPARE(sent.size(), 3);
+            QVERIFY2(sent[2].startsWith("11 05 10 " + newAddress), qPrintable(sent[2]));
         } else {
-            QCOMPARE(sent.size(), 1);
+            QCOMPARE(sent.size(), 2);
         }
         QVERIFY(Scan(*bus, "00", "2F"));
         QStringList found;
@@ -505,6 +508,59 @@ private slots:
         QCOMPARE(done.at(0).at(0).toBool(), false);
         QVERIFY2(bus->StatusLabel->text().startsWith(
                      QStringLiteral("Адрес 11 занят: на нём отвечают несколько устройств.")),
+                 qPrintable(bus->StatusLabel->text()));
+    }
+
+    // Two devices answer at the old address: the change would move both, so nothing is written
+    // and both stay at 11. (The list, as if from before the second device came, offers 11.)
+    void sharedOldAddressIsRefused() {
+        SimSession s(kBus + QStringList{"--devices", "05,11,11"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        // Before a scan the progress shows no count.
+        QVERIFY(!bus->Progress->isTextVisible());
+        QVERIFY(Scan(*bus, "00", "12"));
+        QVERIFY(bus->Progress->isTextVisible());
+        QCOMPARE(bus->CollisionAddresses(), std::vector<std::uint8_t>{0x11});
+        // What counts is what the line says at the change, not what the list says.
+        bus->DeviceList->topLevelItem(1)->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        Select(*bus, "11");
+        QCOMPARE(bus->SelectedAddresses(), std::vector<std::uint8_t>{0x11});
+        bus->NewAddressEdit->setText("12");
+        const qint64 before = w.Traffic()->EndSeq();
+        QSignalSpy done(bus, &TBusFrm::renumberFinished);
+        bus->RenumberButton->click();
+        QVERIFY(done.wait(3000));
+        QCOMPARE(done.at(0).at(0).toBool(), false);
+        QCOMPARE(bus->StatusLabel->text(),
+                 QStringLiteral("На адресе 11 отвечают несколько устройств: новый адрес получили "
+                                "бы все они. Адрес не записан."));
+        const QStringList sent = Requests(*w.Traffic(), before);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent[0].startsWith("11 11 2F"), qPrintable(sent[0]));
+        QVERIFY(Scan(*bus, "00", "12"));
+        QCOMPARE(bus->CollisionAddresses(), std::vector<std::uint8_t>{0x11});
+        QCOMPARE(bus->FoundAddresses(), std::vector<std::uint8_t>{0x05});
+    }
+
+    // A device that answers after the scan's wait is still found (its answer comes while a later
+    // address is asked), and its address is taken for a new one.
+    void lateDeviceIsFoundAndItsAddressTaken() {
+        SimSession s(kBus + QStringList{"--devices", "05,11", "--late", "11=150"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(Scan(*bus, "00", "11"));  // 11 is the last address asked
+        QCOMPARE(bus->FoundAddresses(), (std::vector<std::uint8_t>{0x05, 0x11}));
+        Select(*bus, "05");
+        bus->NewAddressEdit->setText("11");
+        QSignalSpy done(bus, &TBusFrm::renumberFinished);
+        bus->RenumberButton->click();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.at(0).at(0).toBool(), false);
+        QVERIFY2(bus->StatusLabel->text().startsWith(
+                     QStringLiteral("Адрес 11 занят: на нём отвечает устройство.")),
                  qPrintable(bus->StatusLabel->text()));
     }
 

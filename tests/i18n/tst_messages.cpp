@@ -285,7 +285,14 @@ void TstMessages::countersWithSimulator() {
         QStringLiteral("counterctl: no answer from address 07 on %1 within 50 ms\n").arg(device));
     QCOMPARE(silentRu.err,
              QStringLiteral("counterctl: адрес 07 на %1 не ответил за 50 мс\n").arg(device));
-    const QStringList taken{QStringLiteral("--port"),      device,
+    // The address change reads the old address first: a bus with a device at 07 too.
+    QProcess bus;
+    bus.start(QStringLiteral(COUNTERSIM_PATH),
+              {QStringLiteral("--max-seconds"), QStringLiteral("30"), QStringLiteral("--no-motion"),
+               QStringLiteral("--devices"), QStringLiteral("05,07")});
+    QVERIFY(bus.waitForStarted(5000) && bus.waitForReadyRead(5000));
+    const QString busDevice = QString::fromLocal8Bit(bus.readLine()).trimmed();
+    const QStringList taken{QStringLiteral("--port"),      busDevice,
                             QStringLiteral("--address"),   QStringLiteral("07"),
                             QStringLiteral("set-address"), QStringLiteral("05")};
     const Run takenEn = RunWith(cli, taken, QStringLiteral("en_US.UTF-8"));
@@ -301,6 +308,8 @@ void TstMessages::countersWithSimulator() {
     QVERIFY2(takenRu.err.endsWith(QStringLiteral("»); ничего не записано\n")),
              qPrintable(takenRu.err));
 
+    bus.terminate();
+    bus.waitForFinished(3000);
     sim.terminate();
     sim.waitForFinished(3000);
 }

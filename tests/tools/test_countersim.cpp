@@ -192,6 +192,17 @@ TEST(CountersimOptions, LateAnswersAfterTheDelay) {
     EXPECT_EQ(HexBytes(SimProcess::Read(fd, 5, kAnswerMs)), HexBytes(kAddressAnswer));
 }
 
+// Only the device named answers late; a device asked after it answers first.
+TEST(CountersimOptions, LateForOneDeviceOfABus) {
+    SimProcess sim({"--devices", "05,11", "--late", "11=400"});
+    const int fd = sim.open();
+    ASSERT_TRUE(SimProcess::Write(fd, B({0x11, 0x11, 0x11, 0x00, 0x7E})));
+    ASSERT_TRUE(SimProcess::Write(fd, B({0x11, 0x05, 0x11, 0x00, 0xAA})));
+    EXPECT_EQ(HexBytes(SimProcess::Read(fd, 5, 200)), "1E 05 11 05 0F");
+    EXPECT_EQ(SimProcess::Read(fd, 1, 100), Bytes());
+    EXPECT_EQ(HexBytes(SimProcess::Read(fd, 5, kAnswerMs)), "1E 11 11 11 27");
+}
+
 TEST(CountersimOptions, SilentNeverAnswers) {
     SimProcess sim({"--silent"});
     const int fd = sim.open();
@@ -314,10 +325,10 @@ TEST(CountersimOptions, HelpNamesEveryOption) {
     const std::string text = OutputOf("--help", status);
     EXPECT_EQ(status, 0);
     for (const char* opt :
-         {"--address",     "--counters",  "--no-motion", "--door",   "--jitter",
-          "--sensitivity", "--seed",      "--late",      "--silent", "--bad-crc",
-          "--noise",       "--raw-noise", "--split",     "--gap",    "--vanish-after",
-          "--max-seconds", "--link",      "--verbose",   "--help",   "--version"}) {
+         {"--address", "--counters", "--no-motion",    "--door",        "--jitter", "--sensitivity",
+          "--seed",    "--late",     "--silent",       "--bad-crc",     "--noise",  "--raw-noise",
+          "--split",   "--gap",      "--vanish-after", "--max-seconds", "--link",   "--verbose",
+          "--help",    "--version",  "--late A=MS"}) {
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
     }
 }

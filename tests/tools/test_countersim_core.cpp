@@ -228,6 +228,38 @@ TEST(CounterBusModel, TwoDevicesOnOneAddressCollide) {
     EXPECT_EQ(Crc8(alone[0], 40), 0);
 }
 
+// A late device answers on its own after the others: two devices sharing an address collide only
+// when they answer at the same moment; a request to the slow device alone waits its delay.
+TEST(CounterBusModel, PerDeviceDelays) {
+    SimOptions o;
+    ASSERT_EQ(
+        ParseSimOptions({"--devices", "05,11,11,2A", "--late", "11=400,2a=50", "--late", "20"}, o),
+        "");
+    const std::vector<DeviceConfig> configs = SimDevices(o);
+    ASSERT_EQ(configs.size(), 4u);
+    EXPECT_EQ(configs[0].lateMs, 20);  // --late MS: every device not named
+    EXPECT_EQ(configs[1].lateMs, 400);
+    EXPECT_EQ(configs[2].lateMs, 400);  // both devices at 11
+    EXPECT_EQ(configs[3].lateMs, 50);
+    CounterBus bus(configs, 0);
+    const auto shared = bus.ReceiveTimed(Request({0x11, 0x11, CmdDeviceInfo}), 0);
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].lateMs, 400);
+    EXPECT_NE(Crc8(shared[0].bytes, 40), 0);  // same delay: they still collide
+    const auto broadcast = bus.ReceiveTimed(Request({0x11, 0xFF, CmdReadAddress, 0x00}), 0);
+    ASSERT_EQ(broadcast.size(), 3u);  // 20 ms (05), 50 ms (2A), 400 ms (both at 11)
+    EXPECT_EQ(broadcast[0].lateMs, 20);
+    EXPECT_EQ(ByteAt(broadcast[0].bytes, 1), 0x05);
+    EXPECT_EQ(Crc8(broadcast[0].bytes, 5), 0);
+    EXPECT_EQ(broadcast[1].lateMs, 50);
+    EXPECT_EQ(ByteAt(broadcast[1].bytes, 1), 0x2A);
+    EXPECT_EQ(broadcast[2].lateMs, 400);
+    // The single device takes its own address's delay too.
+    SimOptions single;
+    ASSERT_EQ(ParseSimOptions({"--late", "05=300"}, single), "");
+    EXPECT_EQ(SimDevices(single).front().lateMs, 300);
+}
+
 TEST(CounterBusModel, CollisionIsTheAndOfTheAnswers) {
     EXPECT_EQ(CounterBus::Collide({Bytes({0xF0, 0x3C}), Bytes({0x0F, 0xFF, 0x81})}),
               Bytes({0x00, 0x3C, 0x81}));
@@ -349,6 +381,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"door ajar", {"--door", "ajar"}},
                       BadCommandLine{"split zero", {"--split", "0"}},
                       BadCommandLine{"late not an integer", {"--late", "1e3"}},
+                      BadCommandLine{"late without delay", {"--late", "11="}},
+                      BadCommandLine{"late without address", {"--late", "=400"}},
+                      BadCommandLine{"late empty entry", {"--late", "05=1,,11=2"}},
+                      BadCommandLine{"late address of no device",
+                                     {"--devices", "05,11", "--late", "12=400"}},
+                      BadCommandLine{"late address of no single device", {"--late", "11=400"}},
+                      BadCommandLine{"late too long", {"--late", "11=600001"}},
                       BadCommandLine{"max seconds zero", {"--max-seconds", "0"}},
                       BadCommandLine{"link empty", {"--link", ""}},
                       BadCommandLine{"flag with value", {"--no-motion=yes"}},

@@ -3,26 +3,37 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
 CounterBus::CounterBus(const std::vector<DeviceConfig>& devices, std::int64_t startMs) {
     devices_.reserve(devices.size());
     for (const DeviceConfig& config : devices) {
         devices_.emplace_back(config, startMs);
+        lateMs_.push_back(config.lateMs);
     }
 }
 
 std::vector<ByteString> CounterBus::Receive(const ByteString& bytes, std::int64_t nowMs) {
     std::vector<ByteString> line;
+    for (Timed& t : ReceiveTimed(bytes, nowMs)) {
+        line.push_back(std::move(t.bytes));
+    }
+    return line;
+}
+
+std::vector<CounterBus::Timed> CounterBus::ReceiveTimed(const ByteString& bytes,
+                                                        std::int64_t nowMs) {
+    std::vector<Timed> line;
     for (const ByteString& request : framer_.Take(bytes, nowMs)) {
-        std::vector<ByteString> answers;
-        for (CounterDevice& device : devices_) {
-            if (auto answer = device.Handle(request, nowMs)) {
-                answers.push_back(std::move(*answer));
+        std::map<int, std::vector<ByteString>> byDelay;  // answers sent at the same moment
+        for (std::size_t i = 0; i < devices_.size(); ++i) {
+            if (auto answer = devices_[i].Handle(request, nowMs)) {
+                byDelay[lateMs_[i]].push_back(std::move(*answer));
             }
         }
-        if (!answers.empty()) {
-            line.push_back(Collide(answers));
+        for (const auto& [late, answers] : byDelay) {
+            line.push_back(Timed{Collide(answers), late});
         }
     }
     return line;

@@ -21,6 +21,16 @@ public:
     // per request that got any answer (a collision is one garbled entry).
     std::vector<ByteString> Receive(const ByteString& bytes, std::int64_t nowMs);
 
+    // What goes on the line for one request, and how long after it: devices with the same delay
+    // answer at once (their answers collide), devices with different delays one after another.
+    struct Timed {
+        ByteString bytes;
+        int lateMs = 0;
+    };
+    // As Receive, with each device's delay (DeviceConfig::lateMs); in request order, and for one
+    // request from the shortest delay to the longest.
+    std::vector<Timed> ReceiveTimed(const ByteString& bytes, std::int64_t nowMs);
+
     const std::vector<CounterDevice>& Devices() const { return devices_; }
 
     // The bytes on the line when all these answers are sent at once (the AND of their bytes; the
@@ -29,6 +39,7 @@ public:
 
 private:
     std::vector<CounterDevice> devices_;
+    std::vector<int> lateMs_;  // per device
     RequestFramer framer_;
 };
 

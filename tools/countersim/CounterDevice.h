@@ -33,6 +33,8 @@ struct DeviceConfig {
     ByteString description = ByteString(kDeviceDescription, kDescriptionLength);
     // Settings locked: write requests are answered with the values the device keeps.
     bool ignoreWrites = false;
+    // Milliseconds from a request to this device's answer (--late).
+    int lateMs = 0;
 };
 
 class CounterDevice {

@@ -1,6 +1,7 @@
 // Qt-free.
 #include "SimOptions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "DigitScan.h"
 #include "Language.h"
 #include "OptionParser.h"
+#include "Receiver.h"
 #include "TrCore.h"
 
 namespace {
@@ -68,13 +70,59 @@ bool Addresses(const std::string& text, std::vector<std::uint8_t>& out) {
     return true;
 }
 
+// "MS" for every device, or "AA=MS,BB=MS" (hexadecimal addresses as --devices takes them) for
+// the devices at those addresses.
+bool LateValue(const std::string& text, SimOptions& o) {
+    if (text.find('=') == std::string::npos) {
+        const auto ms = Number(text, 0, 600000);
+        if (ms) {
+            o.lateMs = static_cast<int>(*ms);
+        }
+        return ms.has_value();
+    }
+    std::vector<std::pair<std::uint8_t, int>> list;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', from);
+        const std::string part =
+            text.substr(from, comma == std::string::npos ? comma : comma - from);
+        const std::size_t eq = part.find('=');
+        std::vector<std::uint8_t> address;
+        const auto ms =
+            eq == std::string::npos ? std::nullopt : Number(part.substr(eq + 1), 0, 600000);
+        if (!ms || !Addresses(part.substr(0, eq), address)) {
+            return false;
+        }
+        list.emplace_back(address.front(), static_cast<int>(*ms));
+        if (comma == std::string::npos) {
+            break;
+        }
+        from = comma + 1;
+    }
+    o.lateAt.insert(o.lateAt.end(), list.begin(), list.end());
+    return true;
+}
+
+// Each device's delay: its address's in --late ADDR=MS, else the one for all.
+std::vector<DeviceConfig> WithDelays(std::vector<DeviceConfig> devices, const SimOptions& options) {
+    for (DeviceConfig& d : devices) {
+        d.lateMs = options.lateMs;
+        for (const auto& [address, ms] : options.lateAt) {
+            if (address == d.address) {
+                d.lateMs = ms;
+            }
+        }
+    }
+    return devices;
+}
+
 }  // namespace
 
 std::vector<DeviceConfig> SimDevices(const SimOptions& options) {
     if (options.devices.empty()) {
-        return {options.device};
+        return WithDelays({options.device}, options);
     }
-    return BusDevices(options.device, options.devices);
+    return WithDelays(BusDevices(options.device, options.devices), options);
 }
 
 std::string SimUsage() {
@@ -109,6 +157,9 @@ std::string SimUsage() {
         "\n"
         "Line behaviour, for tests:\n"
         "  --late MS            answer MS milliseconds after the request\n"
+        "  --late A=MS,B=MS     only the devices at these hexadecimal addresses answer late,\n"
+        "                       each after its own delay (e.g. 11=400: the device at 11 answers\n"
+        "                       400 ms late); --late MS as well sets the delay of the others\n"
         "  --silent             never answer\n"
         "  --bad-crc            answer with a wrong CRC byte\n"
         "  --noise N            send N random bytes, never 0x1E, before each answer\n"
@@ -213,8 +264,8 @@ const std::vector<Option<SimOptions>>& SimOptionTable() {
              o.link = v;
              return Taken(!v.empty());
          }},
-        {"--late", nullptr, "MS", nullptr,
-         [](SimOptions& o, const std::string& v) { return NumberInto(v, 0, 600000, o.lateMs); }},
+        {"--late", nullptr, "MS|A=MS,...", nullptr,
+         [](SimOptions& o, const std::string& v) { return Taken(LateValue(v, o)); }},
         {"--noise", nullptr, "N", nullptr,
          [](SimOptions& o, const std::string& v) { return NumberInto(v, 0, 65536, o.noise); }},
         {"--raw-noise", nullptr, "N", nullptr,
@@ -274,5 +325,18 @@ std::string ErrorText(const OptionError& error) {
 std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& out) {
     const OptionsRead read = ReadOptions(args, SimOptionTable(), out,
                                          [](SimOptions&, const std::string&) { return kBadValue; });
-    return read.error ? ErrorText(read.error) : NoProblem();
+    if (read.error) {
+        return ErrorText(read.error);
+    }
+    // A delay for an address where no device is would silently do nothing.
+    for (const auto& [address, ms] : out.lateAt) {
+        const bool there = out.devices.empty() ? address == out.device.address
+                                               : std::find(out.devices.begin(), out.devices.end(),
+                                                           address) != out.devices.end();
+        if (!there) {
+            return TextArgs(TrCore("SimOptions", "--late names address %1, where no device is"),
+                            {AddressText(address)});
+        }
+    }
+    return NoProblem();
 }

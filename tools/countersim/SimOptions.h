@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CounterDevice.h"
@@ -11,8 +12,10 @@ struct SimOptions {
     DeviceConfig device;
     // --devices: the addresses of several devices on the line (empty: the one device above)
     std::vector<std::uint8_t> devices;
-    std::string link;      // symbolic link to the device path, "" for none
-    int lateMs = 0;        // delay before each answer
+    std::string link;  // symbolic link to the device path, "" for none
+    int lateMs = 0;    // delay before each answer
+    // --late ADDR=MS,...: the delay of the devices at these addresses (others: lateMs)
+    std::vector<std::pair<std::uint8_t, int>> lateAt;
     bool silent = false;   // never answer
     bool badCrc = false;   // answer with a wrong CRC byte
     int noise = 0;         // bytes before each answer, never 0x1E

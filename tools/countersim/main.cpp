@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ struct Piece {
     std::int64_t due = 0;
     ByteString bytes;
     bool endsAnswer = false;
+    bool started = false;  // partly written: nothing may go before it
 };
 
 class Simulator {
@@ -198,18 +200,19 @@ private:
         if (opt_.verbose) {
             std::fprintf(stderr, "countersim: rx %s\n", HexBytes(bytes).c_str());
         }
-        for (ByteString frame : bus_.Receive(bytes, now)) {
+        for (CounterBus::Timed& answer : bus_.ReceiveTimed(bytes, now)) {
             if (opt_.silent) {
                 continue;
             }
+            ByteString& frame = answer.bytes;
             if (opt_.badCrc) {
                 frame.back() = static_cast<char>(frame.back() ^ 0x5A);
             }
-            schedule(frame, now);
+            schedule(frame, now, answer.lateMs);
         }
     }
 
-    void schedule(const ByteString& frame, std::int64_t now) {
+    void schedule(const ByteString& frame, std::int64_t now, int lateMs) {
         ByteString all;
         std::uniform_int_distribution<int> byte(0, 255);
         for (int i = 0; i < opt_.noise; ++i) {
@@ -228,13 +231,22 @@ private:
         }
         const std::size_t pieces =
             std::min<std::size_t>(static_cast<std::size_t>(opt_.split), all.size());
-        std::int64_t due = std::max(now + opt_.lateMs, lastDue_);
+        // Answers of one delay keep their order (and the gaps of their pieces); a device with a
+        // shorter delay may answer before one with a longer delay asked earlier.
+        std::int64_t& lastDue = lastDue_[lateMs];
+        std::int64_t due = std::max(now + lateMs, lastDue);
         std::size_t pos = 0;
         for (std::size_t k = 0; k < pieces; ++k) {
             const std::size_t size = all.size() / pieces + (k < all.size() % pieces ? 1 : 0);
-            queue_.push_back(Piece{due, all.substr(pos, size), k + 1 == pieces});
+            auto at = std::upper_bound(
+                queue_.begin(), queue_.end(), due,
+                [](std::int64_t when, const Piece& piece) { return when < piece.due; });
+            if (at == queue_.begin() && !queue_.empty() && queue_.front().started) {
+                ++at;
+            }
+            queue_.insert(at, Piece{due, all.substr(pos, size), k + 1 == pieces});
             pos += size;
-            lastDue_ = due;
+            lastDue = due;
             due += opt_.gapMs;
         }
     }
@@ -253,6 +265,7 @@ private:
                 return false;
             }
             front.bytes.erase(0, static_cast<std::size_t>(n));
+            front.started = true;
             if (front.bytes.empty()) {
                 if (front.endsAnswer) {
                     ++answered_;
@@ -305,7 +318,7 @@ private:
     std::string slavePath_;
     bool linked_ = false;
     std::deque<Piece> queue_;
-    std::int64_t lastDue_ = 0;
+    std::map<int, std::int64_t> lastDue_;  // per delay: when its last piece is due
     bool waitWritable_ = false;
     int answered_ = 0;
 };

@@ -190,6 +190,34 @@ TEST(BusScan, RenumberedDeviceMovesInAddressOrder) {
     EXPECT_EQ(Results(scan), "11 collision; 20 found 12/9; 25 found 12/9");
 }
 
+// A device slower than the wait: its description comes while a later address is asked (or after
+// the last one) and still names it; an address not yet asked, a collision, or an answer of
+// another kind are left alone.
+TEST(BusScan, LateDescriptionNamesItsDevice) {
+    BusScan running(0x00, 0x30);
+    while (running.Current() < 0x12) {
+        running.Silent();
+    }
+    running.Late(Description(0x11));
+    running.Late(Description(0x12));  // being asked now
+    running.Late(Description(0x13));  // not asked yet
+    running.Late(Counters(0x10));
+    EXPECT_EQ(Results(running), "11 found");
+    // The counters of the device asked next still go to it.
+    running.Answered(Description(0x12));
+    running.Late(Description(0x04));
+    running.Answered(Counters(0x12));
+    EXPECT_EQ(Results(running), "04 found; 11 found; 12 found 12/9");
+
+    BusScan done(0x00, 0x30);
+    ScanLine(done, {{0x20, On::Collision}});
+    done.Late(Description(0x30));  // the last address, after the scan
+    done.Late(Description(0x20));  // no clean answer makes a collision one device
+    done.Late(Description(0x31));  // outside the range
+    EXPECT_EQ(Results(done), "20 collision; 30 found");
+    EXPECT_EQ(done.FoundCount(), 1);
+}
+
 TEST(BusScan, TimeoutFollowsTheLineSpeed) {
     EXPECT_EQ(BusScan::TimeoutMs(br19200, dbEight, prNone, sbTwoStopBits), 46);
     EXPECT_EQ(BusScan::TimeoutMs(br9600, dbEight, prNone, sbTwoStopBits), 71);

@@ -47,6 +47,9 @@ public:
     void Answered(const Answer& a);
     void Garbled();
     void Silent();
+    // A valid answer that was not the one asked for: a description from an address of the range
+    // asked before (a device slower than the wait) names a device there all the same.
+    void Late(const Answer& a);
     // Ends the scan where it is; the results so far stay.
     void Cancel();
     // A found device took a new address: its entry moves there.

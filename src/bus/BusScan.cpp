@@ -38,11 +38,14 @@ void BusScan::Answered(const Answer& a) {
         return;
     }
     if (askingCounters_) {
-        BusDevice& d = devices_.back();
-        d.countersRead = true;
-        d.in = a.In;
-        d.out = a.Out;
-        d.door = a.Door;
+        for (BusDevice& d : devices_) {
+            if (d.address == Current() && d.result == BusResult::Found) {
+                d.countersRead = true;
+                d.in = a.In;
+                d.out = a.Out;
+                d.door = a.Door;
+            }
+        }
         nextAddress();
         return;
     }
@@ -65,6 +68,24 @@ void BusScan::Garbled() {
         devices_.push_back(d);
     }
     nextAddress();
+}
+
+void BusScan::Late(const Answer& a) {
+    // Only addresses already asked: a description from one still to come is asked again anyway.
+    const int last = finished_ ? current_ : current_ - 1;
+    if (a.Kind() != AnswerKind::DeviceInfo || a.Sender < from_ || a.Sender > last) {
+        return;
+    }
+    const auto at = std::find_if(devices_.begin(), devices_.end(),
+                                 [&](const BusDevice& d) { return d.address >= a.Sender; });
+    if (at != devices_.end() && at->address == a.Sender) {
+        return;  // found already, or a collision there
+    }
+    BusDevice d;
+    d.address = a.Sender;
+    d.result = BusResult::Found;
+    d.description = a.Description;
+    devices_.insert(at, d);
 }
 
 void BusScan::Silent() {

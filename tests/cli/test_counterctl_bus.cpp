@@ -1,0 +1,230 @@
+// counterctl on a bus against countersim: an address change that would move more than the one
+// device meant is refused with nothing written (a later scan shows the bus as it was), a slow
+// device counts as a device, and a garbled answer is called what it is.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "ParamName.h"
+#include "SimProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBus = "Датчик пассажиропотока, адрес ";
+const std::string kCollisionLine = "two or more devices answer at this address (garbled answers)";
+
+// A settings file that names no device.
+std::string NeutralConfig() {
+    static const std::string path = [] {
+        const std::string p =
+            (fs::temp_directory_path() / ("counterctl-bus-" + std::to_string(::getpid()) + ".ini"))
+                .string();
+        std::ofstream(p) << "[MAIN PARAMETERS]\nComPort=0\n";
+        return p;
+    }();
+    return path;
+}
+
+CliRun Counterctl(const std::string& port, const std::vector<std::string>& args) {
+    std::vector<std::string> command = {COUNTERCTL_PATH, "--config", NeutralConfig(), "--port",
+                                        port};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunCli(command, 60000);
+}
+
+// The bus as a scan lists it (time-out long enough for a device 400 ms late).
+std::string Scan(const std::string& port) {
+    return Counterctl(port, {"scan", "--to", "3F"}).out;
+}
+
+struct BusCase {
+    const char* name;
+    std::vector<std::string> sim;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;    // exact standard output
+    std::string err;    // a regular expression standard error must match
+    std::string after;  // the scan afterwards (the bus as the command left it)
+};
+void PrintTo(const BusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<std::string> kShared = {"--no-motion", "--devices", "05,11,11,2A"};
+const std::string kSharedScan =
+    "05  " + kBus + "05\n11  " + kCollisionLine + "\n2A  " + kBus + "2A\n";
+const std::string kLateScan = "05  " + kBus + "05\n11  " + kBus + "11\n2A  " + kBus + "2A\n";
+
+class CounterctlOnABus : public ::testing::TestWithParam<BusCase> {};
+
+TEST_P(CounterctlOnABus, WritesOnlyWhatItMeans) {
+    const BusCase& c = GetParam();
+    SimProcess sim(c.sim);
+    ASSERT_FALSE(sim.path().empty()) << "countersim did not start";
+    const CliRun run = Counterctl(sim.path(), c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_TRUE(std::regex_search(run.err, std::regex(c.err))) << run.err;
+    EXPECT_EQ(Scan(sim.path()), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AddressChange, CounterctlOnABus,
+    ::testing::Values(
+        BusCase{"shared_old_address_refused",
+                kShared,
+                {"--address", "11", "set-address", "12"},
+                9,
+                "",
+                "^counterctl: several devices answer at 11: the change would move all of them; "
+                "nothing was written\\n$",
+                kSharedScan},
+        BusCase{"verify_on_a_shared_address_is_no_success",
+                kShared,
+                {"--address", "11", "set-address", "12", "--verify", "--json"},
+                9,
+                "",
+                "several devices answer at 11",
+                kSharedScan},
+        BusCase{"apply_address_step_on_a_shared_address",
+                kShared,
+                {"--address", "11", "apply", "--sensitivity", "7", "--set-address", "12"},
+                9,
+                "",
+                "^counterctl: apply: step 2 of 2 \\(address\\) failed: several devices answer at "
+                "11",
+                kSharedScan},
+        BusCase{"broadcast_write_with_several_devices_refused",
+                kShared,
+                {"set-address", "07", "--broadcast", "--verify"},
+                9,
+                "",
+                "^counterctl: several devices answer at the broadcast address FF: the write would "
+                "give all of them the address 07; nothing was written",
+                kSharedScan},
+        BusCase{"broadcast_write_with_one_device",
+                {"--no-motion"},
+                {"set-address", "07", "--broadcast"},
+                0,
+                "address:  07\n",
+                "^$",
+                "07  Датчик пассажиропотока, симулятор\n"},
+        BusCase{"late_device_address_is_taken",
+                {"--no-motion", "--devices", "05,11,2A", "--late", "11=400"},
+                {"--address", "05", "set-address", "11", "--verify"},
+                6,
+                "",
+                "^counterctl: address 11 is taken: a device answers there \\(\"" + kBus +
+                    "11\"\\); nothing was written\\n$",
+                kLateScan},
+        BusCase{"late_device_moved_alone",
+                {"--no-motion", "--devices", "05,11,2A", "--late", "11=100"},
+                {"--address", "11", "set-address", "12", "--verify"},
+                0,
+                "address:   12\nverified:  true\n",
+                "^$",
+                "05  " + kBus + "05\n12  " + kBus + "11\n2A  " + kBus + "2A\n"}),
+    RowName());
+
+// A profile for the whole bus reaches the devices a scan lists, slow ones too.
+struct AllCase {
+    const char* name;
+    std::vector<std::string> late;
+};
+void PrintTo(const AllCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ApplyAllOnASlowBus : public ::testing::TestWithParam<AllCase> {};
+
+TEST_P(ApplyAllOnASlowBus, ReachesEveryDeviceScanLists) {
+    std::vector<std::string> options = {"--no-motion", "--devices", "05,11,2A"};
+    options.insert(options.end(), GetParam().late.begin(), GetParam().late.end());
+    SimProcess sim(options);
+    ASSERT_FALSE(sim.path().empty());
+    const std::string profile =
+        (fs::temp_directory_path() / ("bus-profile-" + std::to_string(::getpid()) + ".json"))
+            .string();
+    std::ofstream(profile) << R"({"format": "configutil-device-profile", "version": 1,
+        "settings": {"debounce": 10, "mode": "door", "sensitivity": 99}})";
+    const CliRun scan = Counterctl(sim.path(), {"scan", "--to", "3F"});
+    EXPECT_EQ(scan.out, kLateScan);
+    const CliRun all =
+        Counterctl(sim.path(), {"apply", "--profile", profile, "--all", "--verify", "--to", "3F"});
+    fs::remove(profile);
+    EXPECT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(all.out,
+              "address 05  result applied  written sensitivity  verified true\n"
+              "address 11  result applied  written sensitivity  verified true\n"
+              "address 2A  result applied  written sensitivity  verified true\n");
+    EXPECT_NE(all.err.find("the profile is on 3 of 3 devices found"), std::string::npos) << all.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Late, ApplyAllOnASlowBus,
+                         ::testing::Values(AllCase{"every_device_100_ms", {"--late", "100"}},
+                                           AllCase{"only_11_400_ms", {"--late", "11=400"}}),
+                         RowName());
+
+// watch names a garbled answer as such, in every form, where it once said no_answer: three devices
+// answering the broadcast address at once.
+struct WatchCase {
+    const char* name;
+    std::vector<std::string> format;
+    std::string out;  // a regular expression
+};
+void PrintTo(const WatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WatchOnABus : public ::testing::TestWithParam<WatchCase> {};
+
+TEST_P(WatchOnABus, WritesGarbledEvents) {
+    SimProcess sim({"--no-motion", "--devices", "05,11,2A"});
+    ASSERT_FALSE(sim.path().empty());
+    std::vector<std::string> args = {"watch", "--count", "2", "--interval", "60"};
+    args.insert(args.end(), GetParam().format.begin(), GetParam().format.end());
+    const CliRun run = Counterctl(sim.path(), args);
+    EXPECT_EQ(run.exitCode, 4) << run.err;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(GetParam().out))) << run.out;
+    EXPECT_TRUE(std::regex_search(
+        run.err, std::regex("^(counterctl: [-0-9T:.]+Z the answer came garbled: several devices "
+                            "on the broadcast address FF, or a noisy line\\n){2}$")))
+        << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, WatchOnABus,
+    ::testing::Values(
+        WatchCase{
+            "csv",
+            {"--csv"},
+            "^time,in,out,door,manual_in,manual_out,events\\n([-0-9T:.]+Z,,,,,,garbled\\n){2}$"},
+        WatchCase{"json",
+                  {"--json"},
+                  "^(\\{\"time\":\"[-0-9T:.]+Z\",\"address\":\"FF\",\"state\":\"garbled\"\\}\\n){"
+                  "2}$"},
+        WatchCase{"lines", {}, "^([-0-9T:.]+Z  address FF  state garbled\\n){2}$"}),
+    RowName());
+
+// A device on its own with a spoilt CRC is not called a collision for sure.
+TEST(CounterctlGarble, OneDeviceWithABadCrcIsGarbledNotShared) {
+    SimProcess sim({"--bad-crc"});
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun run = Counterctl(sim.path(), {"--address", "05", "info"});
+    EXPECT_EQ(run.exitCode, 4) << run.err;
+    EXPECT_TRUE(std::regex_search(
+        run.err, std::regex("^counterctl: /dev/pts/\\d+: the answer came garbled: several devices "
+                            "on address 05, or a noisy line\\n$")))
+        << run.err;
+}
+
+}  // namespace
