@@ -12,5 +12,6 @@ enum ExitCode : int {
     kExitDiffers = 7,       // diff-profile: the device's settings differ from the profile
     kExitProfile = 8,       // the profile file cannot be read, is no valid profile, or cannot
                             // be written
+    kExitOutput = 10,       // the results could not be written to standard output
     kExitInterrupted = 130  // Ctrl+C outside watch (the shell's convention for SIGINT)
 };
