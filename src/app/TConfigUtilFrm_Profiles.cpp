@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <cstdio>
+#include <utility>
 
 #include "ErrorDisplay.h"
 #include "FrameMeaning.h"
@@ -78,10 +80,10 @@ void TConfigUtilFrm::SaveProfileTo(const QString& path, std::uint8_t address) {
         profile.originDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
         OsError why;
         if (!WriteProfileFile(QFileInfo(path).filesystemFilePath(), profile, &why)) {
-            MessageBoxes::Show(this, QMessageBox::Critical, caption,
-                               tr("Не удалось записать файл %1: %2.")
-                                   .arg(QDir::toNativeSeparators(path),
-                                        QString::fromStdString(why.Reason())));
+            MessageBoxes::Show(
+                this, QMessageBox::Critical, caption,
+                tr("Не удалось записать файл %1: %2.")
+                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(why.Reason())));
             return;
         }
         rememberProfileFile(path);
@@ -140,6 +142,40 @@ TProfileFrm* TConfigUtilFrm::ApplyProfileFrom(const QString& path,
     frm->open();
     frm->Start();
     return frm;
+}
+
+void TConfigUtilFrm::SetProfileWrite(ProfileRunner* runner) {
+    profileWrite_ = runner;
+}
+
+bool TConfigUtilFrm::FinishProfileWriteThen(const std::function<void()>& end) {
+    if (profileWrite_ == nullptr || !profileWrite_->Running()) {
+        return false;
+    }
+    if (profileWriteEnding_) {
+        return true;  // a second signal: the first one's ending is under way
+    }
+    profileWriteEnding_ = true;
+    ProfileRunner* runner = profileWrite_;
+    connect(runner, &ProfileRunner::Finished, this, [this, runner, end] {
+        if (!profileWriteEnding_) {
+            return;
+        }
+        profileWriteEnding_ = false;
+        for (const QString& line : runner->WriteReport()) {
+            std::fprintf(stderr, "configutil: %s\n", line.toLocal8Bit().constData());
+        }
+        std::fflush(stderr);
+        end();
+    });
+    // The apply window gone without finishing (it cancels when closed): end all the same.
+    connect(runner, &QObject::destroyed, this, [this, end] {
+        if (std::exchange(profileWriteEnding_, false)) {
+            end();
+        }
+    });
+    runner->FinishDeviceThenStop();
+    return true;
 }
 
 void TConfigUtilFrm::rememberProfileFile(const QString& path) {
