@@ -655,6 +655,8 @@ Exit status:
   6      the new address is taken: a device answers there; nothing was written
   7      diff-profile: the device differs from the profile
   8      the profile file cannot be read or written, or is no valid profile
+  10     the results could not be written to standard output (a full disk, a closed
+         pipe); watch stops at the first row that cannot be written
   130    interrupted by Ctrl+C (watch stops cleanly with 0)
 </source>
         <translation>
@@ -680,8 +682,14 @@ Exit status:
   6      новый адрес занят: там отвечает устройство; ничего не записано
   7      diff-profile: устройство отличается от профиля
   8      файл профиля не читается или не пишется, или это не профиль
+  10     результаты не записываются в стандартный вывод (диск полон, канал
+         закрыт); watch останавливается на первой строке, которую не записать
   130    прервано по Ctrl+C (watch останавливается чисто с кодом 0)
 </translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
+        <translation>ошибка записи: %1</translation>
     </message>
 </context>
 <context>
@@ -916,6 +924,22 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>address %1</source>
         <translation>адрес %1</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>ничего</translation>
+    </message>
+    <message>
+        <source>interrupted; the device in hand was finished first: written: %1; not written: %2</source>
+        <translation>прервано; сначала закончен обмен с текущим устройством: записано: %1; не записано: %2</translation>
+    </message>
+    <message>
+        <source>interrupted: the profile is on %1 of %2 devices found; not begun: %3</source>
+        <translation>прервано: профиль записан на %1 из %2 найденных устройств; не начаты: %3</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
     </message>
 </context>
 <context>
@@ -1332,11 +1356,47 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>not a regular file</source>
         <translation>не обычный файл</translation>
     </message>
+    <message>
+        <source>a link of another user in a folder of a third, not followed</source>
+        <translation>ссылка другого пользователя в чужом каталоге, по ней не переходим</translation>
+    </message>
 </context>
 <context>
     <name>ProfileRunner</name>
     <message>
         <source>профиль</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>задержка дребезга</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>режим счёта</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>чувствительность</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>адрес</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>запись профиля прервана сигналом: устройство, с которым шёл обмен, дописано, следующие не начаты.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>устройство %1: не начато, ничего не записано.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ничего</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>устройство %1: записано: %2; не записано: %3.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
