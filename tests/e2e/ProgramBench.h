@@ -120,11 +120,12 @@ class Bench {
 public:
     enum class Device { Simulated, Missing };
 
-    explicit Bench(Device kind = Device::Simulated) {
+    // simArgs: countersim's own options besides its link.
+    explicit Bench(Device kind = Device::Simulated, const QStringList& simArgs = {}) {
         link = dir.filePath(QStringLiteral("adapter"));
         if (kind == Device::Simulated) {
             sim.setProgram(QStringLiteral(COUNTERSIM_PATH));
-            sim.setArguments({"--max-seconds", "60", "--link", link});
+            sim.setArguments(QStringList{"--max-seconds", "60", "--link", link} + simArgs);
             sim.start();
             if (sim.waitForStarted(5000) && sim.waitForReadyRead(5000)) {
                 device = QString::fromLocal8Bit(sim.readLine()).trimmed();
