@@ -555,8 +555,14 @@ Exit status:
   9      several devices answer at one address (garbled answers): scan found them, or
          an address change or a broadcast write was refused (nothing was written), or
          --verify heard them at the new address
+  10     the results could not be written to standard output (a full disk, a closed
+         pipe); watch stops at the first row that cannot be written
   130    interrupted by Ctrl+C (watch stops cleanly with 0)
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -793,6 +799,19 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
     <message>
         <source>the answer came garbled: several devices on %1, or a noisy line</source>
+        <source>nothing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>interrupted; the device in hand was finished first: written: %1; not written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>interrupted: the profile is on %1 of %2 devices found; not begun: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1226,12 +1245,48 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>not a regular file</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a link of another user in a folder of a third, not followed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProfileRunner</name>
     <message>
         <source>профиль</source>
         <translation>profile</translation>
+    </message>
+    <message>
+        <source>задержка дребезга</source>
+        <translation>debounce delay</translation>
+    </message>
+    <message>
+        <source>режим счёта</source>
+        <translation>counting mode</translation>
+    </message>
+    <message>
+        <source>чувствительность</source>
+        <translation>sensitivity</translation>
+    </message>
+    <message>
+        <source>адрес</source>
+        <translation>address</translation>
+    </message>
+    <message>
+        <source>запись профиля прервана сигналом: устройство, с которым шёл обмен, дописано, следующие не начаты.</source>
+        <translation>the profile write was ended by a signal: the device in hand was finished, the ones after it were not begun.</translation>
+    </message>
+    <message>
+        <source>устройство %1: не начато, ничего не записано.</source>
+        <translation>device %1: not begun, nothing written.</translation>
+    </message>
+    <message>
+        <source>ничего</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>устройство %1: записано: %2; не записано: %3.</source>
+        <translation>device %1: written: %2; not written: %3.</translation>
     </message>
 </context>
 <context>

@@ -670,6 +670,8 @@ Exit status:
   9      several devices answer at one address (garbled answers): scan found them, or
          an address change or a broadcast write was refused (nothing was written), or
          --verify heard them at the new address
+  10     the results could not be written to standard output (a full disk, a closed
+         pipe); watch stops at the first row that cannot be written
   130    interrupted by Ctrl+C (watch stops cleanly with 0)
 </source>
         <translation>
@@ -698,8 +700,14 @@ Exit status:
   9      на одном адресе отвечают несколько устройств (искажённые ответы): их нашёл
          scan, или смена адреса либо широковещательная запись отклонена (ничего не
          записано), или --verify услышал их на новом адресе
+  10     результаты не записываются в стандартный вывод (диск полон, канал
+         закрыт); watch останавливается на первой строке, которую не записать
   130    прервано по Ctrl+C (watch останавливается чисто с кодом 0)
 </translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
+        <translation>ошибка записи: %1</translation>
     </message>
 </context>
 <context>
@@ -954,6 +962,20 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>the answer came garbled: several devices on %1, or a noisy line</source>
         <translation>ответ пришёл искажённым: несколько устройств (%1) или помехи на линии</translation>
+        <source>nothing</source>
+        <translation>ничего</translation>
+    </message>
+    <message>
+        <source>interrupted; the device in hand was finished first: written: %1; not written: %2</source>
+        <translation>прервано; сначала закончен обмен с текущим устройством: записано: %1; не записано: %2</translation>
+    </message>
+    <message>
+        <source>interrupted: the profile is on %1 of %2 devices found; not begun: %3</source>
+        <translation>прервано: профиль записан на %1 из %2 найденных устройств; не начаты: %3</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
     </message>
 </context>
 <context>
@@ -1386,11 +1408,47 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>not a regular file</source>
         <translation>не обычный файл</translation>
     </message>
+    <message>
+        <source>a link of another user in a folder of a third, not followed</source>
+        <translation>ссылка другого пользователя в чужом каталоге, по ней не переходим</translation>
+    </message>
 </context>
 <context>
     <name>ProfileRunner</name>
     <message>
         <source>профиль</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>задержка дребезга</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>режим счёта</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>чувствительность</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>адрес</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>запись профиля прервана сигналом: устройство, с которым шёл обмен, дописано, следующие не начаты.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>устройство %1: не начато, ничего не записано.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ничего</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>устройство %1: записано: %2; не записано: %3.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

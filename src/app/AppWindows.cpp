@@ -19,10 +19,15 @@ void LinkWindows(TConfigUtilFrm* mainForm, TCounterFrm* counterForm) {
 
 void EndOnSignals(TerminationSignals& endings, TConfigUtilFrm* mainForm) {
     QObject::connect(&endings, &TerminationSignals::Received, mainForm, [mainForm] {
-        if (!mainForm->EndedBySignal()) {  // a second signal while ending changes nothing
-            // Leaves every running loop: a modal box's and the main one. A loop that has not
-            // started yet is main()'s to skip (see RunUnlessEnded).
-            QCoreApplication::exit(mainForm->EndBySignal());
+        if (mainForm->EndedBySignal()) {  // a second signal while ending changes nothing
+            return;
+        }
+        // Leaves every running loop: a modal box's and the main one. A loop that has not
+        // started yet is main()'s to skip (see RunUnlessEnded).
+        const auto end = [mainForm] { QCoreApplication::exit(mainForm->EndBySignal()); };
+        // A profile being written: its device in hand is finished first, not left half-written.
+        if (!mainForm->FinishProfileWriteThen(end)) {
+            end();
         }
     });
     TerminationSignals::SetAtExit([mainForm] { mainForm->EndAtExit(); });

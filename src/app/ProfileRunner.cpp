@@ -24,8 +24,47 @@ void ProfileRunner::Start(ProfileTask task, const std::vector<std::uint8_t>& add
     verify_ = verify;
     withAddress_ = withAddress;
     outcomes_.clear();
+    stopAfterDevice_ = false;
+    // A write is the window's to finish when a signal ends the program (see
+    // FinishProfileWriteThen).
+    window_.SetProfileWrite(task_ == ProfileTask::Apply ? this : nullptr);
     window_.PollEnd();
     startDevice();
+}
+
+void ProfileRunner::FinishDeviceThenStop() {
+    if (!session_) {
+        emit Finished();
+        return;
+    }
+    stopAfterDevice_ = true;
+}
+
+QStringList ProfileRunner::WriteReport() const {
+    static const char* const kSettingNames[] = {
+        QT_TR_NOOP("задержка дребезга"), QT_TR_NOOP("режим счёта"), QT_TR_NOOP("чувствительность"),
+        QT_TR_NOOP("адрес")};
+    QStringList lines;
+    lines << tr(
+        "запись профиля прервана сигналом: устройство, с которым шёл обмен, дописано, "
+        "следующие не начаты.");
+    for (std::size_t i = 0; i < addresses_.size(); ++i) {
+        const QString address = QString::fromStdString(AddressText(addresses_[i]));
+        if (i >= outcomes_.size()) {
+            lines << tr("устройство %1: не начато, ничего не записано.").arg(address);
+            continue;
+        }
+        QStringList written;
+        QStringList notWritten;
+        for (const ProfileChange& c : outcomes_[i].changes) {
+            (c.after ? written : notWritten) << tr(kSettingNames[static_cast<int>(c.field)]);
+        }
+        const QString none = tr("ничего");
+        lines << tr("устройство %1: записано: %2; не записано: %3.")
+                     .arg(address, written.isEmpty() ? none : written.join(QStringLiteral(", ")),
+                          notWritten.isEmpty() ? none : notWritten.join(QStringLiteral(", ")));
+    }
+    return lines;
 }
 
 void ProfileRunner::Cancel() {
@@ -37,7 +76,7 @@ void ProfileRunner::Cancel() {
 }
 
 void ProfileRunner::startDevice() {
-    if (outcomes_.size() >= addresses_.size()) {
+    if (outcomes_.size() >= addresses_.size() || stopAfterDevice_) {
         session_.reset();
         emit Finished();
         return;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,12 @@ public:
                const ProfileSettings& wanted, bool verify, bool withAddress = false);
     // Ends the run after the current request; the devices not reached get no outcome.
     void Cancel();
+    // Ends the run once the device in hand is done (its remaining requests, each within its
+    // time-out); the devices after it are not begun. Finished follows.
+    void FinishDeviceThenStop();
+    // Apply: per device, what was written and what was not, and the devices not begun; for
+    // standard error when the write was cut short.
+    QStringList WriteReport() const;
     bool Running() const { return session_.has_value(); }
 
     // The outcome of each device done so far, in the order of the addresses.
@@ -54,6 +61,7 @@ private:
     bool withAddress_ = false;
     std::optional<ProfileSession> session_;
     int attempt_ = 0;
+    bool stopAfterDevice_ = false;
     std::vector<ProfileOutcome> outcomes_;
     DeviceProfile saved_;
 };

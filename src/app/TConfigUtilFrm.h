@@ -43,6 +43,7 @@ class TBusFrm;
 class TCountCheckFrm;
 enum class CheckAsk;
 class TProfileFrm;
+class ProfileRunner;
 
 // The maker's web address, opened by the link labels and shown by Label20.
 extern const char* const kMakerWebAddress;
@@ -317,6 +318,12 @@ public:
     TProfileFrm* ApplyProfileFrom(const QString& path, const std::vector<std::uint8_t>& addresses,
                                   const std::vector<std::uint8_t>& collisions = {},
                                   QWidget* over = nullptr);
+    // A profile being written to devices (the apply window's "Записать"): set by its runner.
+    void SetProfileWrite(ProfileRunner* runner);
+    // An ending by signal during a profile write: the device in hand is finished within its
+    // time-outs, the devices after it are not begun, standard error says what was and was not
+    // written, then `end` runs. False when no profile is being written (end is not run).
+    bool FinishProfileWriteThen(const std::function<void()>& end);
     // The profile file last saved or applied (config.ini, section "PROFILES"); empty: none yet.
     QString LastProfileFile() const { return profileFile_; }
     QString ProfileFolder() const { return profileFolder_; }
@@ -413,6 +420,9 @@ private:
     QString profileFile_;    // section "PROFILES", key "File"
     QString profileFolder_;  // key "Folder"
     bool profileFileChanged_ = false;
+    // The apply window's write while it runs, and whether a signal waits for its device.
+    QPointer<ProfileRunner> profileWrite_;
+    bool profileWriteEnding_ = false;
     bool shownOnce_ = false;
     std::optional<int> signalExit_;        // set when a signal ended the run
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
+#include <utility>
 
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
@@ -164,6 +166,40 @@ TProfileFrm* TConfigUtilFrm::ApplyProfileFrom(const QString& path,
     frm->open();
     frm->Start();
     return frm;
+}
+
+void TConfigUtilFrm::SetProfileWrite(ProfileRunner* runner) {
+    profileWrite_ = runner;
+}
+
+bool TConfigUtilFrm::FinishProfileWriteThen(const std::function<void()>& end) {
+    if (profileWrite_ == nullptr || !profileWrite_->Running()) {
+        return false;
+    }
+    if (profileWriteEnding_) {
+        return true;  // a second signal: the first one's ending is under way
+    }
+    profileWriteEnding_ = true;
+    ProfileRunner* runner = profileWrite_;
+    connect(runner, &ProfileRunner::Finished, this, [this, runner, end] {
+        if (!profileWriteEnding_) {
+            return;
+        }
+        profileWriteEnding_ = false;
+        for (const QString& line : runner->WriteReport()) {
+            std::fprintf(stderr, "configutil: %s\n", line.toLocal8Bit().constData());
+        }
+        std::fflush(stderr);
+        end();
+    });
+    // The apply window gone without finishing (it cancels when closed): end all the same.
+    connect(runner, &QObject::destroyed, this, [this, end] {
+        if (std::exchange(profileWriteEnding_, false)) {
+            end();
+        }
+    });
+    runner->FinishDeviceThenStop();
+    return true;
 }
 
 void TConfigUtilFrm::rememberProfileFile(const QString& path) {

@@ -2,6 +2,7 @@
 #include "CliText.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "TrCore.h"
 
@@ -230,9 +231,11 @@ std::string ProgramHelp() {
         "  6      the new address is taken: a device answers there; nothing was written\n"
         "  7      diff-profile: the device differs from the profile\n"
         "  8      the profile file cannot be read or written, or is no valid profile\n"
-        "  9      several devices answer at one address (garbled answers): scan found them, or\n"
-        "         an address change or a broadcast write was refused (nothing was written), or\n"
-        "         --verify heard them at the new address\n"
+        "  9      several devices answer at one address (garbled answers): scan found them,\n"
+        "         apply --all skipped them, an address change or a broadcast write was refused\n"
+        "         (nothing was written), or --verify heard them at the new address\n"
+        "  10     the results could not be written to standard output (a full disk, a closed\n"
+        "         pipe); watch stops at the first row that cannot be written\n"
         "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n");
     return s;
 }
@@ -265,4 +268,17 @@ std::string UsageHint(Command command) {
         return TrCore("CliText", "Try 'counterctl --help'.");
     }
     return TextArgs(TrCore("CliText", "Try 'counterctl %1 --help'."), {CommandName(command)});
+}
+
+bool FlushOutput(std::FILE* stream, OsError* error) {
+    errno = 0;
+    if (std::fflush(stream) == 0 && std::ferror(stream) == 0) {
+        return true;
+    }
+    *error = OsError("write", std::string(), errno != 0 ? errno : EIO);
+    return false;
+}
+
+std::string OutputErrorText(const OsError& error) {
+    return TextArgs(TrCore("CliText", "write error: %1"), {error.Reason()});
 }

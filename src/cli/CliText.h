@@ -1,9 +1,11 @@
 // Qt-free. counterctl's --help and --version texts (help2man builds the man page from them).
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "CliOptions.h"
+#include "OsError.h"
 
 // The program's help: usage, commands, options, time-outs, exit status.
 std::string ProgramHelp();
@@ -16,3 +18,9 @@ std::string VersionText(const std::string& version);
 std::string MessageLine(const std::string& message);
 // The line after a usage error: where to find help.
 std::string UsageHint(Command command);
+
+// Flushes a stream of results; false when it or an earlier write to it failed, with the system's
+// reason in *error (EIO when the system kept none).
+bool FlushOutput(std::FILE* stream, OsError* error);
+// "write error: No space left on device": why the results did not reach standard output.
+std::string OutputErrorText(const OsError& error);

@@ -65,6 +65,30 @@ const char* const kDeviceGone =
     QT_TRANSLATE_NOOP("CommandRunner", "the device is gone (unplugged, or the line hung up)");
 const char* const kDeviceGoneState = "device gone";
 
+// What a Ctrl+C or SIGTERM found when it was let in after the device in hand was finished:
+// written and notWritten name settings, "" for none.
+std::string InterruptedText(const std::string& written, const std::string& notWritten) {
+    const std::string nothing = TrCore("CommandRunner", "nothing");
+    return TextArgs(
+        TrCore("CommandRunner",
+               "interrupted; the device in hand was finished first: written: %1; not "
+               "written: %2"),
+        {written.empty() ? nothing : written, notWritten.empty() ? nothing : notWritten});
+}
+
+// Holds Ctrl+C and SIGTERM off the link while one device is written: the writes in hand end within
+// their time-outs, then the command sees the interrupt.
+class InterruptHold {
+public:
+    explicit InterruptHold(DeviceLink& link) : link_(link) { link_.HoldInterrupts(true); }
+    ~InterruptHold() { link_.HoldInterrupts(false); }
+    InterruptHold(const InterruptHold&) = delete;
+    InterruptHold& operator=(const InterruptHold&) = delete;
+
+private:
+    DeviceLink& link_;
+};
+
 std::string Utc() {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
 }
@@ -145,6 +169,16 @@ CommandRunner::CommandRunner(const CliOptions& options, DeviceLink& link, std::F
     : o_(options), link_(link), out_(out), err_(err) {}
 
 int CommandRunner::Run(const ResolvedPort& port) {
+    const int rc = run(port);
+    if (!outputError_.Empty() || !flushOut()) {
+        // The result went nowhere: that is a failure, whatever the device answered.
+        fail(OutputErrorText(outputError_));
+        return kExitOutput;
+    }
+    return rc;
+}
+
+int CommandRunner::run(const ResolvedPort& port) {
     portLabel_ = port.label;
     settings_ = port.settings;
     try {
@@ -505,16 +539,32 @@ int CommandRunner::apply() {
     if (o_.applyAddress) {
         steps.push_back({"address", [this] { return setAddress(*o_.applyAddress, false); }});
     }
-    for (std::size_t i = 0; i < steps.size(); ++i) {
+    // The steps are one device's settings: an interrupt waits until they are all sent.
+    InterruptHold hold(link_);
+    std::size_t done = 0;
+    int rc = kExitOk;
+    for (; done < steps.size() && rc == kExitOk; ++done) {
         stepPrefix_ = TextArgs(TrCore("CommandRunner", "apply: step %1 of %2 (%3) failed: "),
-                               {std::to_string(i + 1), std::to_string(steps.size()),
-                                TrCore("ResultRecord", steps[i].name)});
-        if (const int rc = steps[i].run()) {
-            return rc;
-        }
+                               {std::to_string(done + 1), std::to_string(steps.size()),
+                                TrCore("ResultRecord", steps[done].name)});
+        rc = steps[done].run();
     }
     stepPrefix_.clear();
-    return written(true);
+    if (rc == kExitOk) {
+        written(true);
+    }
+    if (!link_.InterruptNoted()) {
+        return rc;
+    }
+    // What the interrupt found done: the steps that succeeded, and the rest.
+    std::string took;
+    std::string left;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::string& list = i + 1 < done || (i + 1 == done && rc == kExitOk) ? took : left;
+        list += (list.empty() ? "" : ", ") + TrCore("ResultRecord", steps[i].name);
+    }
+    fail(InterruptedText(took, left));
+    return rc == kExitOk ? kExitInterrupted : rc;
 }
 
 int CommandRunner::watch() {
@@ -527,7 +577,7 @@ int CommandRunner::watch() {
     // CSV is the counting check's layout: a row per poll, a missed poll and a loss as events.
     const auto csvRow = [this](const CountCsvRow& row) {
         std::fputs(CountCsvLine(row).c_str(), out_);
-        std::fflush(out_);
+        flushOut();
     };
     const auto csvEvent = [&csvRow](const std::string& time, CountEvent event) {
         CountCsvRow row;
@@ -539,13 +589,14 @@ int CommandRunner::watch() {
         std::fputs(
             o_.watchFormat == WatchFormat::Json ? record.Json().c_str() : record.Line().c_str(),
             out_);
-        std::fflush(out_);
+        flushOut();
     };
     if (csv) {
         std::fputs(CountCsvHeader().c_str(), out_);
-        std::fflush(out_);
+        flushOut();
     }
-    for (long long n = 0; o_.count == 0 || n < o_.count;) {
+    // Polls whose rows cannot be written are not made: the first failed row ends watch.
+    for (long long n = 0; (o_.count == 0 || n < o_.count) && outputError_.Empty();) {
         if (link_.Lost()) {
             // Hours of logging outlive an unplug: say so once, wait for the same device, go on.
             const std::string time = Utc();
@@ -697,7 +748,7 @@ int CommandRunner::scan() {
             std::fprintf(out_, "%s  %s\n", AddressText(a.Sender).c_str(),
                          PlainText(description).c_str());
         }
-        std::fflush(out_);
+        flushOut();
     };
     const auto collide = [this](std::uint8_t address) {
         if (o_.json) {
@@ -713,7 +764,7 @@ int CommandRunner::scan() {
                                 "two or more devices answer at this address (garbled answers)")
                              .c_str());
         }
-        std::fflush(out_);
+        flushOut();
     };
     if (const int rc = sweep(bus, report, collide)) {
         return rc;
@@ -792,6 +843,18 @@ void AddSettings(ResultRecord& record, const ProfileOutcome& outcome,
     if (wanted.address && device.address) {
         add(ProfileField::Address, *device.address, *wanted.address);
     }
+}
+
+// The settings the device answered a write for (written) or not (!written), "" for none.
+std::string WrittenFields(const ProfileOutcome& outcome, bool written) {
+    std::string text;
+    for (const ProfileChange& c : outcome.changes) {
+        if (c.after.has_value() == written) {
+            text += (text.empty() ? "" : ", ") +
+                    TrCore("ResultRecord", kFieldKeys[static_cast<int>(c.field)]);
+        }
+    }
+    return text;
 }
 
 // "mode, sensitivity"; "nothing" when nothing was written.
@@ -908,10 +971,27 @@ int CommandRunner::applyProfile() {
         }
     }
     ProfileSession session(ProfileTask::Apply, o_.address, profile_->settings, o_.verify);
-    if (const int rc = runSession(session)) {
+    int rc = kExitOk;
+    {
+        InterruptHold hold(link_);
+        rc = runSession(session);
+    }
+    if (link_.InterruptNoted()) {
+        fail(InterruptedText(WrittenFields(session.Outcome(), true),
+                             WrittenFields(session.Outcome(), false)));
+        if (rc == kExitOk) {
+            printApplied(session.Outcome());
+        }
+        return rc == kExitOk ? kExitInterrupted : rc;
+    }
+    if (rc != kExitOk) {
         return rc;
     }
-    const ProfileOutcome& outcome = session.Outcome();
+    printApplied(session.Outcome());
+    return kExitOk;
+}
+
+void CommandRunner::printApplied(const ProfileOutcome& outcome) {
     ResultRecord record;
     record.Text("address", AddressText(outcome.sender))
         .Number("delay", profile_->settings.debounce)
@@ -922,7 +1002,6 @@ int CommandRunner::applyProfile() {
         record.Flag("verified", true);
     }
     print(record);
-    return kExitOk;
 }
 
 int CommandRunner::applyAll() {
@@ -947,7 +1026,8 @@ int CommandRunner::applyAll() {
     std::sort(devices.begin(), devices.end());
     int worst = kExitOk;
     int applied = 0;
-    for (const auto& [address, collision] : devices) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const auto& [address, collision] = devices[i];
         ResultRecord record;
         record.Text("address", AddressText(address));
         int rc = kExitOk;
@@ -956,14 +1036,17 @@ int CommandRunner::applyAll() {
                                  "address %1: more than one device answers (their answers "
                                  "collide); skipped, give each its own address first"),
                           {AddressText(address)}));
-            rc = kExitMismatch;
+            rc = kExitCollision;
             record.Word("result", "collision");
         } else {
             ProfileSession session(ProfileTask::Apply, address, profile_->settings, o_.verify);
-            // A device heard only late gets the longer wait of the free-address check.
-            rc = runSession(session, bus.late.count(address) != 0
-                                         ? std::max(timeoutMs(), AddressChange::kFreeWaitMs)
-                                         : -1);
+            {
+                InterruptHold hold(link_);
+                // A device heard only late gets the longer wait of the free-address check.
+                rc = runSession(session, bus.late.count(address) != 0
+                                             ? std::max(timeoutMs(), AddressChange::kFreeWaitMs)
+                                             : -1);
+            }
             static const char* const kResults[] = {"running",   "applied",   "differs",
                                                    "not-taken", "no-answer", "mismatch",
                                                    "mismatch",  "port-lost", "interrupted"};
@@ -979,7 +1062,20 @@ int CommandRunner::applyAll() {
             }
         }
         std::fputs(o_.json ? record.Json().c_str() : record.Line().c_str(), out_);
-        std::fflush(out_);
+        flushOut();
+        if (link_.InterruptNoted()) {
+            // The device in hand was finished; the rest is not begun.
+            std::string rest;
+            for (std::size_t j = i + 1; j < devices.size(); ++j) {
+                rest += (rest.empty() ? "" : ", ") + AddressText(devices[j].first);
+            }
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "interrupted: the profile is on %1 of %2 devices found; not "
+                                 "begun: %3"),
+                          {std::to_string(applied), std::to_string(devices.size()),
+                           rest.empty() ? TrCore("CommandRunner", "none") : rest}));
+            return kExitInterrupted;
+        }
         if (rc == kExitPort || rc == kExitInterrupted) {
             return rc;  // the rest cannot be reached
         }
@@ -1055,9 +1151,16 @@ int CommandRunner::timeoutMs() const {
     return o_.timeoutMs.value_or(300);
 }
 
+bool CommandRunner::flushOut() {
+    if (!outputError_.Empty()) {
+        return false;
+    }
+    return FlushOutput(out_, &outputError_);
+}
+
 void CommandRunner::print(const ResultRecord& record) {
     std::fputs(o_.json ? record.Json().c_str() : record.Human().c_str(), out_);
-    std::fflush(out_);
+    flushOut();
 }
 
 void CommandRunner::fail(const std::string& message) {

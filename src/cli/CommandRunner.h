@@ -55,6 +55,7 @@ public:
     void SetProfile(const DeviceProfile& profile) { profile_ = profile; }
 
 private:
+    int run(const ResolvedPort& port);
     int info();
     int readAddress();
     int setAddress(std::uint8_t newAddress, bool report);
@@ -73,6 +74,8 @@ private:
     int diffProfile();
     int applyProfile();
     int applyAll();
+    // The record of apply --profile on one device.
+    void printApplied(const ProfileOutcome& outcome);
     // Runs the session's requests one exchange after another; returns the exit code of how it
     // ended (a failure already said on standard error).
     // timeout: the wait for each answer (-1: the options').
@@ -100,6 +103,9 @@ private:
     // write of the command).
     int written(bool report);
 
+    // Flushes standard output; false, with the reason kept in outputError_, once a write to it
+    // has failed (a full disk, /dev/full, a closed pipe).
+    bool flushOut();
     void print(const ResultRecord& record);
     void fail(const std::string& message);
     std::string addressLabel(std::uint8_t address) const;
@@ -117,4 +123,5 @@ private:
     std::string stepPrefix_;  // "apply: step 2 of 3 (sensitivity): " while apply runs
     ResultRecord applied_;    // what apply and the set-commands found in the device
     std::optional<DeviceProfile> profile_;
+    OsError outputError_;  // the first failed write to standard output
 };

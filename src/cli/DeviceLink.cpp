@@ -237,7 +237,18 @@ bool DeviceLink::WaitForDevice() {
     return !interrupted_;
 }
 
+void DeviceLink::HoldInterrupts(bool hold) {
+    held_ = hold;
+    if (!held_ && std::exchange(noted_, false)) {
+        Interrupt();
+    }
+}
+
 void DeviceLink::Interrupt() {
+    if (held_) {
+        noted_ = true;
+        return;
+    }
     interrupted_ = true;
     if (waiting_ != nullptr) {
         waiting_->quit();

@@ -64,6 +64,11 @@ public:
 
     // Ends the current wait and every later one (Ctrl+C).
     void Interrupt();
+    // While held, an interrupt is only noted and the exchanges go on, each within its time-out: a
+    // device is not left half-written. Releasing the hold lets a noted interrupt take effect.
+    void HoldInterrupts(bool hold);
+    // Whether an interrupt came, held or not.
+    bool InterruptNoted() const { return noted_ || interrupted_; }
     bool Interrupted() const { return interrupted_; }
     bool Lost() const { return lost_; }
 
@@ -77,6 +82,8 @@ private:
     PortStatus* status_ = nullptr;  // child of this object: reopens a lost device
     QEventLoop* waiting_ = nullptr;
     bool interrupted_ = false;
+    bool held_ = false;
+    bool noted_ = false;  // an interrupt that came while held
     bool lost_ = false;
     std::exception_ptr handlerError_;
 };

@@ -13,7 +13,9 @@ enum ExitCode : int {
     kExitProfile = 8,       // the profile file cannot be read, is no valid profile, or cannot
                             // be written
     kExitCollision = 9,     // several devices answer at one address: garbled answers; nothing
-                            // was written (scan found a collision, an address change or a
-                            // broadcast write was refused, or --verify heard several devices)
+                            // was written (scan found a collision, apply --all skipped one, an
+                            // address change or a broadcast write was refused, or --verify
+                            // heard several devices)
+    kExitOutput = 10,       // the results could not be written to standard output
     kExitInterrupted = 130  // Ctrl+C outside watch (the shell's convention for SIGINT)
 };

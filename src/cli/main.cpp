@@ -52,6 +52,17 @@ Language MessageLanguage(const CliOptions& options) {
                           CurrentLocaleEnvironment(), Language::English);
 }
 
+// The exit code of a command whose results went to standard output: rc, unless they could not
+// be written there.
+int OutputChecked(int rc) {
+    OsError why;
+    if (!FlushOutput(stdout, &why)) {
+        std::fputs(MessageLine(OutputErrorText(why)).c_str(), stderr);
+        return kExitOutput;
+    }
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -68,13 +79,13 @@ int main(int argc, char* argv[]) {
     }
     if (options.version) {
         std::fputs(VersionText(CONFIGUTIL_VERSION).c_str(), stdout);
-        return kExitOk;
+        return OutputChecked(kExitOk);
     }
     if (options.help || options.command == Command::Help) {
         std::fputs(options.helpFor == Command::None ? ProgramHelp().c_str()
                                                     : CommandHelp(options.helpFor).c_str(),
                    stdout);
-        return kExitOk;
+        return OutputChecked(kExitOk);
     }
 
     std::string error;
@@ -83,7 +94,7 @@ int main(int argc, char* argv[]) {
         return kExitUsage;
     }
     if (options.command == Command::Ports) {
-        return ListPorts(options, stdout, stderr);
+        return OutputChecked(ListPorts(options, stdout, stderr));
     }
     // A profile is read whole before the port is opened: nothing goes to a device from a file
     // that does not read completely.

@@ -22,6 +22,7 @@ constexpr std::uint64_t kMaxFileSize = std::uint64_t{64} << 20;
 namespace Text {
 constexpr const char* kNotRegular = "not a regular file";
 constexpr const char* kTooLarge = "larger than 64 MiB, not a settings file";
+constexpr const char* kForeignLink = "a link of another user in a folder of a third, not followed";
 }  // namespace Text
 
 // Reads the whole file into out (empty unless Ok), sized once from the file's length with `room`
@@ -34,8 +35,10 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, st
 // Writes contents to a new file in the same folder and renames it over the file at path, so a
 // failed write leaves the old file untouched. A symbolic link is written through to its target,
 // also to one that does not exist yet (created when its folder exists); the link itself is never
-// replaced. An existing file keeps its permissions, and one the user made read-only is not
-// replaced, whoever runs the program.
+// replaced. A link is followed only when it belongs to the user running the program or to the
+// owner of the folder that holds it (Unix). Only a regular file is replaced: a pipe, device,
+// socket or folder at the path is refused (Text::kNotRegular). An existing file keeps its
+// permissions, and one the user made read-only is not replaced, whoever runs the program.
 // Returns false when any step fails, with the failing step and the system's reason in *error.
 bool ReplaceFile(const std::filesystem::path& path, const std::string& contents, OsError* error);
 

@@ -17,15 +17,37 @@ const char* const kNativeEol = "\n";
 
 namespace {
 
+// The folder that holds path ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".")
+           : slash == 0               ? std::string("/")
+                                      : path.substr(0, slash);
+}
+
 // The file a write really goes to: symbolic links are followed one by one, also to a target that
-// does not exist yet, so a link stays a link. nullopt for a loop or a chain too long to follow,
-// with the reason in *error.
+// does not exist yet, so a link stays a link. A link is followed only when it belongs to the user
+// running the program or to the owner of its folder: one planted by somebody else in a shared
+// folder (/tmp) would send the write to a file of the planter's choosing. The kernel's own guard
+// against this never sees our links, since they are read here and not opened. nullopt for such a
+// link, a loop or a chain too long to follow, with the reason in *error.
 std::optional<std::string> WriteTarget(const std::string& path, OsError* error) {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             return current;
+        }
+        if (st.st_uid != ::geteuid()) {
+            struct stat folder {};
+            if (::stat(FolderOf(current).c_str(), &folder) != 0) {
+                *error = OsError::Last("follow the link", current);
+                return std::nullopt;
+            }
+            if (folder.st_uid != st.st_uid) {
+                *error = OsError("follow the link", current, EACCES, Text::kForeignLink);
+                return std::nullopt;
+            }
         }
         std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
@@ -154,6 +176,11 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& contents,
 
     struct stat old {};
     const bool hadFile = ::stat(target.c_str(), &old) == 0;
+    // Only a file is replaced: a pipe, a device, a socket or a folder at the path stays what it is.
+    if (hadFile && !S_ISREG(old.st_mode)) {
+        *error = OsError("write", target, 0, Text::kNotRegular);
+        return false;
+    }
     // A file the user made read-only stays unwritten, although the folder would allow a rename.
     // access() lets root write anything, so the file's own bits decide too: a file its owner may
     // not write is read-only for everybody.

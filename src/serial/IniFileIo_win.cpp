@@ -151,6 +151,11 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& contents,
     const std::string name = Utf8(target);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool hadFile = attributes != INVALID_FILE_ATTRIBUTES;
+    // Only a file is replaced: a folder (or a device's name) at the path stays what it is.
+    if (hadFile && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        *error = OsError("write", name, 0, Text::kNotRegular);
+        return false;
+    }
     // A file the user marked read-only stays unwritten, although the folder would allow a rename.
     if (hadFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         *error = OsError("write", name, ERROR_ACCESS_DENIED);

@@ -11,8 +11,14 @@ ProfileRead ReadProfileFile(const std::filesystem::path& path) {
     ProfileRead result;
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) {
+    if (status.type() == std::filesystem::file_type::not_found) {
         result.error.problem = ProfileProblem::FileMissing;
+        return result;
+    }
+    if (ec) {
+        // A link loop, a folder the user may not enter: the system's own reason.
+        result.error.problem = ProfileProblem::FileUnreadable;
+        result.error.found = ec.message();
         return result;
     }
     if (!std::filesystem::is_regular_file(status)) {
@@ -45,5 +51,24 @@ ProfileRead ReadProfileFile(const std::filesystem::path& path) {
 
 bool WriteProfileFile(const std::filesystem::path& path, const DeviceProfile& profile,
                       OsError* error) {
-    return IniFileIo::ReplaceFile(path, ProfileText(profile), error);
+    OsError why;
+    if (IniFileIo::ReplaceFile(path, ProfileText(profile), &why)) {
+        return true;
+    }
+    if (error != nullptr) {
+        // The file access's own refusals, in the words of the profile's user.
+        static const char* const kRefusals[][2] = {
+            {IniFileIo::Text::kNotRegular, QT_TRANSLATE_NOOP("ProfileFile", "not a regular file")},
+            {IniFileIo::Text::kForeignLink,
+             QT_TRANSLATE_NOOP("ProfileFile",
+                               "a link of another user in a folder of a third, not followed")}};
+        *error = why;
+        for (const auto& refusal : kRefusals) {
+            if (why.Reason() == refusal[0]) {
+                *error = OsError(why.Action(), why.Path(), why.Code(),
+                                 TrCore("ProfileFile", refusal[1]));
+            }
+        }
+    }
+    return false;
 }

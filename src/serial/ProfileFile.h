@@ -12,6 +12,7 @@
 ProfileRead ReadProfileFile(const std::filesystem::path& path);
 
 // Writes the profile; false when any step fails (the old file, if any, stays as it was), with the
-// system's reason in *error when given.
+// system's reason in *error when given. As the settings file: only a regular file is replaced, and
+// a link of another user in a folder of a third is not followed (IniFileIo::ReplaceFile).
 bool WriteProfileFile(const std::filesystem::path& path, const DeviceProfile& profile,
                       OsError* error = nullptr);

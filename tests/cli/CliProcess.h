@@ -2,6 +2,7 @@
 // standard error out, killed when it runs longer than the test allows (a hang fails the test).
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,9 +21,11 @@ struct CliRun {
     std::int64_t ms = 0;
 };
 
-// program and args; `prefix` runs first (e.g. setpriv ... --), `signalAfterMs` sends SIGINT then.
+// program and args; `interruptAfterMs` sends `signalNumber` then; `stdoutPath`, when given, is
+// where standard output goes instead (opened for writing, truncated; run.out stays empty).
 inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 20000,
-                     int interruptAfterMs = -1) {
+                     int interruptAfterMs = -1, const std::string& stdoutPath = std::string(),
+                     int signalNumber = SIGINT) {
     CliRun run;
     int out[2];
     int err[2];
@@ -32,7 +35,16 @@ inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 2
     const std::int64_t start = MonotonicMs();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
+        if (stdoutPath.empty()) {
+            ::dup2(out[1], STDOUT_FILENO);
+        } else {
+            const int fd = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) {
+                ::_exit(126);
+            }
+            ::dup2(fd, STDOUT_FILENO);
+            ::close(fd);
+        }
         ::dup2(err[1], STDERR_FILENO);
         for (const int fd : {out[0], out[1], err[0], err[1]}) {
             ::close(fd);
@@ -57,7 +69,7 @@ inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 2
             killed = true;
         }
         if (interruptAfterMs >= 0 && !interrupted && now - start >= interruptAfterMs) {
-            ::kill(pid, SIGINT);
+            ::kill(pid, signalNumber);
             interrupted = true;
         }
         pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};

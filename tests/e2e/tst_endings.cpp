@@ -61,6 +61,7 @@ private slots:
     void specialSettingsFileIsNotWaitedOn();
     void xServerLost();
     void sigtermDuringPolling();
+    void sigtermDuringProfileWrite();
 };
 
 void TestEndings::signalEndsAsExit_data() {
@@ -306,6 +307,53 @@ void TestEndings::sigtermDuringPolling() {
     window.reset();
     UnlinkWindows();
     MessageBoxes::SetInterceptor(nullptr);
+}
+
+// SIGTERM while the profile window writes, every answer 150 ms late: the program finishes the
+// device in hand (the profile reads back whole), says on standard error what it wrote, and ends as
+// "Выход" ends it. Driven with the keyboard: the menu, the file dialog (the remembered profile is
+// offered), "Записать" (the window's default button).
+void TestEndings::sigtermDuringProfileWrite() {
+    XServer x;
+    if (!x.ok()) {
+        QSKIP("Xvfb, xdotool or xclip is not installed");
+    }
+    Bench b(Bench::Device::Simulated,
+            {"--no-motion", "--jitter", "20,1", "--sensitivity", "150", "--late", "150"});
+    const QString profile = b.dir.filePath(QStringLiteral("p.json"));
+    QFile file(profile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "{\"format\": \"configutil-device-profile\", \"version\": 1, \"settings\": "
+        "{\"debounce\": 5, \"mode\": \"door\", \"sensitivity\": 99}}");
+    file.close();
+    b.portNames += "[PROFILES]\nFile=" + QFile::encodeName(profile) + "\n";
+    const QString main = b.startShown(x);
+    QVERIFY(!main.isEmpty());
+    // "Применить профиль…" is the third item from the end of the menu.
+    x.run(QStringLiteral("xdotool"), {"windowraise", main});
+    x.run(QStringLiteral("xdotool"), {"mousemove", "--window", main, "40", "10", "click", "1"});
+    QTest::qWait(300);
+    x.keys({"Up", "Up", "Up", "Return"});
+    QVERIFY(!x.waitForWindow(QStringLiteral("^Применить профиль$")).isEmpty());
+    x.keys({QStringLiteral("Return")});
+    QVERIFY(!x.waitForWindow(QStringLiteral("^Применение профиля$")).isEmpty());
+    QTest::qWait(1500);  // the preview reads two settings, 150 ms each
+    x.keys({QStringLiteral("Return")});
+    QTest::qWait(450);  // the device is read again, then written
+    QVERIFY(b.signalAndWait(SIGTERM));
+    QVERIFY(b.endedWith(0));
+    QVERIFY(!QFile::exists(b.lock));
+    const QString said = QString::fromLocal8Bit(b.app.readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("configutil: устройство FF: записано: задержка дребезга, "
+                                          "режим счёта, чувствительность; не записано: ничего.\n")),
+             qPrintable(said));
+    // The device has the whole profile.
+    QProcess check;
+    check.start(QStringLiteral(COUNTERCTL_PATH), {"--config", b.config, "--port", b.link,
+                                                  "--timeout", "1000", "diff-profile", profile});
+    QVERIFY(check.waitForFinished(10000));
+    QCOMPARE(check.exitCode(), 0);
 }
 
 QTEST_MAIN(TestEndings)

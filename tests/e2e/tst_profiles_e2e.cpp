@@ -2,9 +2,14 @@
 // of a bus (its name and note asked first, a picture of that dialog) and applied to another: the
 // preview (device -> profile), the write, what took, the designed fields afterwards, the profile
 // file remembered in config.ini (pictures of the preview and the result); the same window for
-// several devices with one silent; a broken profile refused with nothing on the line.
+// several devices with one silent; a broken profile refused with nothing on the line; the system's
+// reason for a path that does not read; a signal during the write.
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,16 +19,63 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "AppSetup.h"
+#include "AppWindows.h"
 #include "DeviceProfile.h"
 #include "SimSession.h"
 #include "TConfigUtilFrm.h"
 #include "TProfileFrm.h"
 #include "TableRows.h"
+#include "TerminationSignals.h"
 #include "TrafficLog.h"
 
 namespace {
+
+// What the program writes to standard error while the object lives (fd 2 into a file).
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        std::FILE* file = std::tmpfile();
+        file_ = file != nullptr ? ::dup(::fileno(file)) : -1;
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+        if (file_ >= 0) {
+            ::dup2(file_, STDERR_FILENO);
+        }
+    }
+    ~StderrCapture() { restore(); }
+    // Everything written so far; standard error is the terminal's again afterwards.
+    QString text() {
+        restore();
+        QByteArray bytes;
+        char buf[4096];
+        ::lseek(file_, 0, SEEK_SET);
+        for (ssize_t n; (n = ::read(file_, buf, sizeof buf)) > 0;) {
+            bytes.append(buf, static_cast<int>(n));
+        }
+        return QString::fromLocal8Bit(bytes);
+    }
+
+private:
+    void restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    int saved_ = -1;
+    int file_ = -1;
+};
 
 // The table as "address|setting|device|profile|result" rows.
 int Requests(const TrafficLog& log) {
@@ -259,6 +311,75 @@ private slots:
         QCOMPARE(f.pty.drain(), QByteArray());
         QCOMPARE(Requests(*f.window->Traffic()), 0);
         QVERIFY(f.window->LastProfileFile().isEmpty());
+    }
+
+    // A profile path that does not read for a reason of the system's names that reason, not
+    // "not found".
+    void unreadableProfileNamesTheReason() {
+        WindowFixture f;
+        QVERIFY(f.window->ComPort->PortOpen());
+        const QString path = f.dir.filePath(QStringLiteral("loop.json"));
+        QVERIFY(QFile::link(QStringLiteral("loop.json"), path));
+        QVERIFY(f.window->ApplyProfileFrom(path, {0x05}) == nullptr);
+        QCOMPARE(f.boxes.size(), 1);
+        QCOMPARE(
+            f.boxes[0].text,
+            QStringLiteral("Профиль не применён: файл %1 не прочитан.\nФайл не читается (%2).")
+                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(ELOOP))));
+        QCOMPARE(f.pty.drain(), QByteArray());
+    }
+
+    // SIGTERM while "Записать" writes two devices, every answer 150 ms late: the device in hand
+    // is finished (read, written, read back) before the program ends, the next one is not begun,
+    // and standard error says which settings were written where. The program's own wiring of
+    // the signal (as main() has it) runs in this process.
+    void signalDuringWriteFinishesTheDevice() {
+        SimSession s({"--no-motion", "--devices", "05,11", "--jitter", "20,1", "--sensitivity",
+                      "150", "--late", "150"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        const QString path = s.windows->dir.filePath(QStringLiteral("p.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "{\"format\": \"configutil-device-profile\", \"version\": 1, \"settings\": "
+            "{\"debounce\": 5, \"mode\": \"door\", \"sensitivity\": 99}}");
+        file.close();
+        auto endings = std::make_unique<TerminationSignals>();
+        EndOnSignals(*endings, &w);
+
+        TProfileFrm* frm = w.ApplyProfileFrom(path, {0x05, 0x11});
+        QVERIFY(frm != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(frm->CurrentStage(), TProfileFrm::Stage::Preview, 5000);
+        const int before = Requests(*w.Traffic());
+        QTest::mouseClick(frm->WriteButton, Qt::LeftButton);
+        // 05 read again (two requests), then its first write on the line.
+        QTRY_VERIFY_WITH_TIMEOUT(Requests(*w.Traffic()) >= before + 3, 5000);
+
+        StderrCapture err;
+        ::kill(::getpid(), SIGTERM);
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, [&loop] { loop.exit(99); });  // never hang the suite
+        const int rc = loop.exec();
+        const QString said = err.text();
+        QCOMPARE(rc, 0);
+        QVERIFY(w.EndedBySignal());
+        QCOMPARE(frm->Outcomes().size(), std::size_t{2});
+        const ProfileOutcome& first = frm->Outcomes()[0];
+        QCOMPARE(first.status, ProfileStatus::Done);
+        QCOMPARE(first.changes.size(), std::size_t{3});
+        for (const ProfileChange& c : first.changes) {
+            QVERIFY(c.Took());
+        }
+        QCOMPARE(frm->Outcomes()[1].status, ProfileStatus::Differs);  // the preview's reading
+        QCOMPARE(said,
+                 QStringLiteral("configutil: запись профиля прервана сигналом: устройство, с "
+                                "которым шёл обмен, дописано, следующие не начаты.\n"
+                                "configutil: устройство 05: записано: задержка дребезга, режим "
+                                "счёта, чувствительность; не записано: ничего.\n"
+                                "configutil: устройство 11: не начато, ничего не записано.\n"));
+        UnlinkWindows();
+        endings.reset();
     }
 };
 
