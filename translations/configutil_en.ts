@@ -552,9 +552,9 @@ Exit status:
   6      the new address is taken: a device answers there; nothing was written
   7      diff-profile: the device differs from the profile
   8      the profile file cannot be read or written, or is no valid profile
-  9      several devices answer at one address (garbled answers): scan found them, or
-         an address change or a broadcast write was refused (nothing was written), or
-         --verify heard them at the new address
+  9      several devices answer at one address (garbled answers): scan found them,
+         apply --all skipped them, an address change or a broadcast write was refused
+         (nothing was written), or --verify heard them at the new address
   10     the results could not be written to standard output (a full disk, a closed
          pipe); watch stops at the first row that cannot be written
   130    interrupted by Ctrl+C (watch stops cleanly with 0)
@@ -778,6 +778,14 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>nothing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>interrupted; the device in hand was finished first: written: %1; not written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>several devices answer at the broadcast address FF: the write would give all of them the address %1; nothing was written (give --address)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -798,20 +806,15 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the answer came garbled: several devices on %1, or a noisy line</source>
-        <source>nothing</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>interrupted; the device in hand was finished first: written: %1; not written: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>interrupted: the profile is on %1 of %2 devices found; not begun: %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the answer came garbled: several devices on %1, or a noisy line</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2380,8 +2383,6 @@ Check the connection settings.</translation>
         <translation>Report (*.txt)</translation>
     </message>
     <message>
-        <source>Отчёт не записан: %1: %2</source>
-        <translation>Report not saved: %1: %2</translation>
         <source>%1 (местное время %2 %3)</source>
         <translation>%1 (local time %2 %3)</translation>
     </message>
@@ -2400,6 +2401,10 @@ Check the connection settings.</translation>
     <message>
         <source>Устройство не ответило ни разу: точность не определена.</source>
         <translation>The device never answered: no accuracy figure.</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: %1: %2</source>
+        <translation>Report not saved: %1: %2</translation>
     </message>
 </context>
 <context>

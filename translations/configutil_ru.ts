@@ -667,9 +667,9 @@ Exit status:
   6      the new address is taken: a device answers there; nothing was written
   7      diff-profile: the device differs from the profile
   8      the profile file cannot be read or written, or is no valid profile
-  9      several devices answer at one address (garbled answers): scan found them, or
-         an address change or a broadcast write was refused (nothing was written), or
-         --verify heard them at the new address
+  9      several devices answer at one address (garbled answers): scan found them,
+         apply --all skipped them, an address change or a broadcast write was refused
+         (nothing was written), or --verify heard them at the new address
   10     the results could not be written to standard output (a full disk, a closed
          pipe); watch stops at the first row that cannot be written
   130    interrupted by Ctrl+C (watch stops cleanly with 0)
@@ -698,8 +698,8 @@ Exit status:
   7      diff-profile: устройство отличается от профиля
   8      файл профиля не читается или не пишется, или это не профиль
   9      на одном адресе отвечают несколько устройств (искажённые ответы): их нашёл
-         scan, или смена адреса либо широковещательная запись отклонена (ничего не
-         записано), или --verify услышал их на новом адресе
+         scan, их пропустил apply --all, смена адреса либо широковещательная запись
+         отклонена (ничего не записано), или --verify услышал их на новом адресе
   10     результаты не записываются в стандартный вывод (диск полон, канал
          закрыт); watch останавливается на первой строке, которую не записать
   130    прервано по Ctrl+C (watch останавливается чисто с кодом 0)
@@ -940,6 +940,14 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation>адрес %1</translation>
     </message>
     <message>
+        <source>nothing</source>
+        <translation>ничего</translation>
+    </message>
+    <message>
+        <source>interrupted; the device in hand was finished first: written: %1; not written: %2</source>
+        <translation>прервано; сначала закончен обмен с текущим устройством: записано: %1; не записано: %2</translation>
+    </message>
+    <message>
         <source>several devices answer at the broadcast address FF: the write would give all of them the address %1; nothing was written (give --address)</source>
         <translation>на широковещательном адресе FF отвечают несколько устройств: запись дала бы адрес %1 им всем; ничего не записано (укажите --address)</translation>
     </message>
@@ -960,22 +968,16 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation>проверка не прошла: </translation>
     </message>
     <message>
-        <source>the answer came garbled: several devices on %1, or a noisy line</source>
-        <translation>ответ пришёл искажённым: несколько устройств (%1) или помехи на линии</translation>
-        <source>nothing</source>
-        <translation>ничего</translation>
-    </message>
-    <message>
-        <source>interrupted; the device in hand was finished first: written: %1; not written: %2</source>
-        <translation>прервано; сначала закончен обмен с текущим устройством: записано: %1; не записано: %2</translation>
-    </message>
-    <message>
         <source>interrupted: the profile is on %1 of %2 devices found; not begun: %3</source>
         <translation>прервано: профиль записан на %1 из %2 найденных устройств; не начаты: %3</translation>
     </message>
     <message>
         <source>none</source>
         <translation>нет</translation>
+    </message>
+    <message>
+        <source>the answer came garbled: several devices on %1, or a noisy line</source>
+        <translation>ответ пришёл искажённым: несколько устройств (%1) или помехи на линии</translation>
     </message>
 </context>
 <context>
@@ -2595,7 +2597,6 @@ SIGTERM. Программы могут открывать и закрывать 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Отчёт не записан: %1: %2</source>
         <source>%1 (местное время %2 %3)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2613,6 +2614,10 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
     <message>
         <source>Устройство не ответило ни разу: точность не определена.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
