@@ -513,13 +513,14 @@ TEST(ProfileSignal, TheDeviceInHandIsFinished) {
         << one.out;
     EXPECT_EQ(RunCli(with({"--address", "05", "diff-profile", profile})).exitCode, 0);
 
-    // The bus, with another sensitivity: the scan until 600 ms, then 05 is read until 1200 ms,
-    // written until 1500 ms and read back until 1800 ms; 06 is not begun.
+    // The bus, with another sensitivity: the scan until 600 ms and its listening for late answers
+    // until 1600 ms, then 05 is read until 2200 ms, written until 2500 ms and read back until
+    // 2800 ms; 06 is not begun.
     const std::string second =
         dir.write("q.json", kHead + R"({"debounce": 20, "mode": "door", "sensitivity": 77}})");
     CliRun all = RunCli(
         with({"apply", "--profile", second, "--all", "--verify", "--from", "05", "--to", "06"}),
-        20000, 1300, std::string(), SIGTERM);
+        20000, 2300, std::string(), SIGTERM);
     EXPECT_EQ(all.exitCode, 130) << all.err;
     EXPECT_EQ(all.out, "address 05  result applied  written sensitivity  verified true\n");
     EXPECT_EQ(all.err,
