@@ -189,9 +189,9 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& contents,
         // The new file is moved into place in one step; a failure leaves the old file whole.
         // MoveFileExW rather than ReplaceFileW: a failing ReplaceFileW may leave a temporary of its
         // own beside the file (seen under Wine); the attributes are put back below.
-        const BOOL replaced = ::MoveFileExW(
-            tmp.c_str(), target.c_str(),
-            MOVEFILE_WRITE_THROUGH | (hadFile ? MOVEFILE_REPLACE_EXISTING : 0));
+        const BOOL replaced =
+            ::MoveFileExW(tmp.c_str(), target.c_str(),
+                          MOVEFILE_WRITE_THROUGH | (hadFile ? MOVEFILE_REPLACE_EXISTING : 0));
         if (!replaced) {
             *error = OsError::Last("replace", name);
             ok = false;
