@@ -72,6 +72,9 @@ std::string DeviceGroup(const std::string& /*devicePath*/) {
     return std::string();
 }
 
+// ERROR_NO_SUCH_DEVICE, which MinGW's headers lack.
+constexpr DWORD kErrorNoSuchDevice = 433;
+
 // tr: PortProblem
 std::optional<PortProblem> DiagnoseDevice(const std::string& path, int osError) {
     switch (static_cast<DWORD>(osError)) {
@@ -80,7 +83,7 @@ std::optional<PortProblem> DiagnoseDevice(const std::string& path, int osError) 
         case ERROR_INVALID_NAME:
         case ERROR_BAD_PATHNAME:
         case ERROR_DEVICE_NOT_CONNECTED:
-        case ERROR_NO_SUCH_DEVICE:
+        case kErrorNoSuchDevice:
             return PortProblem{PortState::NoDevice,
                                TextArgs(TrCore("PortProblem",
                                                "устройство не найдено: порта %1 нет (адаптер не "

@@ -26,6 +26,9 @@ constexpr int kReadRetryMs = 10;
 using PortPlatform::kErrBadSetting;
 using PortPlatform::kErrNotOpen;
 
+// ERROR_NO_SUCH_DEVICE, which MinGW's headers lack.
+constexpr DWORD kErrorNoSuchDevice = 433;
+
 // Errors with which a call on an open port fails once its device is gone: a USB adapter pulled out
 // (access denied, bad command, device removed, general failure, file not found, not ready, not
 // connected, no such device, a transfer aborted by the driver, a handle the driver dropped), and
@@ -40,7 +43,7 @@ bool MeansVanished(DWORD error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_NOT_READY:
         case ERROR_DEVICE_NOT_CONNECTED:
-        case ERROR_NO_SUCH_DEVICE:
+        case kErrorNoSuchDevice:
         case ERROR_INVALID_HANDLE:
         case ERROR_BROKEN_PIPE:
             return true;
