@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs tst_comport_win.exe under Wine against countersim: three simulated devices on
+# pseudo-terminals, linked as COM1 (answers at once), COM2 (answers 300 ms late) and COM3 (closes
+# its pseudo-terminal after the first answer) of a private Wine prefix.
+#   run_comport_win.sh WINE PREFIX COUNTERSIM TEST_EXE DLL_DIR... [-- test arguments]
+set -euo pipefail
+
+WINE=$1
+export WINEPREFIX=$2
+COUNTERSIM=$3
+TEST_EXE=$4
+shift 4
+dll_dirs=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  dll_dirs+=("$1")
+  shift
+done
+[ "${1:-}" = "--" ] && shift
+
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+WINESERVER=$(dirname "$WINE")/wineserver64
+[ -x "$WINESERVER" ] || WINESERVER=$(dirname "$WINE")/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver64 || command -v wineserver)
+
+# The DLL folders as Wine's drive Z: paths.
+winepath=""
+for dir in "${dll_dirs[@]}"; do
+  winepath+="${winepath:+;}Z:${dir//\//\\}"
+done
+export WINEPATH=$winepath
+
+work=$(mktemp -d)
+sims=()
+cleanup() {
+  for pid in "${sims[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${sims[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  "$WINESERVER" --kill 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$WINEPREFIX"
+"$WINESERVER" --kill 2>/dev/null || true
+"$WINESERVER" --wait 2>/dev/null || true
+"$WINESERVER" --persistent
+"$WINE" wineboot --init >/dev/null 2>&1
+
+start_sim() {  # name, options...
+  local link=$WINEPREFIX/dosdevices/$1
+  shift
+  rm -f "$link"
+  "$COUNTERSIM" --link "$link" "$@" >"$work/$(basename "$link").out" 2>&1 </dev/null &
+  sims+=($!)
+  for _ in $(seq 100); do
+    [ -L "$link" ] && return 0
+    sleep 0.05
+  done
+  echo "countersim did not link $link" >&2
+  cat "$work/$(basename "$link").out" >&2
+  return 1
+}
+start_sim com1
+start_sim com2 --late 300
+start_sim com3 --vanish-after 1
+
+COMPORT_TEST_PORT=COM1 COMPORT_TEST_LATE_PORT=COM2 COMPORT_TEST_VANISH_PORT=COM3 \
+  "$WINE" "$TEST_EXE" "$@" </dev/null
