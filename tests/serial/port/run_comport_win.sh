@@ -41,7 +41,7 @@ cleanup() {
   for pid in "${sims[@]}"; do
     wait "$pid" 2>/dev/null || true
   done
-  "$WINESERVER" --kill 2>/dev/null || true
+  "$WINESERVER" --kill >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
