@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs tst_comport_win.exe under Wine against countersim: three simulated devices on
-# pseudo-terminals, linked as COM1 (answers at once), COM2 (answers 300 ms late) and COM3 (closes
-# its pseudo-terminal after the first answer) of a private Wine prefix.
+# Runs tst_comport_win.exe under Wine against countersim: four simulated devices on
+# pseudo-terminals, linked as COM1 (answers at once), COM2 (answers 300 ms late), COM3 (closes its
+# pseudo-terminal after the first answer) and COM4 (killed when the test asks, by creating the file
+# named in COMPORT_TEST_KILL_REQUEST) of a private Wine prefix.
 #   run_comport_win.sh WINE PREFIX COUNTERSIM TEST_EXE DLL_DIR... [-- test arguments]
 set -euo pipefail
 
@@ -69,6 +70,18 @@ start_sim() {  # name, options...
 start_sim com1
 start_sim com2 --late 300
 start_sim com3 --vanish-after 1
+start_sim com4
 
+kill_request=$work/kill-com4
 COMPORT_TEST_PORT=COM1 COMPORT_TEST_LATE_PORT=COM2 COMPORT_TEST_VANISH_PORT=COM3 \
-  "$WINE" "$TEST_EXE" "$@" </dev/null
+  COMPORT_TEST_KILL_PORT=COM4 COMPORT_TEST_KILL_REQUEST="Z:${kill_request//\//\\}" \
+  "$WINE" "$TEST_EXE" "$@" </dev/null &
+test_pid=$!
+while kill -0 "$test_pid" 2>/dev/null; do
+  if [ -e "$kill_request" ]; then
+    kill -KILL "${sims[3]}" 2>/dev/null || true
+    rm -f "$kill_request"
+  fi
+  sleep 0.05
+done
+wait "$test_pid"

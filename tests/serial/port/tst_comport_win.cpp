@@ -1,10 +1,12 @@
 // The port layer on Windows against the simulated device: run_comport_win.sh starts countersim on
 // pseudo-terminals and links them as the Wine prefix's COM ports (COMPORT_TEST_PORT answers at
 // once, COMPORT_TEST_LATE_PORT answers late, COMPORT_TEST_VANISH_PORT closes its pseudo-terminal
-// after the first answer). Where Wine differs from Windows a case says so and skips.
+// after the first answer, COMPORT_TEST_KILL_PORT is killed once the file COMPORT_TEST_KILL_REQUEST
+// exists). Where Wine differs from Windows a case says so and skips.
 #include <windows.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -33,6 +35,9 @@ QString LatePort() {
 }
 QString VanishPort() {
     return PortFromEnvironment("COMPORT_TEST_VANISH_PORT", "COM3");
+}
+QString KillPort() {
+    return PortFromEnvironment("COMPORT_TEST_KILL_PORT", "COM4");
 }
 
 // A port whose COM1 slot names the given port, with the device's line settings (19200 8N2).
@@ -94,6 +99,7 @@ private slots:
     void writeAndReadFromEventLoop();
     void lateAnswer();
     void lateAnswerTakenWithoutEvent();
+    void vanishedDeviceClosesOnce_data();
     void vanishedDeviceClosesOnce();
     void openFailureReasons_data();
     void openFailureReasons();
@@ -121,7 +127,8 @@ void TestComPortWin::openFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("state");
-    QTest::newRow("no such port") << "COM57" << "Unable to open com port (win error code: 2)"
+    QTest::newRow("no such port") << "COM57"
+                                  << "Unable to open com port (win error code: 2)"
                                   << int(PortState::NoDevice);
     QTest::newRow("beyond COM8") << QString() << "Unable to open com port (win error code: 2)"
                                  << int(PortState::NoDevice);
@@ -275,13 +282,31 @@ void TestComPortWin::lateAnswerTakenWithoutEvent() {
     QVERIFY(IsCountersAnswer(AnswerWithin(*port, 3000)));
 }
 
+void TestComPortWin::vanishedDeviceClosesOnce_data() {
+    QTest::addColumn<bool>("killed");
+    // The device answers the first request, then closes its pseudo-terminal and ends.
+    QTest::newRow("closed by the device") << false;
+    // The device answers, then is killed.
+    QTest::newRow("device killed") << true;
+}
+
 void TestComPortWin::vanishedDeviceClosesOnce() {
-    auto port = PortOn(VanishPort());
+    QFETCH(bool, killed);
+    const QString killRequest = qEnvironmentVariable("COMPORT_TEST_KILL_REQUEST");
+    if (killed && killRequest.isEmpty()) {
+        QSKIP("COMPORT_TEST_KILL_REQUEST names no file through which the device is killed");
+    }
+    auto port = PortOn(killed ? KillPort() : VanishPort());
     port->SetPortOpen(true);
     QSignalSpy lost(port.get(), &TComPort::DeviceLost);
     QSignalSpy closed(port.get(), &TComPort::Closed);
-    // The device answers this request and then closes its pseudo-terminal and ends.
     QCOMPARE(port->WriteBytes(ReadCounters(kAddress, false)), 4);
+    if (killed) {
+        QVERIFY(IsCountersAnswer(AnswerWithin(*port, 2000)));
+        QFile request(killRequest);
+        QVERIFY(request.open(QIODevice::WriteOnly));
+        request.close();
+    }
     QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
     QVERIFY(!port->PortOpen());
     QTest::qWait(300);
@@ -314,8 +339,7 @@ void TestComPortWin::openFailureReasons() {
     QFETCH(QString, reasonPart);
     const PortProblem problem = DiagnoseOpenFailure("COM3", code, false);
     QCOMPARE(int(problem.state), state);
-    QVERIFY2(QString::fromStdString(problem.reason).contains(reasonPart),
-             problem.reason.c_str());
+    QVERIFY2(QString::fromStdString(problem.reason).contains(reasonPart), problem.reason.c_str());
 }
 
 // Windows opens a COM port for one handle at a time; every other opening, from this program or
