@@ -159,8 +159,14 @@ void TComPort::Device::startRead() {
 }
 
 void TComPort::Device::readDone() {
-    if (!open() || !readPending) {
-        return;  // a completion already taken (a read that completed at once, a cancelled one)
+    if (!open()) {
+        return;
+    }
+    if (!readPending) {
+        // A completion already taken (a read that completed at once, a cancelled one): the event
+        // is left unsignalled, so that the notifier does not fire again.
+        ::ResetEvent(readEvent);
+        return;
     }
     DWORD count = 0;
     if (!::GetOverlappedResult(handle, &readOv, &count, FALSE)) {
@@ -185,6 +191,7 @@ void TComPort::Device::readDone() {
 // vanished device is the loss; anything else is cleared and reading goes on after a pause, and a
 // second such failure before any byte arrives is taken for a loss too.
 void TComPort::Device::readFailed(DWORD error) {
+    ::ResetEvent(readEvent);  // no read is waiting until the next start
     DWORD errors = 0;
     COMSTAT status{};
     if (!::ClearCommError(handle, &errors, &status) && MeansVanished(::GetLastError())) {
