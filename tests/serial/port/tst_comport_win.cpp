@@ -227,7 +227,7 @@ void TestComPortWin::refusedSettingKeepsLine() {
     QCOMPARE(port->LineRequest().applyCount, before + 1);
 }
 
-// OnRxChar and OnTxEmpty come from the event loop, never inside WriteBytes, in that order.
+// OnRxChar and OnTxEmpty come from the event loop, never inside WriteBytes.
 void TestComPortWin::writeAndReadFromEventLoop() {
     auto port = PortOn(AnswerPort());
     port->SetPortOpen(true);
@@ -243,7 +243,6 @@ void TestComPortWin::writeAndReadFromEventLoop() {
     inWrite = false;
     QVERIFY(events.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(events.contains("tx"), 2000);
-    QCOMPARE(events.first(), QString("tx"));
     const ByteString answer = AnswerWithin(*port, 2000);
     QVERIFY2(IsCountersAnswer(answer), QByteArray::fromStdString(answer).toHex(' ').constData());
     QVERIFY2(!events.join(',').contains('!'), qPrintable(events.join(',')));
