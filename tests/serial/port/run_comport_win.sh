@@ -50,7 +50,8 @@ trap cleanup EXIT
 mkdir -p "$WINEPREFIX"
 "$WINESERVER" --kill 2>/dev/null || true
 "$WINESERVER" --wait 2>/dev/null || true
-"$WINESERVER" --persistent
+# Its dump of leftover objects at the end is no test output.
+"$WINESERVER" --persistent >/dev/null 2>&1
 "$WINE" wineboot --init >/dev/null 2>&1
 
 start_sim() {  # name, options...
@@ -80,6 +81,7 @@ test_pid=$!
 while kill -0 "$test_pid" 2>/dev/null; do
   if [ -e "$kill_request" ]; then
     kill -KILL "${sims[3]}" 2>/dev/null || true
+    wait "${sims[3]}" 2>/dev/null || true
     rm -f "$kill_request"
   fi
   sleep 0.05
