@@ -1,6 +1,8 @@
 // The present serial ports on Windows, as the serial drivers register them: one value per port
 // under HKLM\HARDWARE\DEVICEMAP\SERIALCOMM, named after the driver's device (\Device\Serial0,
 // \Device\VCP0) with the port name ("COM3") as its data.
+// Without winspool.h, whose SetPort macro would rename TComPort::SetPort.
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include "PresentPorts.h"

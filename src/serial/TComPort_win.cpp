@@ -2,6 +2,8 @@
 // read is kept waiting on the device; its completion event is watched by a QWinEventNotifier, so
 // the bytes arrive from the event loop of the GUI thread. Writes are overlapped too and waited for
 // in WriteBytes with the write time-out.
+// Without winspool.h, whose SetPort macro would rename TComPort::SetPort.
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <QByteArray>

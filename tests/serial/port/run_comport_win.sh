@@ -76,7 +76,7 @@ start_sim com4
 kill_request=$work/kill-com4
 COMPORT_TEST_PORT=COM1 COMPORT_TEST_LATE_PORT=COM2 COMPORT_TEST_VANISH_PORT=COM3 \
   COMPORT_TEST_KILL_PORT=COM4 COMPORT_TEST_KILL_REQUEST="Z:${kill_request//\//\\}" \
-  "$WINE" "$TEST_EXE" "$@" </dev/null &
+  "$WINE" "$TEST_EXE" -o "Z:${work//\//\\}\\result.txt,txt" "$@" </dev/null &
 test_pid=$!
 while kill -0 "$test_pid" 2>/dev/null; do
   if [ -e "$kill_request" ]; then
@@ -86,4 +86,8 @@ while kill -0 "$test_pid" 2>/dev/null; do
   fi
   sleep 0.05
 done
-wait "$test_pid"
+# QtTest's report goes to a file: on a pipe under Wine it is lost.
+status=0
+wait "$test_pid" || status=$?
+cat "$work/result.txt" 2>/dev/null || echo "no test report" >&2
+exit "$status"

@@ -3,6 +3,8 @@
 // once, COMPORT_TEST_LATE_PORT answers late, COMPORT_TEST_VANISH_PORT closes its pseudo-terminal
 // after the first answer, COMPORT_TEST_KILL_PORT is killed once the file COMPORT_TEST_KILL_REQUEST
 // exists). Where Wine differs from Windows a case says so and skips.
+// Without winspool.h, whose SetPort macro would rename TComPort::SetPort.
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <QElapsedTimer>
@@ -168,15 +170,19 @@ void TestComPortWin::settingsAppliedOnOpenLine_data() {
     QTest::addColumn<int>("rts");
     QTest::addColumn<bool>("xonXoff");
     QTest::addColumn<bool>("rtsHandshake");
+    QTest::addColumn<bool>("roundTrip");
     // The pseudo-terminal behind Wine's COM port keeps 8 data bits without parity whatever is
     // asked, so framing is left at the device's 8N; speed, stop bits and flow control are asked.
-    QTest::newRow("9600") << int(br9600) << int(sbTwoStopBits) << int(rtsDisable) << false << false;
+    QTest::newRow("9600") << int(br9600) << int(sbTwoStopBits) << int(rtsDisable) << false << false
+                          << true;
     QTest::newRow("115200, one stop bit")
-        << int(br115200) << int(sbOneStopBit) << int(rtsDisable) << false << false;
+        << int(br115200) << int(sbOneStopBit) << int(rtsDisable) << false << false << true;
     QTest::newRow("RTS/CTS") << int(br19200) << int(sbTwoStopBits) << int(rtsHandshake) << false
-                             << true;
+                             << true << true;
+    // With XON/XOFF the line takes 11h and 13h in an answer as flow control, and the answer to
+    // 11 05 01 at counters 0,0 ends in the CRC 13h: no round trip.
     QTest::newRow("XON/XOFF") << int(br19200) << int(sbTwoStopBits) << int(rtsEnable) << true
-                              << false;
+                              << false << false;
 }
 
 void TestComPortWin::settingsAppliedOnOpenLine() {
@@ -185,6 +191,7 @@ void TestComPortWin::settingsAppliedOnOpenLine() {
     QFETCH(int, rts);
     QFETCH(bool, xonXoff);
     QFETCH(bool, rtsHandshake);
+    QFETCH(bool, roundTrip);
     auto port = PortOn(AnswerPort());
     port->SetPortOpen(true);
     QSignalSpy refused(port.get(), &TComPort::SettingsRefused);
@@ -201,9 +208,12 @@ void TestComPortWin::settingsAppliedOnOpenLine() {
     QVERIFY(port->LineRequest().applyCount > before);
     QCOMPARE(port->LineRequest().rtsHandshake, rtsHandshake);
     QCOMPARE(port->LineRequest().xonXoff, xonXoff);
-    // A line that holds what it was given (read back after every change) still talks.
-    QCOMPARE(port->WriteBytes(ReadCounters(kAddress, false)), 4);
-    QVERIFY(IsCountersAnswer(AnswerWithin(*port, 2000)));
+    QVERIFY(port->PortOpen());
+    if (roundTrip) {
+        // A line that holds what it was given (read back after every change) still talks.
+        QCOMPARE(port->WriteBytes(ReadCounters(kAddress, false)), 4);
+        QVERIFY(IsCountersAnswer(AnswerWithin(*port, 2000)));
+    }
 }
 
 // 1.5 stop bits go with 5 data bits only: Windows' serial driver refuses them with 8 in
