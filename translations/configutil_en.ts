@@ -1195,6 +1195,18 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>ошибка открытия (код %1)</source>
         <translation>open error (code %1)</translation>
     </message>
+    <message>
+        <source>устройство не найдено: порта %1 нет (адаптер не подключён? номер порта — в диспетчере устройств, «Порты (COM и LPT)»)</source>
+        <translation>device not found: there is no port %1 (adapter not plugged in? The port number is in Device Manager, “Ports (COM &amp; LPT)”)</translation>
+    </message>
+    <message>
+        <source>занято другой программой: закройте программу, которая держит порт, и откройте его снова</source>
+        <translation>held by another program: close the program that holds the port and open it again</translation>
+    </message>
+    <message>
+        <source>это не последовательный порт: %1 не принимает параметры линии</source>
+        <translation>this is not a serial port: %1 does not take line settings</translation>
+    </message>
 </context>
 <context>
     <name>PortStatus</name>

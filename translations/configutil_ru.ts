@@ -1357,6 +1357,18 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>ошибка открытия (код %1)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>устройство не найдено: порта %1 нет (адаптер не подключён? номер порта — в диспетчере устройств, «Порты (COM и LPT)»)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>занято другой программой: закройте программу, которая держит порт, и откройте его снова</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>это не последовательный порт: %1 не принимает параметры линии</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PortStatus</name>

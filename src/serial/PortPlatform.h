@@ -4,8 +4,8 @@
 // pseudo-terminal, the line settings as the driver holds them), who holds a busy device, and what
 // the device at a path tells about a failed opening. PortPlatform_unix.cpp and PortHolder_unix.cpp
 // answer on Unix (Linux in full, other Unixes where their calls allow), PortPlatform_win.cpp on
-// Windows, where "nothing more known" leaves the port layer to Qt's error kinds; CMake builds the
-// files of the platform.
+// Windows, where the port layer talks to the device itself and the questions about descriptors get
+// "nothing more known"; CMake builds the files of the platform.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,11 @@
-// Qt-free. The serial devices of Windows: Win32 error numbers and "COMn" names. There is no
-// closer look below Qt Serial Port here yet: every question gets "nothing more known", so the port
-// layer goes by Qt's error kinds and texts, a line is framed like any serial line, a lost device is
-// noticed from Qt's errors alone and a failed opening is told by its code.
+// Qt-free. The serial devices of Windows: Win32 error numbers, "COMn" names, and what an opening's
+// error code tells. The port layer talks to the device itself (TComPort_win.cpp), so the questions
+// about descriptors get "nothing more known": a line is framed like any serial line, and there are
+// no lock files or device groups.
+#include <windows.h>
+
 #include "PortPlatform.h"
+#include "TrCore.h"
 
 namespace PortPlatform {
 
@@ -69,8 +72,44 @@ std::string DeviceGroup(const std::string& /*devicePath*/) {
     return std::string();
 }
 
-std::optional<PortProblem> DiagnoseDevice(const std::string& /*path*/, int /*osError*/) {
-    return std::nullopt;
+// ERROR_NO_SUCH_DEVICE, which MinGW's headers lack.
+constexpr DWORD kErrorNoSuchDevice = 433;
+
+// tr: PortProblem
+std::optional<PortProblem> DiagnoseDevice(const std::string& path, int osError) {
+    switch (static_cast<DWORD>(osError)) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_DEVICE_NOT_CONNECTED:
+        case kErrorNoSuchDevice:
+            return PortProblem{PortState::NoDevice,
+                               TextArgs(TrCore("PortProblem",
+                                               "устройство не найдено: порта %1 нет (адаптер не "
+                                               "подключён? номер порта — в диспетчере устройств, "
+                                               "«Порты (COM и LPT)»)"),
+                                        {path})};
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_BUSY:
+            // A COM port is opened by one program at a time; Windows refuses every other with
+            // "access denied".
+            return PortProblem{PortState::Busy,
+                               TrCore("PortProblem",
+                                      "занято другой программой: закройте программу, которая "
+                                      "держит порт, и откройте его снова")};
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_INVALID_HANDLE:
+            return PortProblem{PortState::NotSerial,
+                               TextArgs(TrCore("PortProblem",
+                                               "это не последовательный порт: %1 не принимает "
+                                               "параметры линии"),
+                                        {path})};
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace PortPlatform

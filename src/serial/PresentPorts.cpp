@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 #include <QStringList>
 #include <algorithm>
 #include <utility>
@@ -38,19 +37,6 @@ PresentPorts::PresentPorts(Source source, QString byIdFolder)
 void PresentPorts::SetDefaults(Source source, const QString& byIdFolder) {
     ProcessDefaults().source = std::move(source);
     ProcessDefaults().byIdFolder = ProcessDefaults().source ? byIdFolder : SystemByIdFolder();
-}
-
-QList<PresentPort> PresentPorts::SystemDevices() {
-    QList<PresentPort> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        PresentPort port;
-        port.path = info.systemLocation();
-        port.description = info.description();
-        port.manufacturer = info.manufacturer();
-        port.serialNumber = info.serialNumber();
-        ports.append(port);
-    }
-    return ports;
 }
 
 QList<PresentPort> PresentPorts::List() const {

@@ -1,5 +1,5 @@
-// The serial devices present on this machine, and which COM slot opens which of them. QtCore and
-// Qt Serial Port only (no widgets), so the command-line tool can use it too.
+// The serial devices present on this machine, and which COM slot opens which of them. QtCore (and
+// Qt Serial Port on Unix) only, no widgets, so the command-line tool can use it too.
 #pragma once
 
 #include <QList>
@@ -38,7 +38,8 @@ public:
     // false when none does.
     bool Find(const QString& path, PresentPort* found) const;
 
-    // The devices Qt Serial Port lists (USB, ACM and on-board ports), without by-id links.
+    // The devices the system lists (Unix: Qt Serial Port's USB, ACM and on-board ports; Windows:
+    // the ports in the registry's SERIALCOMM map), without by-id links.
     static QList<PresentPort> SystemDevices();
     static QString SystemByIdFolder() { return QStringLiteral("/dev/serial/by-id"); }
     // Test seam: the source and by-id folder that PresentPorts() uses from now on; an empty

@@ -1,5 +1,6 @@
-// The serial port the program talks through, over Qt Serial Port. Lives on the GUI thread and has
-// no thread of its own.
+// The serial port the program talks through: over Qt Serial Port on Unix (TComPort_unix.cpp), over
+// the Win32 communications API with overlapped transfers on Windows (TComPort_win.cpp). Lives on
+// the GUI thread and has no thread of its own.
 //
 // Behaviour the rest of the program relies on:
 //  - settings held as one-byte ordinals, setters without range check; a setter with the current
@@ -27,7 +28,8 @@
 //    nothing retries on its own (PortStatus reopens a lost device);
 //  - every failure raises EComPort "<fixed text> (win error code: N)" with the OS error number,
 //    carrying the system's error (Os()): the device, the step, and the reason (the system's text,
-//    or Qt Serial Port's own errorString() where Qt gave only its error kind).
+//    or Qt Serial Port's own errorString() where Qt gave only its error kind). On Windows N is
+//    GetLastError() of the failing call.
 #pragma once
 
 #include <QObject>
@@ -35,14 +37,13 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "ByteString.h"
 #include "Errors.h"
 #include "PortTypes.h"
-
-class QSerialPort;
 
 // The port's error: one of the fixed texts below followed by " (win error code: N)", N being the
 // code of the system's error it carries.
@@ -156,26 +157,24 @@ signals:
     void SettingsRefused(int osError, const QString& reason);
 
 private:
-    // The line settings in Qt Serial Port's terms, after every check.
+    enum class Flow { None, Hardware, Software };
+    // The line settings after every check, in neither platform's terms.
     struct LineConfig {
         qint32 baudRate = 9600;
         int dataBits = 8;
-        int parity = 0;
-        int stopBits = 1;
-        int flowControl = 0;
+        char parity = 'N';  // 'N'one, 'O'dd, 'E'ven, 'M'ark, 'S'pace
+        TStopBits stopBits = sbOneStopBit;
+        Flow flow = Flow::None;
         bool dtrHigh = false;
         bool rtsHigh = false;
     };
 
     void openPort();
+    // Closes the device (nothing is kept of it) and forgets the line and the pending events.
     void releaseDevice();
-    // Checks the settings and puts them into Qt's terms; raises SetCommState (EINVAL) for a value
-    // that names no line setting or a choice the platform cannot give.
+    // Checks the settings; raises SetCommState (kErrBadSetting) for a value that names no line
+    // setting or a choice the platform cannot give.
     LineConfig buildLineConfig() const;
-    // Gives config to the open line; on failure returns the system's error, else an empty one.
-    OsError pushLineConfig(const LineConfig& config);
-    // The error Qt Serial Port reports now: its kind's OS number and its own text.
-    OsError qtError(const char* action) const;
     void applyLineConfiguration();
     // The same for a setter on an open port: a refusal is also signalled.
     void applyToOpenLine();
@@ -183,14 +182,27 @@ private:
     void deliverEvents();
     template <typename F>
     void runHandler(F&& emitSignal);
-    void onReadyRead();
-    void onBytesWritten();
-    void onErrorOccurred(int error);
     void handleDeviceLost(unsigned session);
     // The device is gone: the port reads as closed from now on and is released from the event
     // loop (once per loss).
     void noteLoss();
-    // Whether the open device is gone (node missing or hung up).
+
+    // ---- the platform's part (TComPort_unix.cpp, TComPort_win.cpp) ----
+    // The open device and what the platform keeps for it.
+    struct Device;
+    bool deviceOpen() const;
+    // Opens the device that name leads to, exclusively, for reading and writing; sets devicePath_
+    // and pseudoTerminal_. Raises kOpen with the system's error; nothing stays open then.
+    void openDevice(const QString& name);
+    // After the first line configuration: the time-outs, both queues discarded, watching started.
+    void startTransfers();
+    // Aborts the transfers, discards both queues and closes the device (never fails).
+    void closeDevice();
+    // Gives config to the open line and reads it back; the system's error, else an empty one.
+    OsError pushLineConfig(const LineConfig& config);
+    // Bytes received and not yet read.
+    qint64 bytesWaiting() const;
+    // Whether the open device is gone.
     bool deviceVanished() const;
 
     TPortType port_ = COM1;
@@ -201,10 +213,10 @@ private:
     TComFlowControl flow_;
     std::array<QString, kDevicePortCount> portNames_;
 
-    QSerialPort* serial_ = nullptr;  // child of this object
-    QString devicePath_;             // canonical path of the open device
-    bool pseudoTerminal_ = false;    // the open device is a pseudo-terminal (no framing)
-    unsigned session_ = 0;           // counts openings, so a late loss report hits no later opening
+    std::unique_ptr<Device> device_;
+    QString devicePath_;           // canonical path of the open device
+    bool pseudoTerminal_ = false;  // the open device is a pseudo-terminal (no framing)
+    unsigned session_ = 0;         // counts openings, so a late loss report hits no later opening
     std::optional<LineConfig> applied_;  // what the open line was last given successfully
     TLineRequest lineRequest_;
     HandlerErrorHook handlerErrorHook_;
