@@ -74,12 +74,19 @@ ExchangeOutcome DeviceLink::Exchange(const ByteString& request, int timeoutMs, i
     return outcome;
 }
 
-ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpectation& expected,
-                                    int timeoutMs) {
-    ExchangeOutcome outcome;
+bool DeviceLink::usable(ExchangeOutcome& outcome) const {
     if (interrupted_ || lost_ || !port_->PortOpen()) {
         outcome.status =
             interrupted_ ? ExchangeOutcome::Status::Interrupted : ExchangeOutcome::Status::PortLost;
+        return false;
+    }
+    return true;
+}
+
+ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpectation& expected,
+                                    int timeoutMs) {
+    ExchangeOutcome outcome;
+    if (!usable(outcome)) {
         return outcome;
     }
     TReceiver receiver;
@@ -151,9 +158,7 @@ ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpec
 
 ExchangeOutcome DeviceLink::Listen(int ms) {
     ExchangeOutcome outcome;
-    if (interrupted_ || lost_ || !port_->PortOpen()) {
-        outcome.status =
-            interrupted_ ? ExchangeOutcome::Status::Interrupted : ExchangeOutcome::Status::PortLost;
+    if (!usable(outcome)) {
         return outcome;
     }
     TReceiver receiver;

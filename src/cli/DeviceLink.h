@@ -73,6 +73,9 @@ public:
     bool Lost() const { return lost_; }
 
 private:
+    // False, with the outcome's status set, when nothing may be sent: interrupted, or the port
+    // lost or closed.
+    bool usable(ExchangeOutcome& outcome) const;
     ExchangeOutcome attempt(const ByteString& request, const AnswerExpectation& expected,
                             int timeoutMs);
     // Runs the event loop until quit or ms have passed; true when the time ran out.

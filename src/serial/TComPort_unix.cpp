@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QThread>
 #include <algorithm>
@@ -76,19 +77,6 @@ bool DevicePathExists(const QString& path) {
 bool DeviceHungUp(const QSerialPort& serial) {
     return PortPlatform::DescriptorHungUp(NativeHandle(serial));
 }
-
-// Runs a function when the scope ends, however it ends.
-template <typename F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : f_(std::move(f)) {}
-    ~ScopeExit() { f_(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F f_;
-};
 
 // Qt keeps only an error kind and its own text; the kind gives the number of the message, the text
 // stays the reason (never a number guessed back into the system's text).
@@ -277,7 +265,7 @@ int TComPort::WriteBytes(const ByteString& data) {
     // Qt may run readyRead and bytesWritten inside the waits below; they only note the events
     // while this flag is up, and the events are delivered from the event loop after the write.
     inWrite_ = true;
-    const ScopeExit endWrite([this] {
+    const auto endWrite = qScopeGuard([this] {
         inWrite_ = false;
         scheduleDelivery();
     });

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <QByteArray>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWinEventNotifier>
 #include <algorithm>
@@ -64,19 +65,6 @@ std::wstring DeviceNamespacePath(const QString& name) {
 OsError Failure(const char* action, const QString& path, DWORD code) {
     return OsError(action, path.toStdString(), static_cast<int>(code));
 }
-
-// Runs a function when the scope ends, however it ends.
-template <typename F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : f_(std::move(f)) {}
-    ~ScopeExit() { f_(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F f_;
-};
 
 }  // namespace
 
@@ -425,7 +413,7 @@ int TComPort::WriteBytes(const ByteString& data) {
     // The waiting read's completion is noted by the event loop only, never inside this call; the
     // events are delivered from the event loop after the write.
     inWrite_ = true;
-    const ScopeExit endWrite([this] {
+    const auto endWrite = qScopeGuard([this] {
         inWrite_ = false;
         scheduleDelivery();
     });
