@@ -14,20 +14,11 @@
 #include <stdexcept>
 
 #include "CountCheck.h"
+#include "CountersAnswer.h"
 #include "ErrorDisplay.h"
 #include "TCountCheckFrm.h"
 
 namespace {
-
-Answer CountersAnswer(std::uint8_t sender, std::uint16_t in, std::uint16_t out) {
-    Answer a;
-    a.Code = 0x01;
-    a.Sender = sender;
-    a.In = in;
-    a.Out = out;
-    a.Door = 0x01;
-    return a;
-}
 
 QString Pct(double value) {
     return QLocale().toString(value, 'f', 1) + QStringLiteral(" %");

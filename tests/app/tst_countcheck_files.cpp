@@ -15,19 +15,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "CountersAnswer.h"
 #include "TCountCheckFrm.h"
 
 namespace {
-
-Answer CountersAnswer(std::uint8_t sender, std::uint16_t in, std::uint16_t out) {
-    Answer a;
-    a.Code = 0x01;
-    a.Sender = sender;
-    a.In = in;
-    a.Out = out;
-    a.Door = 0x01;
-    return a;
-}
 
 QString Reason(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
