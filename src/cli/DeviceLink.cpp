@@ -9,22 +9,6 @@
 #include "TComPort.h"
 #include "TrCore.h"
 
-namespace {
-
-// The complete answers in bytes that waited on the line, fed to a receiver byte by byte so that
-// every frame is found; anything else in them is dropped.
-void TakeWaitingAnswers(const ByteString& bytes, std::vector<Answer>& answers) {
-    TReceiver receiver;
-    for (const char byte : bytes) {
-        receiver.Append(ByteString(1, byte));
-        if (const std::optional<Answer> answer = receiver.Read_Incoming_Packets()) {
-            answers.push_back(*answer);
-        }
-    }
-}
-
-}  // namespace
-
 DeviceLink::DeviceLink(QObject* parent)
     : QObject(parent), port_(new TComPort(this)), status_(new PortStatus(*port_, this)) {
     // An error escaping a handler of ours ends the wait and is raised again by the exchange.
@@ -55,12 +39,11 @@ QString DeviceLink::DevicePath() const {
 }
 
 ExchangeOutcome DeviceLink::Exchange(const ByteString& request, int timeoutMs, int retries) {
-    const AnswerExpectation expected = ExpectedAnswer(request);
     ExchangeOutcome outcome;
     std::vector<Answer> others;
     bool garbled = false;
     for (int n = 0; n <= retries; ++n) {
-        outcome = attempt(request, expected, timeoutMs);
+        outcome = attempt(request, timeoutMs);
         outcome.attempts = n + 1;
         others.insert(others.end(), outcome.others.begin(), outcome.others.end());
         outcome.others = others;
@@ -83,85 +66,21 @@ bool DeviceLink::usable(ExchangeOutcome& outcome) const {
     return true;
 }
 
-ExchangeOutcome DeviceLink::attempt(const ByteString& request, const AnswerExpectation& expected,
-                                    int timeoutMs) {
-    ExchangeOutcome outcome;
-    if (!usable(outcome)) {
-        return outcome;
-    }
-    TReceiver receiver;
-    bool bytesCame = false;
-    std::optional<Answer> matched;
-    QEventLoop loop;
-    QObject scope;  // ends the connection below with this attempt
-    connect(port_, &TComPort::OnRxChar, &scope, [&](int count) {
-        ByteString bytes;
-        try {
-            port_->ReadBytes(bytes, count);
-        } catch (const EComPort&) {
-            return;  // a failed read counts as nothing received, as in the window
-        }
-        bytesCame = bytesCame || !bytes.empty();
-        receiver.Append(bytes);
-        const std::optional<Answer> answer = receiver.Read_Incoming_Packets();
-        if (receiver.LastDrop() != DropReason::None) {
-            outcome.reason = DropText(receiver.LastDrop());
-            outcome.garbled = true;
-        }
-        if (!answer) {
-            return;
-        }
-        if (AnswersAnotherRequest(*answer, expected)) {
-            outcome.others.push_back(*answer);  // late, for an earlier request: wait on
-            bytesCame = false;
-            return;
-        }
-        const std::string why = Mismatch(*answer, expected);
-        if (why.empty()) {
-            matched = answer;
-            loop.quit();
-        } else {
-            outcome.reason = why;
-            outcome.others.push_back(*answer);
-        }
-    });
-    // What came before the request answers an earlier one (or is noise): it is not read as this
-    // request's answer, nor left to spoil it in the receiver's buffer. Complete answers in it are
-    // kept among the others (scan still names a device that answered late).
-    TakeWaitingAnswers(port_->TakeWaitingInput(), outcome.others);
-    port_->WriteBytes(request);
-    wait(loop, timeoutMs);
-    if (handlerError_) {
-        std::rethrow_exception(std::exchange(handlerError_, nullptr));
-    }
-
-    if (matched) {
-        outcome.status = ExchangeOutcome::Status::Answered;
-        outcome.answer = *matched;
-    } else if (lost_ || !port_->PortOpen()) {
-        outcome.status = ExchangeOutcome::Status::PortLost;
-    } else if (interrupted_) {
-        outcome.status = ExchangeOutcome::Status::Interrupted;
-    } else if (!outcome.reason.empty() || bytesCame) {
-        outcome.status = ExchangeOutcome::Status::Mismatch;
-        if (!receiver.InData().empty()) {
-            outcome.garbled = true;  // the start of an answer that never ended
-        }
-        if (outcome.reason.empty()) {
-            outcome.reason = TrCore("DeviceLink", "an incomplete or garbled answer");
-        }
-    } else {
-        outcome.status = ExchangeOutcome::Status::NoAnswer;
-    }
-    return outcome;
+ExchangeOutcome DeviceLink::attempt(const ByteString& request, int timeoutMs) {
+    AnswerWait answerWait(request);
+    return await(answerWait, &request, timeoutMs);
 }
 
 ExchangeOutcome DeviceLink::Listen(int ms) {
+    AnswerWait answerWait = AnswerWait::Listening();
+    return await(answerWait, nullptr, ms);
+}
+
+ExchangeOutcome DeviceLink::await(AnswerWait& answerWait, const ByteString* request, int ms) {
     ExchangeOutcome outcome;
     if (!usable(outcome)) {
         return outcome;
     }
-    TReceiver receiver;
     QEventLoop loop;
     QObject scope;  // ends the connection below with this wait
     connect(port_, &TComPort::OnRxChar, &scope, [&](int count) {
@@ -169,33 +88,30 @@ ExchangeOutcome DeviceLink::Listen(int ms) {
         try {
             port_->ReadBytes(bytes, count);
         } catch (const EComPort&) {
-            return;
+            return;  // a failed read counts as nothing received, as in the window
         }
-        receiver.Append(bytes);
-        // Several answers may have come at once: one run of the receiver takes one.
-        for (std::size_t runs = 0; runs <= bytes.size(); ++runs) {
-            const std::optional<Answer> answer = receiver.Read_Incoming_Packets();
-            const bool dropped = receiver.LastDrop() != DropReason::None;
-            outcome.garbled = outcome.garbled || dropped;
-            if (answer) {
-                outcome.others.push_back(*answer);
-            } else if (!dropped) {
-                break;
-            }
+        if (answerWait.Take(bytes)) {
+            loop.quit();
         }
     });
-    TakeWaitingAnswers(port_->TakeWaitingInput(), outcome.others);
+    // What came before the request answers an earlier one (or is noise): it is not read as this
+    // request's answer, nor left to spoil it in the receiver's buffer. Complete answers in it are
+    // kept among the others (scan still names a device that answered late).
+    answerWait.TakeEarlier(port_->TakeWaitingInput());
+    if (request != nullptr) {
+        port_->WriteBytes(*request);
+    }
     wait(loop, ms);
     if (handlerError_) {
         std::rethrow_exception(std::exchange(handlerError_, nullptr));
     }
-    if (lost_ || !port_->PortOpen()) {
-        outcome.status = ExchangeOutcome::Status::PortLost;
-    } else if (interrupted_) {
-        outcome.status = ExchangeOutcome::Status::Interrupted;
-    } else {
-        outcome.status = ExchangeOutcome::Status::NoAnswer;
-        outcome.garbled = outcome.garbled || !receiver.InData().empty();
+    outcome = answerWait.Outcome();
+    if (outcome.status != ExchangeOutcome::Status::Answered) {
+        if (lost_ || !port_->PortOpen()) {
+            outcome.status = ExchangeOutcome::Status::PortLost;
+        } else if (interrupted_) {
+            outcome.status = ExchangeOutcome::Status::Interrupted;
+        }
     }
     return outcome;
 }

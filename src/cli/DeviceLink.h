@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AnswerCheck.h"
+#include "AnswerWait.h"
 #include "ByteString.h"
 #include "PortSettings.h"
 #include "Receiver.h"
@@ -17,19 +17,6 @@
 class PortStatus;
 class QEventLoop;
 class TComPort;
-
-struct ExchangeOutcome {
-    enum class Status { Answered, NoAnswer, Mismatch, PortLost, Interrupted };
-    Status status = Status::NoAnswer;
-    Answer answer;       // Answered: the matching answer
-    std::string reason;  // Mismatch: why the last answer did not match
-    // Valid answers that did not match (a late answer to an earlier request, another device).
-    std::vector<Answer> others;
-    // Bytes came that made no valid answer (a wrong CRC, or an answer cut short): on a bus, two
-    // or more devices answering at once.
-    bool garbled = false;
-    int attempts = 0;
-};
 
 class DeviceLink : public QObject {
     Q_OBJECT
@@ -76,8 +63,9 @@ private:
     // False, with the outcome's status set, when nothing may be sent: interrupted, or the port
     // lost or closed.
     bool usable(ExchangeOutcome& outcome) const;
-    ExchangeOutcome attempt(const ByteString& request, const AnswerExpectation& expected,
-                            int timeoutMs);
+    ExchangeOutcome attempt(const ByteString& request, int timeoutMs);
+    // Sends request (none: only listens) and feeds what comes to answerWait for up to ms.
+    ExchangeOutcome await(AnswerWait& answerWait, const ByteString* request, int ms);
     // Runs the event loop until quit or ms have passed; true when the time ran out.
     bool wait(QEventLoop& loop, int ms);
 
