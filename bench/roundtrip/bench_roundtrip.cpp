@@ -23,7 +23,6 @@
 #include "AppSetup.h"
 #include "AppWindows.h"
 #include "ErrorDisplay.h"
-#include "ProtocolState.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
@@ -112,7 +111,6 @@ std::vector<std::vector<double>> Program(const QString& device, int count) {
     }
     f.write("[PORT NAMES]\nCOM1=" + device.toLocal8Bit() + "\n");
     f.close();
-    ResetProtocolState();
     TConfigUtilFrm window(nullptr, config);
     TCounterFrm counters(&window);
     LinkWindows(&window, &counters);

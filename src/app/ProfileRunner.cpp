@@ -1,7 +1,10 @@
 #include "ProfileRunner.h"
 
+#include <QTimer>
+#include <QWidget>
+
 #include "ErrorDisplay.h"
-#include "TConfigUtilFrm.h"
+#include "LineSession.h"
 
 namespace {
 
@@ -9,12 +12,8 @@ constexpr int kAttempts = 2;
 
 }  // namespace
 
-ProfileRunner::ProfileRunner(TConfigUtilFrm& window, QObject* parent)
-    : QObject(parent), window_(window) {
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] { Guarded(&window_, [this] { timedOut(); }); });
-    connect(&window_, &TConfigUtilFrm::AnswerAccepted, this, &ProfileRunner::answered);
-}
+ProfileRunner::ProfileRunner(ProfileLink link, QObject* parent)
+    : QObject(parent), link_(std::move(link)) {}
 
 void ProfileRunner::Start(ProfileTask task, const std::vector<std::uint8_t>& addresses,
                           const ProfileSettings& wanted, bool verify, bool withAddress) {
@@ -27,8 +26,12 @@ void ProfileRunner::Start(ProfileTask task, const std::vector<std::uint8_t>& add
     stopAfterDevice_ = false;
     // A write is the window's to finish when a signal ends the program (see
     // FinishProfileWriteThen).
-    window_.SetProfileWrite(task_ == ProfileTask::Apply ? this : nullptr);
-    window_.PollEnd();
+    if (link_.writing) {
+        link_.writing(task_ == ProfileTask::Apply ? this : nullptr);
+    }
+    if (link_.pollEnd) {
+        link_.pollEnd();
+    }
     startDevice();
 }
 
@@ -68,7 +71,7 @@ QStringList ProfileRunner::WriteReport() const {
 }
 
 void ProfileRunner::Cancel() {
-    timer_.stop();
+    link_.line->EndAll(this);
     if (session_) {
         session_.reset();
         emit Finished();
@@ -88,22 +91,36 @@ void ProfileRunner::startDevice() {
 
 void ProfileRunner::send() {
     ++attempt_;
-    timer_.start(window_.TimerAnswer->interval());
-    window_.SendFrame(session_->Request(), tr("профиль"));
+    LineSession::Request request;
+    request.frame = session_->Request();
+    request.cause = tr("профиль");
+    // Another answer (a late one to an earlier request, another device) is not this step's: the
+    // time decides then.
+    request.matches = [this](const Answer& answer) {
+        return session_.has_value() && session_->Expects(answer);
+    };
+    request.timeoutMs = link_.answerMs;
+    request.done = [this](const ExchangeOutcome& outcome) { told(outcome); };
+    link_.line->Ask(this, std::move(request));
+}
+
+void ProfileRunner::told(const ExchangeOutcome& outcome) {
+    if (outcome.status == ExchangeOutcome::Status::Answered) {
+        answered(outcome.answer);
+    } else {
+        timedOut();  // silence, a wrong answer, or the port gone: the same as no answer
+    }
 }
 
 void ProfileRunner::answered(const Answer& answer) {
-    // Another answer (a late one to an earlier request, another device) is not this step's: the
-    // time-out decides then.
-    if (!session_ || !session_->Expects(answer)) {
+    if (!session_) {
         return;
     }
-    timer_.stop();
     session_->Answered(answer);
     attempt_ = 0;
     // The next request leaves after the receive handler has returned.
     QTimer::singleShot(0, this, [this] {
-        Guarded(&window_, [this] {
+        Guarded(link_.errors, [this] {
             if (!session_) {
                 return;
             }

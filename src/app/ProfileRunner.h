@@ -1,27 +1,44 @@
-// Runs profile sessions (save, compare, apply) over the main window's port, one device after
-// another: each request goes out as the window's buttons send theirs (traffic log included), and
-// the window's receiver hands back every answer it accepts, so the designed fields show what the
-// devices answered. A request without its answer within the window's answer time-out is sent once
-// more, then the device counts as silent and the next one is asked. No message box is shown: the
-// caller reports each device's outcome.
+// Runs profile sessions (save, compare, apply) over the line session, one device after another:
+// each request is an exchange of its own (traffic log included), ended by the answer its step
+// expects; every answer the line accepts is also shown by the main window, so the designed fields
+// show what the devices answered. A request without its answer within the answer time is sent
+// once more, then the device counts as silent and the next one is asked. No message box is shown:
+// the caller reports each device's outcome.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
-#include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "ProfileSession.h"
 
-class TConfigUtilFrm;
+class LineSession;
+class ProfileRunner;
+class QWidget;
+struct ExchangeOutcome;
+
+// What a profile run needs of the program around it.
+struct ProfileLink {
+    LineSession* line = nullptr;
+    int answerMs = 300;  // the wait for each answer
+    // Ends polling before the first request (the run's requests are the only ones then).
+    std::function<void()> pollEnd;
+    // A write begins (the runner) or a run that is no write begins (nullptr): an ending by
+    // signal finishes the device in hand first.
+    std::function<void(ProfileRunner*)> writing;
+    // Where an error raised while handling an answer is shown.
+    QPointer<QWidget> errors;
+};
 
 class ProfileRunner : public QObject {
     Q_OBJECT
 
 public:
-    explicit ProfileRunner(TConfigUtilFrm& window, QObject* parent = nullptr);
+    explicit ProfileRunner(ProfileLink link, QObject* parent = nullptr);
 
     // Starts one session per address, in order (polling ends first). withAddress: save only.
     void Start(ProfileTask task, const std::vector<std::uint8_t>& addresses,
@@ -48,12 +65,12 @@ signals:
 private:
     void startDevice();
     void send();
+    void told(const ExchangeOutcome& outcome);
     void answered(const Answer& answer);
     void timedOut();
     void deviceEnded();
 
-    TConfigUtilFrm& window_;
-    QTimer timer_;
+    ProfileLink link_;
     ProfileTask task_ = ProfileTask::Compare;
     std::vector<std::uint8_t> addresses_;
     ProfileSettings wanted_;

@@ -14,12 +14,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "ErrorDisplay.h"
 #include "Requests.h"
 #include "TComPort.h"
-#include "TConfigUtilFrm.h"
-#include "TrafficLog.h"
+#include "LineSession.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ QLineEdit* AddressEdit(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(owner) {
+TBusFrm::TBusFrm(BusLink link, QWidget* parent)
+    : QWidget(parent, Qt::Window), link_(std::move(link)) {
     setObjectName(QStringLiteral("BusFrm"));
     setWindowTitle(tr("Устройства на линии"));
     // The line is one: while this window is open the main window waits, so no button of it
@@ -148,14 +149,10 @@ TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(own
     layout->addLayout(actions);
     layout->addLayout(actionRow_);
 
-    wait_ = new QTimer(this);
-    wait_->setSingleShot(true);
-    wait_->setTimerType(Qt::PreciseTimer);
 
     const auto guarded = [this](void (TBusFrm::*action)()) {
         return [this, action] { Guarded(this, [this, action] { (this->*action)(); }); };
     };
-    connect(wait_, &QTimer::timeout, this, guarded(&TBusFrm::onWaitOver));
     connect(ScanButton, &QPushButton::clicked, this, guarded(&TBusFrm::StartScan));
     connect(CancelButton, &QPushButton::clicked, this, guarded(&TBusFrm::CancelScan));
     connect(ChooseButton, &QPushButton::clicked, this, guarded(&TBusFrm::ChooseSelected));
@@ -166,12 +163,11 @@ TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(own
     connect(DeviceList, &QTreeWidget::itemDoubleClicked, this,
             [this] { Guarded(this, [this] { ChooseSelected(); }); });
     connect(DeviceList, &QTreeWidget::itemSelectionChanged, this, &TBusFrm::updateButtons);
-    connect(owner_->ComPort, &TComPort::DeviceLost, this, [this] {
+    connect(link_.line->Port(), &TComPort::DeviceLost, this, [this] {
         if (scanning_) {
             endScan(tr("Поиск прерван: устройство отключено от компьютера."));
-        } else if (pending_) {
-            wait_->stop();
-            pending_.reset();
+        } else if (change_) {
+            dropExchange();
             change_.reset();
             returnLine();
             showStatus(tr("Запись адреса прервана: устройство отключено от компьютера."), true);
@@ -188,12 +184,12 @@ TBusFrm::TBusFrm(TConfigUtilFrm* owner) : QWidget(owner, Qt::Window), owner_(own
 }
 
 TBusFrm::~TBusFrm() {
-    wait_->stop();
+    dropExchange();
     returnLine();
 }
 
 int TBusFrm::scanTimeoutMs() const {
-    const TComPort& port = *owner_->ComPort;
+    const TComPort& port = *link_.line->Port();
     return BusScan::TimeoutMs(port.BaudRate(), port.DataBits(), port.ParityBits(), port.StopBits());
 }
 
@@ -201,10 +197,10 @@ int TBusFrm::scanTimeoutMs() const {
 
 bool TBusFrm::borrowLine() {
     if (!lineBorrowed_) {
-        lineBorrowed_ = owner_->BorrowLine([this](const ByteString& bytes) { onBytes(bytes); });
+        lineBorrowed_ = link_.line->Borrow(this);
     }
     if (!lineBorrowed_) {
-        showStatus(tr("Порт не открыт: %1").arg(owner_->PortStatusText()), true);
+        showStatus(tr("Порт не открыт: %1").arg(link_.portStatusText()), true);
     }
     return lineBorrowed_;
 }
@@ -212,61 +208,53 @@ bool TBusFrm::borrowLine() {
 void TBusFrm::returnLine() {
     if (lineBorrowed_) {
         lineBorrowed_ = false;
-        owner_->ReturnLine();
+        link_.line->GiveBack(this);
     }
 }
 
 void TBusFrm::exchange(const ByteString& request, const QString& cause, int timeoutMs,
                        Matches matches, Done done) {
-    pending_.emplace();
-    pending_->matches = std::move(matches);
-    pending_->done = std::move(done);
-    if (!owner_->SendOnLine(request, cause)) {
-        pending_->outcome.notSent = true;
-        finishExchange();
-        return;
-    }
-    wait_->start(timeoutMs);
+    LineSession::Request r;
+    r.frame = request;
+    r.cause = cause;
+    r.matches = std::move(matches);
+    r.timeoutMs = timeoutMs;
+    r.done = [this, done = std::move(done)](const ExchangeOutcome& o) { told(o, done); };
+    // Not sent (the port closed): the outcome comes from the event loop, busy until then.
+    pending_ = link_.line->Ask(this, std::move(r));
 }
 
 void TBusFrm::listen(int ms, Done done) {
-    pending_.emplace();
-    pending_->matches = [](const Answer&) { return false; };
-    pending_->done = std::move(done);
-    wait_->start(ms);
+    LineSession::Request r;  // no frame: only listens
+    r.timeoutMs = ms;
+    r.done = [this, done = std::move(done)](const ExchangeOutcome& o) { told(o, done); };
+    pending_ = link_.line->Ask(this, std::move(r));
 }
 
-void TBusFrm::onBytes(const ByteString& bytes) {
-    // Nothing asked: a late answer still says a device is there.
-    TReceiver& receiver = pending_ ? pending_->receiver : idle_;
-    receiver.Append(bytes);
-    // Several answers may have come at once: one run of the receiver takes one.
-    for (std::size_t runs = 0; runs <= bytes.size() && !receiver.InData().empty(); ++runs) {
-        const std::optional<Answer> answer = receiver.Read_Incoming_Packets();
-        owner_->Traffic()->AddReceiverRun(receiver.LastRun());
-        const bool dropped = receiver.LastDrop() != DropReason::None;
-        if (dropped && pending_) {
-            pending_->outcome.garbled = true;
-        }
-        if (answer && pending_ && pending_->matches(*answer)) {
-            pending_->outcome.answer = answer;
-            wait_->stop();
-            finishExchange();
-            return;
-        }
-        if (answer) {
-            passedOver(*answer);
-        } else if (!dropped) {
-            break;
-        }
+void TBusFrm::told(const ExchangeOutcome& o, const Done& done) {
+    pending_ = 0;
+    Outcome outcome;
+    if (o.status == ExchangeOutcome::Status::Answered) {
+        outcome.answer = o.answer;
     }
-    // Anything else waits for the time to run out: on a bus a garbled answer may go on.
+    outcome.garbled = o.garbled;
+    outcome.notSent = o.status == ExchangeOutcome::Status::PortLost;
+    outcome.deviceLost = o.deviceLost;
+    outcome.others = o.others;
+    // Nothing asked, or another question: a late answer still says a device is there.
+    for (const Answer& a : o.others) {
+        passedOver(a);
+    }
+    Guarded(this, [&done, &outcome] { done(outcome); });
+}
+
+void TBusFrm::dropExchange() {
+    if (pending_ != 0) {
+        link_.line->End(std::exchange(pending_, 0));
+    }
 }
 
 void TBusFrm::passedOver(const Answer& answer) {
-    if (pending_) {
-        pending_->outcome.others.push_back(answer);
-    }
     if (scanning_) {
         const int before = scan_.FoundCount();
         scan_.Late(answer);
@@ -274,23 +262,6 @@ void TBusFrm::passedOver(const Answer& answer) {
             showScan();
         }
     }
-}
-
-void TBusFrm::onWaitOver() {
-    if (!pending_) {
-        return;
-    }
-    // Bytes that never made a whole answer are a garbled one too.
-    if (!pending_->receiver.InData().empty()) {
-        pending_->outcome.garbled = true;
-    }
-    finishExchange();
-}
-
-void TBusFrm::finishExchange() {
-    Pending done = std::move(*pending_);
-    pending_.reset();
-    done.done(done.outcome);
 }
 
 // ---- scanning ----
@@ -328,7 +299,9 @@ void TBusFrm::scanStep() {
             [this](const Answer& a) { return scan_.Answers(a); },
             [this](const Outcome& o) {
                 if (o.notSent) {
-                    endScan(tr("Поиск прерван: порт закрыт."));
+                    endScan(o.deviceLost
+                                ? tr("Поиск прерван: устройство отключено от компьютера.")
+                                : tr("Поиск прерван: порт закрыт."));
                     return;
                 }
                 if (o.answer) {
@@ -353,15 +326,13 @@ void TBusFrm::CancelScan() {
     if (!scanning_) {
         return;
     }
-    wait_->stop();
-    pending_.reset();
+    dropExchange();
     scan_.Cancel();
     endScan(tr("Поиск остановлен на адресе %1.").arg(Hex(scan_.Current())));
 }
 
 void TBusFrm::endScan(const QString& reason) {
-    wait_->stop();
-    pending_.reset();
+    dropExchange();
     scan_.Cancel();  // nothing once it is finished
     scanning_ = false;
     returnLine();
@@ -371,7 +342,7 @@ void TBusFrm::endScan(const QString& reason) {
                                .arg(scan_.CollisionCount());
     showStatus(reason.isEmpty() ? counts : reason + QLatin1Char(' ') + counts,
                !reason.isEmpty() || scan_.CollisionCount() > 0);
-    owner_->NoteDevicesSeen(scan_.DevicesSeen(), !scan_.Cancelled() &&
+    link_.noteDevicesSeen(scan_.DevicesSeen(), !scan_.Cancelled() &&
                                                      scan_.From() == BusScan::kFirst &&
                                                      scan_.To() == BusScan::kLast);
     emit scanFinished();
@@ -478,8 +449,8 @@ void TBusFrm::ApplyProfileToSelected() {
     if (Busy() || scanning_ || selected.empty()) {
         return;
     }
-    owner_->PollEnd();  // the apply window's requests are the only ones on the line
-    owner_->ApplyProfile(selected, {}, this);
+    link_.pollEnd();  // the apply window's requests are the only ones on the line
+    link_.applyProfile(selected, {}, this);
 }
 
 void TBusFrm::ApplyProfileToAll() {
@@ -487,8 +458,8 @@ void TBusFrm::ApplyProfileToAll() {
     if (Busy() || scanning_ || found.empty()) {
         return;
     }
-    owner_->PollEnd();
-    owner_->ApplyProfile(found, CollisionAddresses(), this);
+    link_.pollEnd();
+    link_.applyProfile(found, CollisionAddresses(), this);
 }
 
 // ---- choosing and renumbering ----
@@ -498,7 +469,7 @@ void TBusFrm::ChooseSelected() {
     if (Busy() || selected.size() != 1) {
         return;
     }
-    owner_->SetAddressField(selected.front());
+    link_.setAddressField(selected.front());
     close();
 }
 
@@ -559,6 +530,15 @@ void TBusFrm::renumberStep() {
                 return;
             }
             if (o.notSent) {
+                if (o.deviceLost) {
+                    change_.reset();
+                    returnLine();
+                    showStatus(tr("Запись адреса прервана: устройство отключено от компьютера."),
+                               true);
+                    updateButtons();
+                    emit renumberFinished(false);
+                    return;
+                }
                 change_->Failed(AddressStatus::PortLost);
             } else {
                 AddressReply reply;

@@ -1,9 +1,10 @@
-// The window "Устройства на линии": scans an address range of the line the main window has open,
+// The window "Устройства на линии": scans an address range of the line session's port,
 // lists every device found (address, description, counters) and every address where several
 // devices answer at once, puts a chosen device's address into the main window's address field, and
 // gives one device a new address by AddressChange's rules (its old address answered by it alone,
 // the new one free). While it asks, the line is the window's: polling pauses and resumes
-// afterwards. The numbers and rules are BusScan's and AddressChange's.
+// afterwards. The numbers and rules are BusScan's and AddressChange's; every request is an
+// exchange of the line session.
 #pragma once
 
 #include <QWidget>
@@ -24,7 +25,26 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
-class TConfigUtilFrm;
+class LineSession;
+struct ExchangeOutcome;
+
+// What the bus window needs of the program around it.
+struct BusLink {
+    LineSession* line = nullptr;
+    // The port's state in words, for "the port is not open".
+    std::function<QString()> portStatusText;
+    // Puts a device's address into the address the other requests use.
+    std::function<void(std::uint8_t)> setAddressField;
+    // A scan saw this many devices; wholeLine: it asked 00..FE to the end.
+    std::function<void(int devices, bool wholeLine)> noteDevicesSeen;
+    // Ends polling (before a profile is applied).
+    std::function<void()> pollEnd;
+    // Asks for a profile and applies it to the devices (collisions named and skipped), in a
+    // window modal to `over`.
+    std::function<void(const std::vector<std::uint8_t>& addresses,
+                       const std::vector<std::uint8_t>& collisions, QWidget* over)>
+        applyProfile;
+};
 
 class TBusFrm : public QWidget {
     Q_OBJECT
@@ -34,7 +54,7 @@ public:
     // check waits longer, AddressChange::WaitMs) and for late answers after a scan's last address.
     static constexpr int kAnswerMs = 300;
 
-    explicit TBusFrm(TConfigUtilFrm* owner);
+    TBusFrm(BusLink link, QWidget* parent);
     ~TBusFrm() override;
 
     // The addresses of the selected devices that answered alone (collisions excluded), ascending.
@@ -49,7 +69,7 @@ public:
     // The last scan (or the one running).
     const BusScan& Scan() const { return scan_; }
     // A scan or a renumbering is using the line.
-    bool Busy() const { return static_cast<bool>(pending_); }
+    bool Busy() const { return pending_ != 0; }
 
     // The buttons' actions.
     void StartScan();
@@ -95,18 +115,13 @@ private:
     struct Outcome {
         std::optional<Answer> answer;
         bool garbled = false;
-        bool notSent = false;  // the port was closed
+        bool notSent = false;     // the port was closed
+        bool deviceLost = false;  // notSent because the device vanished
         // Valid answers that were not the one asked for (late answers, other devices).
         std::vector<Answer> others;
     };
     using Matches = std::function<bool(const Answer&)>;
     using Done = std::function<void(const Outcome&)>;
-    struct Pending {
-        TReceiver receiver;
-        Matches matches;
-        Done done;
-        Outcome outcome;
-    };
 
     // Sends request (cause: for the traffic log) and waits up to timeoutMs for an answer that
     // matches; then done runs with what came. The line must be borrowed.
@@ -114,11 +129,11 @@ private:
                   Done done);
     // Listens up to ms milliseconds without sending (late answers); then done runs.
     void listen(int ms, Done done);
-    void onBytes(const ByteString& bytes);
+    void told(const ExchangeOutcome& outcome, const Done& done);
     // A valid answer that was not the one waited for.
     void passedOver(const Answer& answer);
-    void onWaitOver();
-    void finishExchange();
+    // Ends the exchange on the line, if any, without its done.
+    void dropExchange();
 
     bool borrowLine();
     void returnLine();
@@ -132,12 +147,10 @@ private:
     void endRenumber();
     int scanTimeoutMs() const;
 
-    TConfigUtilFrm* owner_;
+    BusLink link_;
     BusScan scan_;
-    std::optional<Pending> pending_;
-    TReceiver idle_;  // answers that come while nothing is asked
+    quint64 pending_ = 0;  // the exchange on the line (or waiting its turn)
     std::optional<AddressChange> change_;
-    QTimer* wait_ = nullptr;
     bool lineBorrowed_ = false;
     bool scanning_ = false;
     QHBoxLayout* actionRow_ = nullptr;

@@ -226,7 +226,9 @@ TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     buildHeader();
     buildMenus();
 
-    ComPort = new TComPort(this);
+    line_ = new LineSession(this);
+    line_->setObjectName(QStringLiteral("Line"));
+    ComPort = line_->Port();
     ComPort->setObjectName(QStringLiteral("ComPort"));
     trafficLog_ = new TrafficLog(this);
     trafficLog_->setObjectName(QStringLiteral("TrafficLog"));
@@ -554,9 +556,7 @@ void TConfigUtilFrm::connectHandlers() {
 
     connect(TimerAnswer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::TimerAnswerTimer));
     connect(PollingTimer, &QTimer::timeout, this, guarded(&TConfigUtilFrm::PollingTimerTimer));
-    connect(ComPort, &TComPort::OnRxChar, this,
-            [this](int count) { Guarded(this, [this, count] { ComPortRxChar(count); }); });
-    connect(ComPort, &TComPort::OnTxEmpty, this, guarded(&TConfigUtilFrm::ComPortTxEmpty));
+    connectLine();
     // Whatever else escapes a handler of the port's events is shown like any handler's error,
     // never dropped.
     ComPort->SetHandlerErrorHook([this](std::exception_ptr error) {

@@ -22,7 +22,10 @@
 #include <optional>
 #include <string>
 
+#include "AnswerWait.h"
 #include "ByteString.h"
+#include "LineSession.h"
+#include "ProfileRunner.h"
 #include "Controls.h"
 #include "CounterRows.h"
 #include "Receiver.h"
@@ -64,9 +67,17 @@ public:
     QString ConfigFilePath() const { return configPath_; }
 
     // ---- published methods ----
-    void WriteToPort();
+    // Sends a request of this window (a button's, the polling tick's) through the line session;
+    // timeoutMs: how long the line waits for any valid answer before the next asker's turn.
+    // With the port closed nothing is sent and the traffic log says so.
+    LineSession::Id WriteToPort(const ByteString& frame, const QString& cause, int timeoutMs,
+                                LineSession::Done done = {});
+    // A request button's frame: sent as WriteToPort sends, its wait remembered for the answer
+    // timer's box.
+    void SendButtonRequest(const ByteString& frame, const QString& cause);
     QTextEdit* GetRichEditFromPopup() const;
-    void Read_Incoming_Packets();
+    // Shows an answer the line accepted, whoever asked for it.
+    void Read_Incoming_Packets(const Answer& answer);
     // Records a request frame in the traffic log; cause: the button that sent it.
     void ViewLogs(const ByteString& frame, const QString& cause = QString());
     void SetCounter(std::uint8_t row, const std::string& text, std::int32_t code);
@@ -248,10 +259,9 @@ public:
     void TimerAnswerTimer();
     // Polling tick: sends the read-counters request.
     void PollingTimerTimer();
-    // Port receive event: reads count bytes into the receiver and parses them.
-    void ComPortRxChar(int count);
-    // Port transmit-empty event: sends the rest of a request frame.
-    void ComPortTxEmpty();
+
+    // The line every window asks: owns ComPort, the receiver and the transmit buffer.
+    LineSession* Line() const { return line_; }
 
     // The traffic log: recording from the start, whether or not its window is open.
     TrafficLog* Traffic() const { return trafficLog_; }
@@ -274,15 +284,8 @@ public:
     // The port status's text as the corner shows it.
     QString PortStatusText() const;
 
-    // The line for a window beside the design: while borrowed, polling pauses and every received
-    // piece goes to onBytes instead of the receiver. False (nothing borrowed) when the port is
-    // closed. ReturnLine resumes polling if it ran.
-    bool BorrowLine(std::function<void(const ByteString&)> onBytes);
-    void ReturnLine();
-    bool LineBorrowed() const { return static_cast<bool>(lineBorrower_); }
-    // Records the frame in the traffic log (cause: what sent it) and writes it; false when the
-    // port is closed (nothing sent). A failing write raises the port's error.
-    bool SendOnLine(const ByteString& frame, const QString& cause);
+    // Whether a window beside the design has borrowed the line (polling pauses meanwhile).
+    bool LineBorrowed() const;
     // Puts a device's address into Addr_Edit, so every request that uses the field goes to it.
     void SetAddressField(std::uint8_t address);
     // A scan saw this many devices (a collision counts two); wholeLine: it asked 00..FE to the end.
@@ -292,9 +295,8 @@ public:
     int DevicesSeen() const;
 
     // ---- device profiles ----
-    // Sends a request frame as the buttons send theirs (traffic log, transmit continuation), but
-    // without the answer timer: the caller waits for AnswerAccepted itself.
-    void SendFrame(const ByteString& frame, const QString& cause);
+    // What a profile run needs of this window: the line, the answer time, polling ended.
+    ProfileLink ProfileLineLink();
     // "Сохранить профиль…": asks for a file, then saves the settings of the device at the address
     // field.
     void SaveProfileItemClick();
@@ -396,17 +398,19 @@ private:
     // to either is several devices: the question comes before anything is written.
     void startAddressProbe();
     void askProbe(ProbeStep step);
-    void onProbeBytes(const ByteString& bytes);
-    void onProbeWaitOver();
     // One question's wait ended (an answer, a garble or the time).
-    void probeQuestionDone();
+    void probeQuestionDone(const ExchangeOutcome& outcome);
     // Both questions done: the line goes back, then the write or the question.
     void finishAddressProbe();
     void cancelAddressProbe();
     // The designed request of "Записать адрес", as it has always been sent.
     void sendAddressWrite();
     // The counting check's request to the device at address; false when the port is closed.
-    bool sendCheckRequest(CheckAsk ask, std::uint8_t address);
+    bool sendCheckRequest(CheckAsk ask, std::uint8_t address, std::function<void(const Answer&)> take);
+    // The line session's events into the traffic log, the shown values and polling.
+    void connectLine();
+    // A button's wait ended (answer, time-out of the line's wait, or the port).
+    void buttonExchangeDone(const ExchangeOutcome& outcome);
 
     QString configPath_;
     CounterRows digits_;
@@ -428,7 +432,12 @@ private:
     QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened
     QPointer<TCounterFrm> counterFrm_;     // the polling window, while it exists
     TBusFrm* busFrm_ = nullptr;            // child window, created on first opening
-    std::function<void(const ByteString&)> lineBorrower_;
+    LineSession* line_ = nullptr;
+    LineSession::Id buttonExchange_ = 0;  // the last button's request while its wait runs
+    std::optional<ExchangeOutcome> buttonOutcome_;  // how it ended, for the time-out's box
+    LineSession::Id pollExchange_ = 0;
+    LineSession::Id checkExchange_ = 0;
+    LineSession::Id probeExchange_ = 0;
     bool pollingPaused_ = false;     // the borrower stopped polling; ReturnLine starts it again
     int scanDevicesSeen_ = 0;        // the last scan's count of devices
     bool garbledBroadcast_ = false;  // a broadcast request got a garbled answer on this port
@@ -437,12 +446,6 @@ private:
     bool goingDown_ = false;  // the process is ending by exit(): no widget work any more
     QHash<QWidget*, QPalette> freshPalettes_;  // a stale widget's own palette
     QString valuesDevice_;                     // the device the values on screen came from
-    // The answer timer's wait met bytes that made no answer (a collision or a noisy line).
-    bool answerGarbled_ = false;
     ProbeStep probeStep_ = ProbeStep::None;
-    QTimer* probeWait_ = nullptr;
-    TReceiver probeReceiver_;      // this question's bytes
-    bool probeAnswered_ = false;   // this question got its clean answer
-    bool probeGarbled_ = false;    // this question's bytes made no answer
-    bool probeSawGarble_ = false;  // either question's
+    bool probeSawGarble_ = false;  // either question's bytes made no answer
 };

@@ -4,12 +4,13 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QTimer>
+#include <utility>
 
 #include "BusScan.h"
 #include "ErrorDisplay.h"
 #include "Frame.h"
 #include "PortStatus.h"
-#include "ProtocolState.h"
+#include "LineSession.h"
 #include "Requests.h"
 #include "TBusFrm.h"
 #include "TComPort.h"
@@ -37,56 +38,27 @@ void TConfigUtilFrm::connectBus() {
         // A value typed in is the technician's own, not a stale one.
         connect(field, &QLineEdit::textEdited, this, [this, field] { markFresh(field); });
     }
-    probeWait_ = new QTimer(this);
-    probeWait_->setSingleShot(true);
-    connect(probeWait_, &QTimer::timeout, this,
-            [this] { Guarded(this, [this] { onProbeWaitOver(); }); });
 }
 
 void TConfigUtilFrm::BusItemClick() {
     if (busFrm_ == nullptr) {
-        busFrm_ = new TBusFrm(this);
+        BusLink link;
+        link.line = line_;
+        link.portStatusText = [this] { return PortStatusText(); };
+        link.setAddressField = [this](std::uint8_t address) { SetAddressField(address); };
+        link.noteDevicesSeen = [this](int devices, bool wholeLine) {
+            NoteDevicesSeen(devices, wholeLine);
+        };
+        link.pollEnd = [this] { PollEnd(); };
+        link.applyProfile = [this](const std::vector<std::uint8_t>& addresses,
+                                   const std::vector<std::uint8_t>& collisions, QWidget* over) {
+            ApplyProfile(addresses, collisions, over);
+        };
+        busFrm_ = new TBusFrm(std::move(link), this);
     }
     busFrm_->show();
     busFrm_->raise();
     busFrm_->activateWindow();
-}
-
-// ---- the line lent to a window beside the design ----
-
-bool TConfigUtilFrm::BorrowLine(std::function<void(const ByteString&)> onBytes) {
-    if (!ComPort->PortOpen() || lineBorrower_) {
-        return false;
-    }
-    pollingPaused_ = PollingTimer->isActive();
-    PollingTimer->stop();
-    lineBorrower_ = std::move(onBytes);
-    return true;
-}
-
-void TConfigUtilFrm::ReturnLine() {
-    lineBorrower_ = nullptr;
-    if (pollingPaused_) {
-        pollingPaused_ = false;
-        if (!portReleased_) {
-            PollingTimer->start();
-        }
-    }
-}
-
-bool TConfigUtilFrm::SendOnLine(const ByteString& frame, const QString& cause) {
-    if (!ComPort->PortOpen()) {
-        Traffic()->AddNotSent(portStatus->Text());
-        return false;
-    }
-    Traffic()->AddRequest(frame, cause);
-    try {
-        ComPort->WriteBytes(frame);
-    } catch (const Exception& e) {
-        Traffic()->AddWriteFailure(QString::fromStdString(e.Message()));
-        throw;
-    }
-    return true;
 }
 
 void TConfigUtilFrm::SetAddressField(std::uint8_t address) {
@@ -119,7 +91,6 @@ void TConfigUtilFrm::noteGarbledBroadcast() {
 
 void TConfigUtilFrm::forgetLine() {
     cancelAddressProbe();  // a question to a line that changed answers nothing
-    answerGarbled_ = false;
     scanDevicesSeen_ = 0;
     garbledBroadcast_ = false;
     lineNote_.clear();
@@ -195,7 +166,7 @@ void TConfigUtilFrm::rb_addr_writeClick() {
 
 void TConfigUtilFrm::startAddressProbe() {
     PollEnd();
-    if (!BorrowLine([this](const ByteString& bytes) { onProbeBytes(bytes); })) {
+    if (!line_->Borrow(this)) {
         // A closed port: the designed path (nothing sent, the time-out box); the line lent to the
         // bus window: what is known decides.
         if (confirmBroadcastAddressWrite()) {
@@ -205,73 +176,46 @@ void TConfigUtilFrm::startAddressProbe() {
     }
     // A request still waiting would lose its answer to the reading; the write restarts the wait.
     TimerAnswer->stop();
-    answerGarbled_ = false;
+    if (buttonExchange_ != 0) {
+        line_->End(std::exchange(buttonExchange_, 0));
+    }
     probeSawGarble_ = false;
     askProbe(ProbeStep::Address);
 }
 
 void TConfigUtilFrm::askProbe(ProbeStep step) {
     probeStep_ = step;
-    probeReceiver_ = TReceiver();
-    probeAnswered_ = false;
-    probeGarbled_ = false;
-    const ByteString request =
-        step == ProbeStep::Address ? ReadAddressRequest() : DeviceInfoRequest();
-    bool sent = false;
+    LineSession::Request request;
+    request.frame = step == ProbeStep::Address ? ReadAddressRequest() : DeviceInfoRequest();
+    request.cause = tr("проверка перед записью адреса");
+    const TComPort& port = *ComPort;
+    request.timeoutMs = std::max(
+        TimerAnswer->interval(),
+        BusScan::TimeoutMs(port.BaudRate(), port.DataBits(), port.ParityBits(), port.StopBits()));
+    request.done = [this](const ExchangeOutcome& outcome) {
+        Guarded(this, [this, &outcome] { probeQuestionDone(outcome); });
+    };
     try {
-        sent = SendOnLine(request, tr("проверка перед записью адреса"));
+        probeExchange_ = line_->Ask(this, std::move(request));
     } catch (...) {
         cancelAddressProbe();
         throw;
     }
-    if (!sent) {
+}
+
+void TConfigUtilFrm::probeQuestionDone(const ExchangeOutcome& outcome) {
+    probeExchange_ = 0;
+    if (probeStep_ == ProbeStep::None) {
+        return;  // cancelled meanwhile
+    }
+    if (outcome.status == ExchangeOutcome::Status::PortLost) {
         cancelAddressProbe();
         sendAddressWrite();  // the port closed under the reading: the designed path tells it
         return;
     }
-    const TComPort& port = *ComPort;
-    probeWait_->start(std::max(
-        TimerAnswer->interval(),
-        BusScan::TimeoutMs(port.BaudRate(), port.DataBits(), port.ParityBits(), port.StopBits())));
-}
-
-void TConfigUtilFrm::onProbeBytes(const ByteString& bytes) {
-    if (probeStep_ == ProbeStep::None || !probeWait_->isActive()) {
-        return;
-    }
-    probeReceiver_.Append(bytes);
-    const std::optional<Answer> answer = probeReceiver_.Read_Incoming_Packets();
-    Traffic()->AddReceiverRun(probeReceiver_.LastRun());
-    if (probeReceiver_.LastDrop() != DropReason::None || !probeReceiver_.LastRun().Noise.empty()) {
-        probeGarbled_ = true;
-    }
-    if (answer) {
-        const AnswerKind wanted =
-            probeStep_ == ProbeStep::Address ? AnswerKind::Address : AnswerKind::DeviceInfo;
-        probeAnswered_ = probeAnswered_ || answer->Kind() == wanted;
-    }
-    if (probeGarbled_ || probeAnswered_) {
-        probeWait_->stop();
-        // Out of the port's receive event before the next request or a box.
-        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { probeQuestionDone(); }); });
-    }
-}
-
-void TConfigUtilFrm::onProbeWaitOver() {
-    if (probeStep_ == ProbeStep::None) {
-        return;
-    }
-    if (!probeReceiver_.InData().empty()) {
-        probeGarbled_ = true;  // the start of a frame that never became an answer
-    }
-    probeQuestionDone();
-}
-
-void TConfigUtilFrm::probeQuestionDone() {
-    if (probeStep_ == ProbeStep::None) {
-        return;  // cancelled meanwhile
-    }
-    probeSawGarble_ = probeSawGarble_ || probeGarbled_;
+    // Bytes that made no clean answer (a wrong CRC, a frame cut short, noise): several devices.
+    probeSawGarble_ = probeSawGarble_ || outcome.garbled ||
+                      outcome.status == ExchangeOutcome::Status::Mismatch;
     if (probeStep_ == ProbeStep::Address) {
         askProbe(ProbeStep::Description);
         return;
@@ -300,10 +244,10 @@ void TConfigUtilFrm::cancelAddressProbe() {
         return;
     }
     probeStep_ = ProbeStep::None;
-    if (probeWait_ != nullptr) {
-        probeWait_->stop();
+    if (probeExchange_ != 0) {
+        line_->End(std::exchange(probeExchange_, 0));
     }
-    ReturnLine();
+    line_->GiveBack(this);
 }
 
 // ---- letting go of the port ----

@@ -1,8 +1,9 @@
-// The counting check of the main window: its menu item, its window, and its requests, which go
-// out through the same transmit buffer and come back through the same receiver as the buttons'.
+// The counting check of the main window: its menu item, its window, and its requests, which take
+// their turn on the line with the buttons' and polling's; each answer goes back to the check that
+// asked for it (and is shown in the main window as every answer is).
 #include "ErrorDisplay.h"
 #include "PortStatus.h"
-#include "ProtocolState.h"
+#include "LineSession.h"
 #include "Requests.h"
 #include "TBusFrm.h"
 #include "TComPort.h"
@@ -15,7 +16,9 @@ void TConfigUtilFrm::CountCheckItemClick() {
         CheckLink link;
         link.address = [this] { return AddressByte(Addr_Edit->text().toStdString()); };
         link.send = [this](CheckAsk ask, std::uint8_t address) {
-            return sendCheckRequest(ask, address);
+            return sendCheckRequest(ask, address, [this](const Answer& answer) {
+                Guarded(this, [this, &answer] { countCheckFrm_->TakeAnswer(answer); });
+            });
         };
         // What a scan (the bus window) or a garbled answer to FF has shown of the line.
         link.line = [this] {
@@ -28,10 +31,6 @@ void TConfigUtilFrm::CountCheckItemClick() {
             return line;
         };
         countCheckFrm_ = new TCountCheckFrm(std::move(link), this);
-        connect(this, &TConfigUtilFrm::AnswerAccepted, countCheckFrm_,
-                [this](const Answer& answer) {
-                    Guarded(this, [this, &answer] { countCheckFrm_->TakeAnswer(answer); });
-                });
         connect(portStatus, &PortStatus::Event, countCheckFrm_,
                 [this](PortEvent kind, const QString&) {
                     Guarded(this, [this, kind] {
@@ -56,29 +55,38 @@ void TConfigUtilFrm::CountCheckItemClick() {
     countCheckFrm_->activateWindow();
 }
 
-bool TConfigUtilFrm::sendCheckRequest(CheckAsk ask, std::uint8_t address) {
-    if (!ComPort->PortOpen() || PortReleased() || LineBorrowed()) {
+bool TConfigUtilFrm::sendCheckRequest(CheckAsk ask, std::uint8_t address,
+                                      std::function<void(const Answer&)> take) {
+    if (!ComPort->PortOpen() || PortReleased() || !line_->Available(countCheckFrm_)) {
         return false;  // the gap shows it; the port status (or the bus window) says why
     }
-    RequestFields fields;
-    fields.Addr_Edit = AddressText(address);
+    if (checkExchange_ != 0 && line_->Pending(checkExchange_)) {
+        return false;  // the last request still waits for its turn or its answer
+    }
     ByteString frame;
     switch (ask) {
         case CheckAsk::Description:
             frame = DeviceInfoRequest(address);
             break;
         case CheckAsk::Jitter:
-            frame = ReadJitterRequest(fields);
+            frame = ReadJitter(address);
             break;
         case CheckAsk::Sensitivity:
-            frame = ReadSensitivityRequest(fields);
+            frame = ReadSensitivity(address);
             break;
         case CheckAsk::Counters:
-            frame = PollingRequest(fields);
+            frame = ReadCounters(address, false);
             break;
     }
-    Transmitter().SetOutData(frame);
-    Traffic()->AddRequest(Transmitter().OutData(), tr("проверка счёта"));
-    WriteToPort();
+    LineSession::Request request;
+    request.frame = frame;
+    request.cause = tr("проверка счёта");
+    request.timeoutMs = TCountCheckFrm::kPollIntervalMs;
+    request.done = [take = std::move(take)](const ExchangeOutcome& outcome) {
+        if (outcome.status == ExchangeOutcome::Status::Answered) {
+            take(outcome.answer);
+        }
+    };
+    checkExchange_ = line_->Ask(countCheckFrm_, std::move(request));
     return true;
 }

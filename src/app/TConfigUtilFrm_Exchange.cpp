@@ -1,11 +1,12 @@
 // Transmission, answer time-out and the receiver of the main window.
 #include <QRadioButton>
+#include <utility>
 
 #include "Cp1251.h"
 #include "ErrorDisplay.h"
 #include "Frame.h"
 #include "PortStatus.h"
-#include "ProtocolState.h"
+#include "LineSession.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
@@ -25,84 +26,99 @@ QString FromCp1251(const ByteString& bytes) {
 
 }  // namespace
 
-void TConfigUtilFrm::WriteToPort() {
-    if (!ComPort->PortOpen()) {
-        // Nothing sent and no box: the answer timer reports the silence, the status says why.
-        // The status the request met; the row says itself that nothing was sent.
-        Traffic()->AddNotSent(portStatus->TextWithoutNote());
-        portStatus->NoteNotSent();
-        return;
-    }
-    try {
-        Transmitter().Start([this](const ByteString& bytes) { ComPort->WriteBytes(bytes); });
-    } catch (const Exception& e) {
-        Traffic()->AddWriteFailure(QString::fromStdString(e.MessageWithReason()));
-        throw;
-    }
+LineSession::Id TConfigUtilFrm::WriteToPort(const ByteString& frame, const QString& cause,
+                                            int timeoutMs, LineSession::Done done) {
+    LineSession::Request request;
+    request.frame = frame;
+    request.cause = cause;
+    // The window takes any valid answer, as it always has.
+    request.rule = LineSession::Rule::AnyAnswer;
+    request.timeoutMs = timeoutMs;
+    request.done = std::move(done);
+    return line_->Ask(this, std::move(request));
 }
 
-void TConfigUtilFrm::ComPortTxEmpty() {
-    Transmitter().TxEmpty([this](const ByteString& bytes) { ComPort->WriteBytes(bytes); });
-}
-
-void TConfigUtilFrm::ComPortRxChar(int count) {
-    ByteString bytes;
-    try {
-        ComPort->ReadBytes(bytes, count);
-    } catch (const Exception& e) {
-        bytes.clear();  // a failed read counts as nothing received
-        Traffic()->AddReadFailure(QString::fromStdString(e.MessageWithReason()));
-    }
-    Traffic()->AddReceived(bytes);
-    if (lineBorrower_) {
-        const auto borrower = lineBorrower_;  // it may give the line back while it runs
-        borrower(bytes);
-        return;
-    }
-    Receiver().Append(bytes);
-    Read_Incoming_Packets();
-}
-
-void TConfigUtilFrm::Read_Incoming_Packets() {
-    const std::optional<Answer> answer = Receiver().Read_Incoming_Packets();
-    Traffic()->AddReceiverRun(Receiver().LastRun());
-    const bool broadcast = ByteAt(Transmitter().OutData(), 1) == BroadcastAddress;
-    if (!answer) {
-        const bool dropped = Receiver().LastDrop() != DropReason::None;
-        if (TimerAnswer->isActive() && (dropped || !Receiver().LastRun().Noise.empty())) {
-            answerGarbled_ = true;  // something came while a request waited: not silence
-        }
+void TConfigUtilFrm::connectLine() {
+    connect(line_, &LineSession::requestSent, trafficLog_,
+            [this](const ByteString& frame, const QString& cause) { ViewLogs(frame, cause); });
+    connect(line_, &LineSession::notSent, trafficLog_,
+            [this](const ByteString& frame, const QString& cause) {
+                // Nothing sent and no box: the answer timer reports the silence, the status
+                // says why. The request's row, then the status it met.
+                ViewLogs(frame, cause);
+                Traffic()->AddNotSent(portStatus->TextWithoutNote());
+                portStatus->NoteNotSent();
+            });
+    connect(line_, &LineSession::writeFailed, trafficLog_,
+            [this](const QString& message) { Traffic()->AddWriteFailure(message); });
+    connect(line_, &LineSession::readFailed, trafficLog_,
+            [this](const QString& message) { Traffic()->AddReadFailure(message); });
+    connect(line_, &LineSession::bytesReceived, trafficLog_,
+            [this](const ByteString& bytes) { Traffic()->AddReceived(bytes); });
+    connect(line_, &LineSession::receiverRun, trafficLog_,
+            [this](const ReceiverRun& run) { Traffic()->AddReceiverRun(run); });
+    connect(line_, &LineSession::answerAccepted, this, [this](const Answer& answer) {
+        Guarded(this, [this, &answer] { Read_Incoming_Packets(answer); });
+    });
+    connect(line_, &LineSession::garbleSeen, this, [this] {
         // On a bus every device answers the broadcast address: their answers garble each other.
-        if (broadcast && dropped) {
-            noteGarbledBroadcast();
+        if (ByteAt(line_->LastRequest(), 1) == BroadcastAddress) {
+            Guarded(this, [this] { noteGarbledBroadcast(); });
         }
-        return;
-    }
+    });
+    // While a window beside the design has the line, polling pauses; it resumes afterwards.
+    connect(line_, &LineSession::borrowedChanged, this, [this](bool borrowed) {
+        if (borrowed) {
+            pollingPaused_ = PollingTimer->isActive();
+            PollingTimer->stop();
+        } else if (pollingPaused_) {
+            pollingPaused_ = false;
+            if (!portReleased_) {
+                PollingTimer->start();
+            }
+        }
+    });
+    // A write error of a request that waited for its turn is shown as any handler's error.
+    line_->SetErrorHandler([this](std::exception_ptr error) {
+        Guarded(this, [&error] { std::rethrow_exception(error); });
+    });
+}
+
+bool TConfigUtilFrm::LineBorrowed() const {
+    return line_->Borrower() != nullptr;
+}
+
+void TConfigUtilFrm::buttonExchangeDone(const ExchangeOutcome& outcome) {
+    buttonExchange_ = 0;
+    buttonOutcome_ = outcome;
+}
+
+void TConfigUtilFrm::Read_Incoming_Packets(const Answer& answer) {
+    const bool broadcast = ByteAt(line_->LastRequest(), 1) == BroadcastAddress;
     if (!broadcast && !lineNote_.isEmpty()) {
         lineNote_.clear();  // an address was chosen and its device answers
         showPortStatus();
     }
-    TimerAnswer->stop();
-    answerGarbled_ = false;
+    TimerAnswer->stop();  // any valid answer ends the wait
     lastAnswer_.start();
     valuesDevice_ = ComPort->DeviceName(ComPort->Port());
 
-    switch (answer->Kind()) {
+    switch (answer.Kind()) {
         case AnswerKind::Counters: {
-            const std::string in = DecimalText(answer->In);
-            const std::string out = DecimalText(answer->Out);
-            SetCounter(1, in, answer->Code);  // the answer's colour, stale or not before
-            SetCounter(2, out, answer->Code);
+            const std::string in = DecimalText(answer.In);
+            const std::string out = DecimalText(answer.Out);
+            SetCounter(1, in, answer.Code);  // the answer's colour, stale or not before
+            SetCounter(2, out, answer.Code);
             if (counterFrm_ != nullptr) {
                 counterFrm_->SetStale(false);  // the first answer after a loss lights them again
                 counterFrm_->SetCounter2(1, in);
                 counterFrm_->SetCounter2(2, out);
             }
-            if (answer->Door == 0x00) {
+            if (answer.Door == 0x00) {
                 lbStatus01->setText(tr(kDoorClosedText));
                 lbStatus01->adjustSize();
                 markFresh(lbStatus01);
-            } else if (answer->Door == 0x01) {
+            } else if (answer.Door == 0x01) {
                 lbStatus01->setText(tr(kDoorOpenText));
                 lbStatus01->adjustSize();
                 markFresh(lbStatus01);
@@ -110,36 +126,36 @@ void TConfigUtilFrm::Read_Incoming_Packets() {
             break;
         }
         case AnswerKind::Address:
-            Addr_Edit->setText(QString::fromStdString(AddressText(answer->Address)));
+            Addr_Edit->setText(QString::fromStdString(AddressText(answer.Address)));
             break;
         case AnswerKind::Jitter:
-            ed_jitter->setText(QString::number(answer->JitterDelay));
+            ed_jitter->setText(QString::number(answer.JitterDelay));
             markFresh(ed_jitter);
-            if (answer->JitterMode == 0x00) {
+            if (answer.JitterMode == 0x00) {
                 rb_jitter1->setChecked(true);
-            } else if (answer->JitterMode == 0x01) {
+            } else if (answer.JitterMode == 0x01) {
                 rb_jitter2->setChecked(true);
             }
             break;
         case AnswerKind::Sensitivity:
-            ed_sensitivity->setText(QString::number(SensitivityValue(answer->SensitivityByte)));
+            ed_sensitivity->setText(QString::number(SensitivityValue(answer.SensitivityByte)));
             markFresh(ed_sensitivity);
             break;
         case AnswerKind::DeviceInfo: {
             // A zero byte ends what a caption or label shows, closing parenthesis included. Qt
             // reads "[*]" in a title as the modified-state mark and "[*][*]" as a literal "[*]".
             QString caption = tr("Configuration Utility") + QStringLiteral(" (") +
-                              FromCp1251(UpToZero(answer->Description + ")"));
+                              FromCp1251(UpToZero(answer.Description + ")"));
             caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
             setWindowTitle(caption);
             lb_deviceinfo->setText(tr("Описание устройства:") + QStringLiteral("  ") +
-                                   FromCp1251(UpToZero(answer->Description)));
+                                   FromCp1251(UpToZero(answer.Description)));
             lb_deviceinfo->adjustSize();
             markFresh(lb_deviceinfo);
             break;
         }
     }
-    emit AnswerAccepted(*answer);
+    emit AnswerAccepted(answer);
 }
 
 // ---- values from a device no longer asked ----
@@ -178,13 +194,20 @@ void TConfigUtilFrm::noteDeviceOpened() {
 void TConfigUtilFrm::TimerAnswerTimer() {
     TimerAnswer->stop();
     Traffic()->AddTimeout();
+    // How the button's wait went: still on the line (or waiting its turn) it ends here.
+    std::optional<ExchangeOutcome> outcome = buttonOutcome_;
+    if (buttonExchange_ != 0) {
+        outcome = line_->End(std::exchange(buttonExchange_, 0));
+    }
+    buttonOutcome_.reset();
     // Bytes came but made no answer (a frame still unfinished counts): the box says so; the
     // designed text is for silence.
-    const bool garbled = answerGarbled_ || !Receiver().InData().empty();
-    answerGarbled_ = false;
+    const bool garbled =
+        (outcome && (outcome->garbled || outcome->status == ExchangeOutcome::Status::Mismatch)) ||
+        !line_->IdleReceiver().InData().empty();
     if (garbled) {
         const QString address =
-            QString::fromLatin1(AddressText(ByteAt(Transmitter().OutData(), 1)).c_str());
+            QString::fromLatin1(AddressText(ByteAt(line_->LastRequest(), 1)).c_str());
         MessageBoxes::Show(
             this, QMessageBox::Critical, tr("Ошибка связи"),
             tr("Ответ пришёл искажённым: на адресе %1 несколько устройств или помехи на линии.")

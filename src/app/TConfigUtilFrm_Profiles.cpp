@@ -13,7 +13,6 @@
 #include "IniText.h"
 #include "ProfileFile.h"
 #include "ProfileRunner.h"
-#include "ProtocolState.h"
 #include "Requests.h"
 #include "TConfigUtilFrm.h"
 #include "TProfileFrm.h"
@@ -38,10 +37,14 @@ std::string DescriptionText(const ByteString& description) {
 
 }  // namespace
 
-void TConfigUtilFrm::SendFrame(const ByteString& frame, const QString& cause) {
-    Transmitter().SetOutData(frame);
-    ViewLogs(Transmitter().OutData(), cause);
-    WriteToPort();
+ProfileLink TConfigUtilFrm::ProfileLineLink() {
+    ProfileLink link;
+    link.line = line_;
+    link.answerMs = TimerAnswer->interval();
+    link.pollEnd = [this] { PollEnd(); };
+    link.writing = [this](ProfileRunner* runner) { SetProfileWrite(runner); };
+    link.errors = this;
+    return link;
 }
 
 void TConfigUtilFrm::SaveProfileItemClick() {
@@ -69,7 +72,7 @@ bool TConfigUtilFrm::SaveProfileAs(const QString& path, std::uint8_t address) {
 
 void TConfigUtilFrm::SaveProfileTo(const QString& path, std::uint8_t address, const QString& name,
                                    const QString& note) {
-    auto* runner = new ProfileRunner(*this, this);
+    auto* runner = new ProfileRunner(ProfileLineLink(), this);
     connect(runner, &ProfileRunner::Finished, this, [this, runner, path, address, name, note] {
         runner->deleteLater();
         const QString caption = tr("Сохранение профиля");
@@ -152,7 +155,7 @@ TProfileFrm* TConfigUtilFrm::ApplyProfileFrom(const QString& path,
     // Window-modal over the window that asked: while it runs, that window (the bus window, which
     // borrows the line for its own requests) and this one take no input.
     auto* frm =
-        new TProfileFrm(*this, path, *read.profile, addresses, over != nullptr ? over : this);
+        new TProfileFrm(ProfileLineLink(), path, *read.profile, addresses, over != nullptr ? over : this);
     frm->SkipCollisions(collisions);
     if (addresses.size() > 1) {
         // The window's fields show whichever device answered last: none of them in particular.

@@ -1,7 +1,9 @@
 // Request buttons and polling mode of the main window.
 #include <QThread>
 
-#include "ProtocolState.h"
+#include <utility>
+
+#include "LineSession.h"
 #include "Requests.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
@@ -43,8 +45,8 @@ void EnableTimer(QTimer* timer) {
 }
 
 // The steps every request button runs: end polling, correct and convert the fields into a frame
-// (a failing conversion ends the request here: no frame, no timer, nothing sent), hand the frame
-// to the log, start the answer timer and send.
+// (a failing conversion ends the request here: no frame, no timer, nothing sent), start the
+// answer timer and send (the line records the frame in the log as it leaves).
 template <typename Build>
 void SendRequest(TConfigUtilFrm& w, const QPushButton* button, Build build) {
     w.PollEnd();
@@ -57,10 +59,8 @@ void SendRequest(TConfigUtilFrm& w, const QPushButton* button, Build build) {
         throw;
     }
     StoreCorrections(w, fields);
-    Transmitter().SetOutData(frame);
-    w.ViewLogs(Transmitter().OutData(), TConfigUtilFrm::tr("кнопка «%1»").arg(button->text()));
     EnableTimer(w.TimerAnswer);
-    w.WriteToPort();
+    w.SendButtonRequest(frame, TConfigUtilFrm::tr("кнопка «%1»").arg(button->text()));
 }
 
 }  // namespace
@@ -107,11 +107,32 @@ void TConfigUtilFrm::Button2Click() {
     }
 }
 
+void TConfigUtilFrm::SendButtonRequest(const ByteString& frame, const QString& cause) {
+    // A second click within the first one's wait: the first one's wait on the line ends, the
+    // answer timer goes on (it is not restarted).
+    if (buttonExchange_ != 0) {
+        line_->End(std::exchange(buttonExchange_, 0));
+    }
+    buttonOutcome_.reset();
+    // The line waits as long as the answer timer does, so a silent device never holds the line
+    // longer than the box takes to come.
+    const LineSession::Id id =
+        WriteToPort(frame, cause, TimerAnswer->interval(),
+                    [this](const ExchangeOutcome& outcome) { buttonExchangeDone(outcome); });
+    if (line_->Pending(id)) {
+        buttonExchange_ = id;
+    }
+}
+
 void TConfigUtilFrm::PollingTimerTimer() {
     try {
-        Transmitter().SetOutData(PollingRequest(CurrentFields(*this)));
-        Traffic()->AddRequest(Transmitter().OutData(), tr("опрос"));
-        WriteToPort();
+        const ByteString frame = PollingRequest(CurrentFields(*this));
+        // The previous tick's request still unanswered: it gives way to this one.
+        if (pollExchange_ != 0) {
+            line_->End(std::exchange(pollExchange_, 0));
+        }
+        const LineSession::Id id = WriteToPort(frame, tr("опрос"), PollingTimer->interval());
+        pollExchange_ = line_->Pending(id) ? id : 0;
     } catch (...) {
         // A tick that cannot build or send its request ends polling, so the error box appears
         // once instead of every 300 ms.
@@ -128,6 +149,9 @@ void TConfigUtilFrm::PollEnd() {
         PollingTimer->stop();
         // Gives the device time to finish the answer to the last polling request.
         QThread::msleep(100);
+    }
+    if (pollExchange_ != 0) {
+        line_->End(std::exchange(pollExchange_, 0));  // the next request need not wait for it
     }
     if (counterFrm_ != nullptr) {
         counterFrm_->CloseForm();

@@ -18,7 +18,6 @@
 #include "FrameMeaning.h"
 #include "ProfileRunner.h"
 #include "Receiver.h"
-#include "TConfigUtilFrm.h"
 
 namespace {
 
@@ -31,11 +30,11 @@ bool ReadFailed(const ProfileOutcome& o) {
 
 }  // namespace
 
-TProfileFrm::TProfileFrm(TConfigUtilFrm& window, const QString& path, const DeviceProfile& profile,
+TProfileFrm::TProfileFrm(ProfileLink link, const QString& path, const DeviceProfile& profile,
                          const std::vector<std::uint8_t>& addresses, QWidget* parent)
-    : QDialog(parent), window_(window), profile_(profile), addresses_(addresses) {
+    : QDialog(parent), profile_(profile), addresses_(addresses) {
     setObjectName(QStringLiteral("ProfileFrm"));
-    runner_ = new ProfileRunner(window_, this);
+    runner_ = new ProfileRunner(std::move(link), this);
     connect(runner_, &ProfileRunner::DeviceDone, this, [this](int index) {
         if (stage_ == Stage::Writing) {
             shown_[writing_[static_cast<std::size_t>(index)]] = runner_->Outcomes()[index];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DeviceProfile.h"
+#include "ProfileRunner.h"
 #include "ProfileSession.h"
 
 class QLabel;
@@ -17,8 +18,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-class ProfileRunner;
-class TConfigUtilFrm;
 
 // Asked before a profile is saved: its name and a note (both may stay empty, then the profile has
 // none). "Сохранить" accepts, "Отмена" and Escape save nothing.
@@ -42,7 +41,7 @@ public:
     enum class Stage { Reading, Preview, Writing, Done };
 
     // path: the profile's file (shown); addresses: the devices, in order.
-    TProfileFrm(TConfigUtilFrm& window, const QString& path, const DeviceProfile& profile,
+    TProfileFrm(ProfileLink link, const QString& path, const DeviceProfile& profile,
                 const std::vector<std::uint8_t>& addresses, QWidget* parent = nullptr);
 
     // Why a profile file was not read, in the window's words.
@@ -82,7 +81,6 @@ private:
     QString failureText(const ProfileOutcome& outcome) const;
     QString skippedText() const;
 
-    TConfigUtilFrm& window_;
     DeviceProfile profile_;
     std::vector<std::uint8_t> addresses_;
     std::vector<std::uint8_t> collisions_;

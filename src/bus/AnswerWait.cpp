@@ -1,9 +1,14 @@
 // Qt-free.
 #include "AnswerWait.h"
 
+#include <utility>
+
 #include "TrCore.h"
 
 AnswerWait::AnswerWait(const ByteString& request) : expected_(ExpectedAnswer(request)) {}
+
+AnswerWait::AnswerWait(const ByteString& request, std::function<bool(const Answer&)> matches)
+    : expected_(ExpectedAnswer(request)), matches_(std::move(matches)) {}
 
 AnswerWait AnswerWait::Listening() {
     AnswerWait wait;
@@ -51,6 +56,15 @@ bool AnswerWait::Take(const ByteString& bytes) {
         garbled_ = true;
     }
     if (!answer) {
+        return false;
+    }
+    if (matches_) {
+        if (matches_(*answer)) {
+            matched_ = answer;
+            return true;
+        }
+        others_.push_back(*answer);  // not this wait's: the time decides
+        bytesCame_ = false;
         return false;
     }
     if (AnswersAnotherRequest(*answer, expected_)) {

@@ -11,6 +11,7 @@
 // two or more devices answering at once.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,12 +31,17 @@ struct ExchangeOutcome {
     // or more devices answering at once.
     bool garbled = false;
     int attempts = 0;
+    // PortLost: the device vanished (unplugged), rather than the port closed by the program.
+    bool deviceLost = false;
 };
 
 class AnswerWait {
 public:
     // The wait for the answer to request (ExpectedAnswer names it).
     explicit AnswerWait(const ByteString& request);
+    // The wait for request, ended by the first valid answer that `matches` accepts; the others
+    // are passed over.
+    AnswerWait(const ByteString& request, std::function<bool(const Answer&)> matches);
     // A wait that sends nothing (listening for late answers): every answer is another.
     static AnswerWait Listening();
 
@@ -58,6 +64,7 @@ private:
     AnswerWait() = default;
 
     AnswerExpectation expected_;
+    std::function<bool(const Answer&)> matches_;
     bool listening_ = false;
     TReceiver receiver_;
     std::optional<Answer> matched_;

@@ -112,4 +112,20 @@ TEST(AnswerWaitListening, AnUnfinishedFrameIsAGarble) {
     EXPECT_TRUE(wait.Outcome().garbled);
 }
 
+// A matcher of the asker's own (the window's buttons take any valid answer; a profile step its
+// own): the first answer it accepts ends the wait, the others are passed over.
+TEST(AnswerWaitMatcher, FirstAcceptedAnswerEndsTheWait) {
+    AnswerWait any(kAsk05, [](const Answer&) { return true; });
+    EXPECT_TRUE(any.Take(SensitivityFrom(0x11)));
+    EXPECT_EQ(any.Outcome().answer.Sender, 0x11);
+
+    AnswerWait own(kAsk05, [](const Answer& a) { return a.Kind() == AnswerKind::Counters; });
+    EXPECT_FALSE(own.Take(SensitivityFrom(0x05)));
+    EXPECT_EQ(own.Outcome().status, ExchangeOutcome::Status::NoAnswer);
+    EXPECT_TRUE(own.Take(kGood));
+    const ExchangeOutcome outcome = own.Outcome();
+    EXPECT_EQ(outcome.status, ExchangeOutcome::Status::Answered);
+    EXPECT_EQ(outcome.others.size(), 1u);
+}
+
 }  // namespace

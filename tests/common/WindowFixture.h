@@ -14,7 +14,6 @@
 #include "AppSetup.h"
 #include "AppWindows.h"
 #include "ErrorDisplay.h"
-#include "ProtocolState.h"
 #include "PtyPair.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
@@ -39,7 +38,6 @@ public:
         SetUpApplication();  // fonts and pictures as in main(), so screenshots show the program
         MessageBoxes::SetInterceptor(
             [this](const MessageBoxes::Request& request) { boxes.push_back(request); });
-        ResetProtocolState();
         QString device = com1;
         if (device.isEmpty()) {
             device = setup == Setup::Program ? pty.slavePath()

@@ -22,7 +22,6 @@
 #include "AppWindows.h"
 #include "ErrorDisplay.h"
 #include "ProgramBench.h"
-#include "ProtocolState.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
@@ -281,7 +280,6 @@ void TestEndings::sigtermDuringPolling() {
     QVERIFY(b.ok());
     QVERIFY(b.writeConfig());
     MessageBoxes::SetInterceptor([](const MessageBoxes::Request&) {});
-    ResetProtocolState();
     auto window = std::make_unique<TConfigUtilFrm>(nullptr, b.config);
     auto counters = std::make_unique<TCounterFrm>(window.get());
     LinkWindows(window.get(), counters.get());

@@ -15,7 +15,6 @@
 #include "AppWindows.h"
 #include "ErrorDisplay.h"
 #include "PortStatus.h"
-#include "ProtocolState.h"
 #include "TComPort.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
@@ -92,7 +91,6 @@ void TestReplug::pollingGoesOnAfterReplug() {
     QStringList boxes;
     MessageBoxes::SetInterceptor(
         [&boxes](const MessageBoxes::Request& r) { boxes << r.caption + "|" + r.text; });
-    ResetProtocolState();
     const QString config = dir.filePath(QStringLiteral("config.ini"));
     {
         QFile f(config);
@@ -173,7 +171,6 @@ void TestReplug::releasedPortIsNotReopenedByAReplug() {
     QStringList boxes;
     MessageBoxes::SetInterceptor(
         [&boxes](const MessageBoxes::Request& r) { boxes << r.caption + "|" + r.text; });
-    ResetProtocolState();
     auto window = std::make_unique<TConfigUtilFrm>(nullptr, config);
     window->show();
     QVERIFY(window->ComPort->PortOpen());

@@ -5,6 +5,7 @@
 
 #include "AppSetup.h"
 #include "Frame.h"
+#include "LineSession.h"
 #include "WindowFixture.h"
 
 class TestExchange : public QObject {
@@ -210,22 +211,22 @@ private slots:
         for (int i = 0; i < 1100; ++i) {
             AppendByte(frame, static_cast<std::uint8_t>(i * 7));
         }
-        Transmitter().SetOutData(frame);
-        f.window->WriteToPort();
-        QCOMPARE(Transmitter().OutPos(), 512);
-        QVERIFY(Transmitter().OutPending());
+        LineSession& line = *f.window->Line();
+        line.WriteFrame(frame);
+        QCOMPARE(line.Transmitter().OutPos(), 512);
+        QVERIFY(line.Transmitter().OutPending());
         const QByteArray got = f.pty.readWithEvents(1100, 5000);
         QCOMPARE(got, QByteArray(frame.data(), 1100));
-        QTRY_VERIFY_WITH_TIMEOUT(!Transmitter().OutPending(), 2000);
-        QCOMPARE(Transmitter().OutPos(), 1100);
+        QTRY_VERIFY_WITH_TIMEOUT(!line.Transmitter().OutPending(), 2000);
+        QCOMPARE(line.Transmitter().OutPos(), 1100);
     }
 
     void shortFrameLeavesInOneWrite() {
         WindowFixture f;
-        Transmitter().SetOutData(std::string("\x11\xFF\x2F\x02", 4));
-        f.window->WriteToPort();
+        LineSession& line = *f.window->Line();
+        line.WriteFrame(std::string("\x11\xFF\x2F\x02", 4));
         QCOMPARE(f.pty.readWithEvents(4), Hex("11FF2F02"));
-        QTRY_VERIFY_WITH_TIMEOUT(!Transmitter().OutPending(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!line.Transmitter().OutPending(), 2000);
         QTest::qWait(100);
         QCOMPARE(f.pty.drain(), QByteArray());  // the continuation sent nothing more
     }
