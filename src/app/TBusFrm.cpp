@@ -17,9 +17,9 @@
 #include <utility>
 
 #include "ErrorDisplay.h"
+#include "LineSession.h"
 #include "Requests.h"
 #include "TComPort.h"
-#include "LineSession.h"
 
 namespace {
 
@@ -149,7 +149,6 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     layout->addLayout(actions);
     layout->addLayout(actionRow_);
 
-
     const auto guarded = [this](void (TBusFrm::*action)()) {
         return [this, action] { Guarded(this, [this, action] { (this->*action)(); }); };
     };
@@ -219,6 +218,7 @@ void TBusFrm::exchange(const ByteString& request, const QString& cause, int time
     r.cause = cause;
     r.matches = std::move(matches);
     r.timeoutMs = timeoutMs;
+    r.announce = false;  // the list shows them, not the main window's fields
     r.done = [this, done = std::move(done)](const ExchangeOutcome& o) { told(o, done); };
     // Not sent (the port closed): the outcome comes from the event loop, busy until then.
     pending_ = link_.line->Ask(this, std::move(r));
@@ -227,6 +227,7 @@ void TBusFrm::exchange(const ByteString& request, const QString& cause, int time
 void TBusFrm::listen(int ms, Done done) {
     LineSession::Request r;  // no frame: only listens
     r.timeoutMs = ms;
+    r.announce = false;
     r.done = [this, done = std::move(done)](const ExchangeOutcome& o) { told(o, done); };
     pending_ = link_.line->Ask(this, std::move(r));
 }
@@ -299,9 +300,8 @@ void TBusFrm::scanStep() {
             [this](const Answer& a) { return scan_.Answers(a); },
             [this](const Outcome& o) {
                 if (o.notSent) {
-                    endScan(o.deviceLost
-                                ? tr("Поиск прерван: устройство отключено от компьютера.")
-                                : tr("Поиск прерван: порт закрыт."));
+                    endScan(o.deviceLost ? tr("Поиск прерван: устройство отключено от компьютера.")
+                                         : tr("Поиск прерван: порт закрыт."));
                     return;
                 }
                 if (o.answer) {
@@ -343,8 +343,8 @@ void TBusFrm::endScan(const QString& reason) {
     showStatus(reason.isEmpty() ? counts : reason + QLatin1Char(' ') + counts,
                !reason.isEmpty() || scan_.CollisionCount() > 0);
     link_.noteDevicesSeen(scan_.DevicesSeen(), !scan_.Cancelled() &&
-                                                     scan_.From() == BusScan::kFirst &&
-                                                     scan_.To() == BusScan::kLast);
+                                                   scan_.From() == BusScan::kFirst &&
+                                                   scan_.To() == BusScan::kLast);
     emit scanFinished();
 }
 

@@ -24,10 +24,10 @@
 
 #include "AnswerWait.h"
 #include "ByteString.h"
-#include "LineSession.h"
-#include "ProfileRunner.h"
 #include "Controls.h"
 #include "CounterRows.h"
+#include "LineSession.h"
+#include "ProfileRunner.h"
 #include "Receiver.h"
 #include "TrafficLogSettings.h"
 
@@ -406,7 +406,8 @@ private:
     // The designed request of "Записать адрес", as it has always been sent.
     void sendAddressWrite();
     // The counting check's request to the device at address; false when the port is closed.
-    bool sendCheckRequest(CheckAsk ask, std::uint8_t address, std::function<void(const Answer&)> take);
+    bool sendCheckRequest(CheckAsk ask, std::uint8_t address,
+                          std::function<void(const Answer&)> take);
     // The line session's events into the traffic log, the shown values and polling.
     void connectLine();
     // A button's wait ended (answer, time-out of the line's wait, or the port).
@@ -433,7 +434,7 @@ private:
     QPointer<TCounterFrm> counterFrm_;     // the polling window, while it exists
     TBusFrm* busFrm_ = nullptr;            // child window, created on first opening
     LineSession* line_ = nullptr;
-    LineSession::Id buttonExchange_ = 0;  // the last button's request while its wait runs
+    LineSession::Id buttonExchange_ = 0;            // the last button's request while its wait runs
     std::optional<ExchangeOutcome> buttonOutcome_;  // how it ended, for the time-out's box
     LineSession::Id pollExchange_ = 0;
     LineSession::Id checkExchange_ = 0;

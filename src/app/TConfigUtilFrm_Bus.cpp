@@ -9,8 +9,8 @@
 #include "BusScan.h"
 #include "ErrorDisplay.h"
 #include "Frame.h"
-#include "PortStatus.h"
 #include "LineSession.h"
+#include "PortStatus.h"
 #include "Requests.h"
 #include "TBusFrm.h"
 #include "TComPort.h"
@@ -51,9 +51,8 @@ void TConfigUtilFrm::BusItemClick() {
         };
         link.pollEnd = [this] { PollEnd(); };
         link.applyProfile = [this](const std::vector<std::uint8_t>& addresses,
-                                   const std::vector<std::uint8_t>& collisions, QWidget* over) {
-            ApplyProfile(addresses, collisions, over);
-        };
+                                   const std::vector<std::uint8_t>& collisions,
+                                   QWidget* over) { ApplyProfile(addresses, collisions, over); };
         busFrm_ = new TBusFrm(std::move(link), this);
     }
     busFrm_->show();
@@ -188,6 +187,7 @@ void TConfigUtilFrm::askProbe(ProbeStep step) {
     LineSession::Request request;
     request.frame = step == ProbeStep::Address ? ReadAddressRequest() : DeviceInfoRequest();
     request.cause = tr("проверка перед записью адреса");
+    request.announce = false;  // a reading, not a request of the window
     const TComPort& port = *ComPort;
     request.timeoutMs = std::max(
         TimerAnswer->interval(),
@@ -214,8 +214,8 @@ void TConfigUtilFrm::probeQuestionDone(const ExchangeOutcome& outcome) {
         return;
     }
     // Bytes that made no clean answer (a wrong CRC, a frame cut short, noise): several devices.
-    probeSawGarble_ = probeSawGarble_ || outcome.garbled ||
-                      outcome.status == ExchangeOutcome::Status::Mismatch;
+    probeSawGarble_ =
+        probeSawGarble_ || outcome.garbled || outcome.status == ExchangeOutcome::Status::Mismatch;
     if (probeStep_ == ProbeStep::Address) {
         askProbe(ProbeStep::Description);
         return;

@@ -2,8 +2,8 @@
 // their turn on the line with the buttons' and polling's; each answer goes back to the check that
 // asked for it (and is shown in the main window as every answer is).
 #include "ErrorDisplay.h"
-#include "PortStatus.h"
 #include "LineSession.h"
+#include "PortStatus.h"
 #include "Requests.h"
 #include "TBusFrm.h"
 #include "TComPort.h"

@@ -154,8 +154,8 @@ TProfileFrm* TConfigUtilFrm::ApplyProfileFrom(const QString& path,
     }
     // Window-modal over the window that asked: while it runs, that window (the bus window, which
     // borrows the line for its own requests) and this one take no input.
-    auto* frm =
-        new TProfileFrm(ProfileLineLink(), path, *read.profile, addresses, over != nullptr ? over : this);
+    auto* frm = new TProfileFrm(ProfileLineLink(), path, *read.profile, addresses,
+                                over != nullptr ? over : this);
     frm->SkipCollisions(collisions);
     if (addresses.size() > 1) {
         // The window's fields show whichever device answered last: none of them in particular.

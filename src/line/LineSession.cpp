@@ -264,12 +264,13 @@ void LineSession::onRxChar(int count) {
     const Id id = current_->id;
     const bool done = wait_->Take(bytes);
     emit receiverRun(wait_->LastRun());
-    if (wait_->LastRun().Verdict == ReceiverVerdict::Overflow ||
-        wait_->LastRun().Verdict == ReceiverVerdict::UnknownCode ||
-        wait_->LastRun().Verdict == ReceiverVerdict::BadCrc) {
+    const ReceiverVerdict verdict = wait_->LastRun().Verdict;
+    if (current_->request.announce &&
+        (verdict == ReceiverVerdict::Overflow || verdict == ReceiverVerdict::UnknownCode ||
+         verdict == ReceiverVerdict::BadCrc)) {
         emit garbleSeen();
     }
-    if (wait_->LastAnswer()) {
+    if (wait_->LastAnswer() && current_->request.announce) {
         const Answer answer = *wait_->LastAnswer();
         emit answerAccepted(answer);  // may end the exchange (its asker's handler)
     }

@@ -12,7 +12,8 @@
 //   before a request went out is never its answer; a valid answer to another request (a late one)
 //   is passed over; bytes that make no answer make the outcome garbled.
 // - Every valid answer the session's receivers accept is also announced (answerAccepted), whoever
-//   asked: the main window shows every answer, as it always has.
+//   asked, unless the exchange asks to keep its answers to itself: the main window shows every
+//   answer, as it always has.
 // - A window may borrow the line (the bus window's scan): while borrowed, only the borrower's
 //   exchanges leave; the others wait in the queue until the line is given back.
 // - The port closed or lost: every exchange waiting or on the line ends with PortLost, and nothing
@@ -57,7 +58,10 @@ public:
         Rule rule = Rule::Expected;
         Matches matches;     // when set: the answer that ends the wait (overrides rule)
         int timeoutMs = -1;  // -1: untimed, the asker ends it (End)
-        Done done;           // the outcome; not called when the asker ends it or goes away
+        // false: the answers go to the asker alone (the bus window's questions, the reading
+        // before a broadcast write), the main window does not show them.
+        bool announce = true;
+        Done done;  // the outcome; not called when the asker ends it or goes away
     };
 
     explicit LineSession(QObject* parent = nullptr);
@@ -112,7 +116,8 @@ signals:
     void receiverRun(const ReceiverRun& run);
     // Every valid answer accepted, whoever asked (or nobody).
     void answerAccepted(const Answer& answer);
-    // A receiver run dropped bytes from a start byte on (two answers over each other, noise).
+    // A receiver run dropped bytes from a start byte on (two answers over each other, noise);
+    // not for an exchange that keeps its answers to itself.
     void garbleSeen();
     // The line was lent (true) or given back (false).
     void borrowedChanged(bool borrowed);

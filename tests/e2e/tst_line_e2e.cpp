@@ -15,13 +15,17 @@ class TestLineE2e : public QObject {
 private slots:
     void initTestCase() { SetUpApplication(); }
 
+    // The two 300 ms timers started together fire together: two requests at once.
     void pollingAndCountCheckKeepEveryAnswer_data() {
         QTest::addColumn<QStringList>("simArgs");
-        QTest::newRow("clean line") << QStringList{};
-        QTest::newRow("noisy line") << QStringList{"--noise", "6"};
+        QTest::addColumn<int>("offsetMs");
+        QTest::newRow("clean line, in step") << QStringList{} << 0;
+        QTest::newRow("noisy line, in step") << QStringList{"--noise", "6"} << 0;
+        QTest::newRow("noisy line, out of step") << QStringList{"--noise", "6"} << 130;
     }
     void pollingAndCountCheckKeepEveryAnswer() {
         QFETCH(QStringList, simArgs);
+        QFETCH(int, offsetMs);
         SimSession s(simArgs);
         QVERIFY2(s.ok(), qPrintable(s.why()));
         TConfigUtilFrm& w = *s.windows->window;
@@ -42,7 +46,9 @@ private slots:
         connect(w.Line(), &LineSession::answerAccepted, this, [&] { ++accepted; });
 
         w.Button2->click();  // polling, every 300 ms
-        QTest::qWait(130);   // the two timers out of step, then in step at random below
+        if (offsetMs > 0) {
+            QTest::qWait(offsetMs);
+        }
         w.CountCheckItemClick();
         TCountCheckFrm* check = w.CountCheckWindow();
         QVERIFY(check != nullptr && check->Running());
@@ -61,7 +67,8 @@ private slots:
         QVERIFY(check->Check().Gaps().empty());
         // And every request at all (polls, the check's settings reads and counters) an answer.
         const int all = pollRequests + checkCounterRequests + 3;
-        QVERIFY2(accepted >= all - 2, qPrintable(QStringLiteral("%1 of %2").arg(accepted).arg(all)));
+        QVERIFY2(accepted >= all - 2,
+                 qPrintable(QStringLiteral("%1 of %2").arg(accepted).arg(all)));
         check->close();
     }
 };
