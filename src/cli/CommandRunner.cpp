@@ -2,19 +2,16 @@
 
 #include "CountCsv.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <set>
 
 #include "AddressChange.h"
 #include "CliText.h"
-#include "Cp1251.h"
 #include "DeviceLink.h"
 #include "ExitCodes.h"
 #include "Frame.h"
@@ -24,40 +21,26 @@
 #include "SettingsLocation.h"
 #include "TComPort.h"
 #include "TrCore.h"
+#include "ValueText.h"
 
 namespace {
 
+// The word of a door state or counting mode; "unknown (0xNN)" for a byte without one.
+std::string WordOr(const std::string& word, std::uint8_t byte) {
+    return word.empty() ? "unknown (0x" + AddressText(byte) + ")" : word;
+}
+
 std::string DoorText(std::uint8_t door) {
-    if (door == 0x00) {
-        return "closed";
-    }
-    if (door == 0x01) {
-        return "open";
-    }
-    return "unknown (0x" + AddressText(door) + ")";
+    return WordOr(DoorStateWord(door), door);
 }
 
 std::string ModeText(std::uint8_t mode) {
-    if (mode == kModeDoor) {
-        return "door";
-    }
-    if (mode == kModeAlways) {
-        return "always";
-    }
-    return "unknown (0x" + AddressText(mode) + ")";
+    return WordOr(CountingModeWord(mode), mode);
 }
 
 // The mode's word as a message shows it, in the language of the message.
 std::string ModeName(std::uint8_t mode) {
     return ShownWord(ModeText(mode));
-}
-
-// The description as the window shows it (up to a zero byte), code page 1251 to UTF-8, without
-// the blanks that pad it to 35 characters.
-std::string DescriptionText(const ByteString& description) {
-    std::string text = Cp1251ToUtf8(UpToZero(description));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
 }
 
 // tr: counterctl
@@ -88,10 +71,6 @@ public:
 private:
     DeviceLink& link_;
 };
-
-std::string Utc() {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
-}
 
 }  // namespace
 
@@ -599,7 +578,7 @@ int CommandRunner::watch() {
     for (long long n = 0; (o_.count == 0 || n < o_.count) && outputError_.Empty();) {
         if (link_.Lost()) {
             // Hours of logging outlive an unplug: say so once, wait for the same device, go on.
-            const std::string time = Utc();
+            const std::string time = UtcNow(UtcPrecision::Milliseconds);
             fail(time + " " +
                  TextArgs(TrCore("CommandRunner", "%1; waiting for it to come back"),
                           {deviceGone()}));
@@ -624,7 +603,7 @@ int CommandRunner::watch() {
                 continue;  // lost while pausing
             }
         }
-        const std::string time = Utc();
+        const std::string time = UtcNow(UtcPrecision::Milliseconds);
         const ExchangeOutcome r = link_.Exchange(request, timeoutMs(), o_.retries);
         if (r.status == ExchangeOutcome::Status::Interrupted) {
             break;
@@ -919,7 +898,7 @@ int CommandRunner::saveProfile() {
     profile.note = o_.profileNote;
     profile.originDescription = DescriptionText(outcome.description);
     profile.originAddress = AddressText(outcome.sender);
-    profile.originDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    profile.originDate = UtcNow(UtcPrecision::Seconds);
     const QString file = QString::fromStdString(*o_.profile);
     OsError why;
     if (!WriteProfileFile(QFileInfo(file).filesystemFilePath(), profile, &why)) {

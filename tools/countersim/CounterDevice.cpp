@@ -2,6 +2,7 @@
 #include "CounterDevice.h"
 
 #include "Frame.h"
+#include "ValueText.h"
 
 // "Датчик пассажиропотока, симулятор" in code page 1251, and two blanks.
 const char kDeviceDescription[36] =
@@ -58,7 +59,7 @@ void CounterDevice::Advance(std::int64_t nowMs) {
         // The same draws every time, whatever the door and mode, so a seed gives one history.
         const bool incoming = std::uniform_int_distribution<int>(0, 99)(rng_) < 55;
         const bool stray = std::uniform_int_distribution<int>(1, kStrayOneIn)(rng_) == 1;
-        const bool counted = DoorOpen(at) || (stray && mode_ == 1);
+        const bool counted = DoorOpen(at) || (stray && mode_ == kModeAlways);
         if (counted) {
             if (incoming) {
                 ++in_;
