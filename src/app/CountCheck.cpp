@@ -101,7 +101,7 @@ std::vector<CountEvent> CountCheck::AddAnswer(std::int64_t ms, std::uint16_t in,
             gaps_.push_back({prev.ms, ms});
         }
     }
-    const bool open = door == 0x01;
+    const bool open = door == kDoorOpen;
     if (open && !doorOpen_) {
         doorRuns_.push_back({ms, ms});
     } else if (doorOpen_) {

@@ -104,7 +104,7 @@ ByteString CounterDevice::answer(const ByteString& request, std::int64_t nowMs) 
             AppendByte(payload, static_cast<std::uint8_t>(in_ >> 8));
             AppendByte(payload, static_cast<std::uint8_t>(out_ & 0xFF));
             AppendByte(payload, static_cast<std::uint8_t>(out_ >> 8));
-            AppendByte(payload, DoorOpen(nowMs) ? 0x01 : 0x00);
+            AppendByte(payload, DoorOpen(nowMs) ? kDoorOpen : kDoorClosed);
             if (code == CmdReadCountersReset) {
                 in_ = 0;
                 out_ = 0;
