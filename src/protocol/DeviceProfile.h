@@ -33,10 +33,10 @@ constexpr int kProfileVersion = 1;
 constexpr std::size_t kProfileMaxBytes = 64 * 1024;
 
 struct ProfileSettings {
-    int debounce = 0;                      // 0..255
-    std::uint8_t mode = kModeDoor;  // kModeDoor or kModeAlways
-    int sensitivity = 0;                   // 0..255
-    std::optional<std::uint8_t> address;   // 00..FE, only when asked for
+    int debounce = 0;                     // 0..255
+    std::uint8_t mode = kModeDoor;        // kModeDoor or kModeAlways
+    int sensitivity = 0;                  // 0..255
+    std::optional<std::uint8_t> address;  // 00..FE, only when asked for
 
     bool operator==(const ProfileSettings& o) const {
         return debounce == o.debounce && mode == o.mode && sensitivity == o.sensitivity &&
