@@ -1,12 +1,12 @@
 #include "CheckRecord.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
 #include "OsError.h"
+#include "ValueText.h"
 
 bool CheckRecord::Open(const QString& path) {
     Close();
@@ -42,7 +42,7 @@ void CheckRecord::Close() {
 }
 
 std::string CheckRecord::Now() {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    return UtcNow(UtcPrecision::Milliseconds);
 }
 
 void CheckRecord::write(const std::string& text) {

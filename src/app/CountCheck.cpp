@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+
+#include "ValueText.h"
 
 namespace {
 
@@ -98,7 +101,7 @@ std::vector<CountEvent> CountCheck::AddAnswer(std::int64_t ms, std::uint16_t in,
             gaps_.push_back({prev.ms, ms});
         }
     }
-    const bool open = door == 0x01;
+    const bool open = door == kDoorOpen;
     if (open && !doorOpen_) {
         doorRuns_.push_back({ms, ms});
     } else if (doorOpen_) {
@@ -155,4 +158,65 @@ std::size_t CountCheck::FirstDoorRunAt(std::int64_t ms) const {
         std::lower_bound(doorRuns_.begin(), doorRuns_.end(), ms,
                          [](const CheckDoorRun& r, std::int64_t t) { return r.toMs < t; });
     return static_cast<std::size_t>(it - doorRuns_.begin());
+}
+
+CheckTotals CountCheck::Totals() const {
+    CheckTotals t;
+    t.answers = samples_.size();
+    t.gaps = gaps_.size();
+    for (const CheckGap& g : gaps_) {
+        t.gapMs += g.toMs - g.fromMs;
+    }
+    for (const CheckMark& m : marks_) {
+        t.wraps += m.event == CountEvent::WrapIn || m.event == CountEvent::WrapOut;
+        t.resets += m.event == CountEvent::ResetIn || m.event == CountEvent::ResetOut;
+    }
+    return t;
+}
+
+namespace {
+
+constexpr CheckAsk kSettingAsks[] = {CheckAsk::Description, CheckAsk::Jitter,
+                                     CheckAsk::Sensitivity};
+constexpr int kSettingCount = static_cast<int>(std::size(kSettingAsks));
+
+}  // namespace
+
+CheckAsk CheckAsking::Next() const {
+    return asked_ < kSettingCount ? kSettingAsks[asked_] : CheckAsk::Counters;
+}
+
+void CheckAsking::Sent() {
+    if (asked_ < kSettingCount) {
+        ++asked_;
+    }
+}
+
+bool CheckAsking::Belongs(const Answer& answer) const {
+    return address_ == BroadcastAddress || answer.Sender == address_;
+}
+
+void CheckAsking::TakeSetting(const Answer& answer) {
+    switch (answer.Kind()) {
+        case AnswerKind::DeviceInfo:
+            if (settings_.description.empty()) {
+                settings_.description =
+                    DescriptionText(answer.Description, DescriptionTrim::Whitespace);
+            }
+            break;
+        case AnswerKind::Jitter:
+            if (!settings_.debounce) {
+                settings_.debounce = answer.JitterDelay;
+                settings_.mode = answer.JitterMode;
+            }
+            break;
+        case AnswerKind::Sensitivity:
+            if (!settings_.sensitivity) {
+                settings_.sensitivity = SensitivityValue(answer.SensitivityByte);
+            }
+            break;
+        case AnswerKind::Counters:
+        case AnswerKind::Address:
+            break;
+    }
 }

@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "CountCsv.h"
+#include "Frame.h"
+#include "Receiver.h"
 
 // One answer of the device.
 struct CheckSample {
@@ -70,6 +73,50 @@ CheckAccuracy Accuracy(long long sensor, long long manual);
 CheckAccuracy AccuracyBoth(long long sensorIn, long long manualIn, long long sensorOut,
                            long long manualOut);
 
+// Figures of the whole check for its report.
+struct CheckTotals {
+    std::size_t answers = 0;
+    std::size_t gaps = 0;    // stretches without answers
+    std::int64_t gapMs = 0;  // their length together
+    int wraps = 0;           // counters that went past 65535, both directions
+    int resets = 0;          // counters the device set back, both directions
+};
+
+// What the check asks the device.
+enum class CheckAsk { Description, Jitter, Sensitivity, Counters };
+
+// The device's settings as the check found them at its start: the first answer of each.
+struct CheckSettings {
+    std::string description;  // as a trimmed label shows it; empty: not read (or blank)
+    std::optional<std::uint8_t> debounce;
+    std::optional<std::uint8_t> mode;
+    std::optional<int> sensitivity;  // the value, not the inverted byte the device sends
+};
+
+// The check's side of the exchange with one device: what each poll asks (one reading of each
+// setting first, for the report: description, debounce, sensitivity; then the counters), which
+// answers belong to the check, and the settings they carried.
+class CheckAsking {
+public:
+    explicit CheckAsking(std::uint8_t address = BroadcastAddress) : address_(address) {}
+
+    // What the next poll asks.
+    CheckAsk Next() const;
+    // The poll's request went out: a setting is not asked again.
+    void Sent();
+    // An answer from the device checked; at the broadcast address FF any sender's.
+    bool Belongs(const Answer& answer) const;
+    // Keeps the setting a description, debounce or sensitivity answer carries, unless one came
+    // before (a description only while none that shows anything came).
+    void TakeSetting(const Answer& answer);
+    const CheckSettings& Settings() const { return settings_; }
+
+private:
+    std::uint8_t address_;
+    int asked_ = 0;  // settings asked so far
+    CheckSettings settings_;
+};
+
 class CountCheck {
 public:
     // No answer for longer than this (three missed polls and a bit) is a gap.
@@ -115,6 +162,8 @@ public:
     std::size_t FirstSampleAt(std::int64_t ms) const;
     // Time of the last thing recorded (answer, press, loss).
     std::int64_t LastMs() const { return lastMs_; }
+    // Answers, gaps, wraps and resets of the whole check.
+    CheckTotals Totals() const;
 
 private:
     std::int64_t gapMs_;

@@ -9,7 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "LineSession.h"
 #include "Requests.h"
 #include "TComPort.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -35,17 +35,11 @@ QString Hex(std::uint8_t value) {
     return QString::fromLatin1(AddressText(value).c_str());
 }
 
-// The device's text as a label shows it: up to a zero byte, code page 1251, blanks trimmed.
-QString DescriptionText(const ByteString& description) {
-    const ByteString shown = UpToZero(description);
-    QStringDecoder decoder("windows-1251");
-    QString text = decoder(QByteArray(shown.data(), static_cast<qsizetype>(shown.size())));
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control) {
-            c = QChar(0xFFFD);
-        }
-    }
-    return text.trimmed();
+// The device's text as a label shows it: up to a zero byte, code page 1251, control characters
+// replaced, blanks trimmed.
+QString DescriptionLabel(const ByteString& description) {
+    return QString::fromStdString(DescriptionText(description, DescriptionTrim::Whitespace,
+                                                  DescriptionControls::Replacement));
 }
 
 // A hexadecimal address field of one or two digits, 00..FE; nullopt for anything else.
@@ -370,13 +364,13 @@ void TBusFrm::showScan() {
             item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
             continue;
         }
-        item->setText(DescriptionColumn, DescriptionText(d.description));
+        item->setText(DescriptionColumn, DescriptionLabel(d.description));
         if (d.countersRead) {
             item->setText(InColumn, QString::number(d.in));
             item->setText(OutColumn, QString::number(d.out));
-            item->setText(DoorColumn, d.door == 0x01   ? tr("открыта")
-                                      : d.door == 0x00 ? tr("закрыта")
-                                                       : Hex(d.door));
+            item->setText(DoorColumn, d.door == kDoorOpen     ? tr("открыта")
+                                      : d.door == kDoorClosed ? tr("закрыта")
+                                                              : Hex(d.door));
         }
         item->setTextAlignment(InColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(OutColumn, Qt::AlignRight | Qt::AlignVCenter);

@@ -2,7 +2,6 @@
 #include <QRadioButton>
 #include <utility>
 
-#include "Cp1251.h"
 #include "ErrorDisplay.h"
 #include "Frame.h"
 #include "LineSession.h"
@@ -11,6 +10,7 @@
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
 #include "TrafficLog.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -20,8 +20,10 @@ const char* const kDoorClosedText =
 const char* const kDoorOpenText =
     QT_TRANSLATE_NOOP("TConfigUtilFrm", "Статус: Дверь открыта, разрешено изменение счетчика");
 
-QString FromCp1251(const ByteString& bytes) {
-    return QString::fromStdString(Cp1251ToUtf8(bytes));
+// The description up to a zero byte, as it is.
+QString Description(const ByteString& bytes) {
+    return QString::fromStdString(
+        DescriptionText(bytes, DescriptionTrim::None, DescriptionControls::Keep));
 }
 
 }  // namespace
@@ -114,11 +116,11 @@ void TConfigUtilFrm::Read_Incoming_Packets(const Answer& answer) {
                 counterFrm_->SetCounter2(1, in);
                 counterFrm_->SetCounter2(2, out);
             }
-            if (answer.Door == 0x00) {
+            if (answer.Door == kDoorClosed) {
                 lbStatus01->setText(tr(kDoorClosedText));
                 lbStatus01->adjustSize();
                 markFresh(lbStatus01);
-            } else if (answer.Door == 0x01) {
+            } else if (answer.Door == kDoorOpen) {
                 lbStatus01->setText(tr(kDoorOpenText));
                 lbStatus01->adjustSize();
                 markFresh(lbStatus01);
@@ -131,9 +133,9 @@ void TConfigUtilFrm::Read_Incoming_Packets(const Answer& answer) {
         case AnswerKind::Jitter:
             ed_jitter->setText(QString::number(answer.JitterDelay));
             markFresh(ed_jitter);
-            if (answer.JitterMode == 0x00) {
+            if (answer.JitterMode == kModeDoor) {
                 rb_jitter1->setChecked(true);
-            } else if (answer.JitterMode == 0x01) {
+            } else if (answer.JitterMode == kModeAlways) {
                 rb_jitter2->setChecked(true);
             }
             break;
@@ -145,11 +147,11 @@ void TConfigUtilFrm::Read_Incoming_Packets(const Answer& answer) {
             // A zero byte ends what a caption or label shows, closing parenthesis included. Qt
             // reads "[*]" in a title as the modified-state mark and "[*][*]" as a literal "[*]".
             QString caption = tr("Configuration Utility") + QStringLiteral(" (") +
-                              FromCp1251(UpToZero(answer.Description + ")"));
+                              Description(answer.Description + ")");
             caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
             setWindowTitle(caption);
             lb_deviceinfo->setText(tr("Описание устройства:") + QStringLiteral("  ") +
-                                   FromCp1251(UpToZero(answer.Description)));
+                                   Description(answer.Description));
             lb_deviceinfo->adjustSize();
             markFresh(lb_deviceinfo);
             break;

@@ -1,6 +1,5 @@
 // Device profiles from the main window: "Сохранить профиль…" and "Применить профиль…", and the
 // profile file remembered in config.ini (section "PROFILES", written in place at the end).
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -8,7 +7,6 @@
 
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
-#include "FrameMeaning.h"
 #include "IniFile.h"
 #include "IniText.h"
 #include "ProfileFile.h"
@@ -16,6 +14,7 @@
 #include "Requests.h"
 #include "TConfigUtilFrm.h"
 #include "TProfileFrm.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -23,16 +22,6 @@ const char* const kProfilesSection = "PROFILES";
 
 TIniFile OpenIni(const QString& path) {
     return TIniFile(QFileInfo(path).filesystemFilePath());
-}
-
-// What the window shows of a device description: up to a zero byte, printable, without the
-// blanks that pad it.
-std::string DescriptionText(const ByteString& description) {
-    std::string text = PrintableText(UpToZero(description));
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
 }
 
 }  // namespace
@@ -88,9 +77,10 @@ void TConfigUtilFrm::SaveProfileTo(const QString& path, std::uint8_t address, co
             return;
         }
         DeviceProfile profile = runner->SavedProfile();
-        profile.originDescription = DescriptionText(outcome.description);
+        profile.originDescription = DescriptionText(
+            outcome.description, DescriptionTrim::TrailingBlanks, DescriptionControls::Escaped);
         profile.originAddress = AddressText(address);
-        profile.originDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+        profile.originDate = UtcNow(UtcPrecision::Seconds);
         if (!name.isEmpty()) {
             profile.name = name.toStdString();
         }

@@ -19,7 +19,6 @@
 #include <QSaveFile>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
 #include "TCountChart.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -286,10 +286,7 @@ void TCountCheckFrm::StartCheck() {
     check_ = CountCheck();
     Chart->DataChanged();
     address_ = address;
-    asked_ = 0;
-    description_.clear();
-    jitter_.reset();
-    sensitivity_.reset();
+    asking_ = CheckAsking(address);
     const QDateTime now = QDateTime::currentDateTime();
     started_ = StartText(now);
     const QString path = QDir(folder_).filePath(
@@ -328,17 +325,14 @@ void TCountCheckFrm::tick() {
         return;
     }
     // One reading of each setting first, for the report; then the counters.
-    static const CheckAsk kSettings[] = {CheckAsk::Description, CheckAsk::Jitter,
-                                         CheckAsk::Sensitivity};
-    const CheckAsk ask = asked_ < 3 ? kSettings[asked_] : CheckAsk::Counters;
-    if (link_.send(ask, address_) && asked_ < 3) {
-        ++asked_;
+    if (link_.send(asking_.Next(), address_)) {
+        asking_.Sent();
     }
     showState();
 }
 
 void TCountCheckFrm::TakeAnswer(const Answer& answer) {
-    if (!running_ || (address_ != 0xFF && answer.Sender != address_)) {
+    if (!running_ || !asking_.Belongs(answer)) {
         return;
     }
     switch (answer.Kind()) {
@@ -360,24 +354,10 @@ void TCountCheckFrm::TakeAnswer(const Answer& answer) {
             break;
         }
         case AnswerKind::DeviceInfo:
-            if (description_.isEmpty()) {
-                QStringDecoder decoder("windows-1251");
-                const ByteString text = UpToZero(answer.Description);
-                description_ =
-                    QString(decoder(QByteArray(text.data(), qsizetype(text.size())))).trimmed();
-            }
-            break;
         case AnswerKind::Jitter:
-            if (!jitter_) {
-                jitter_ = std::pair{int(answer.JitterDelay), int(answer.JitterMode)};
-            }
-            break;
         case AnswerKind::Sensitivity:
-            if (!sensitivity_) {
-                sensitivity_ = 255 - answer.SensitivityByte;
-            }
-            break;
         case AnswerKind::Address:
+            asking_.TakeSetting(answer);
             break;
     }
 }
@@ -509,42 +489,36 @@ QString TCountCheckFrm::ReportText() const {
     const auto line = [](const QString& text) { return text + QLatin1Char('\n'); };
     QString t;
     t += line(tr("Проверка счёта"));
+    const CheckSettings& read = asking_.Settings();
     t += line(tr("Устройство: %1, адрес %2")
-                  .arg(description_.isEmpty() ? tr("(описание не прочитано)") : description_,
+                  .arg(read.description.empty() ? tr("(описание не прочитано)")
+                                                : QString::fromStdString(read.description),
                        HexAddress(address_)));
     QString settings;
-    if (jitter_) {
-        settings += tr("задержка на дребезг %1 (мс*4), %2")
-                        .arg(jitter_->first)
-                        .arg(jitter_->second == 0 ? tr("считать по открытой двери")
-                             : jitter_->second == 1
-                                 ? tr("считать всегда")
-                                 : tr("режим 0x%1").arg(jitter_->second, 2, 16, QLatin1Char('0')));
+    if (read.debounce) {
+        const int mode = *read.mode;
+        settings +=
+            tr("задержка на дребезг %1 (мс*4), %2")
+                .arg(int(*read.debounce))
+                .arg(mode == kModeDoor     ? tr("считать по открытой двери")
+                     : mode == kModeAlways ? tr("считать всегда")
+                                           : tr("режим 0x%1").arg(mode, 2, 16, QLatin1Char('0')));
     } else {
         settings += tr("задержка на дребезг не прочитана");
     }
-    settings +=
-        QStringLiteral("; ") + (sensitivity_ ? tr("порог срабатывания %1").arg(*sensitivity_)
-                                             : tr("порог срабатывания не прочитан"));
+    settings += QStringLiteral("; ") + (read.sensitivity
+                                            ? tr("порог срабатывания %1").arg(*read.sensitivity)
+                                            : tr("порог срабатывания не прочитан"));
     t += line(tr("Настройки в начале: %1").arg(settings));
-    const auto& samples = check_.Samples();
     const std::int64_t duration = check_.LastMs();
     t += line(tr("Начало: %1, длительность %2").arg(started_, Duration(duration)));
-    std::int64_t gapMs = 0;
-    for (const CheckGap& g : check_.Gaps()) {
-        gapMs += g.toMs - g.fromMs;
-    }
+    const CheckTotals totals = check_.Totals();
     t += line(tr("Ответов: %1; перерывов без ответа: %2 (всего %3 с)")
-                  .arg(samples.size())
-                  .arg(check_.Gaps().size())
-                  .arg(QLocale().toString(double(gapMs) / 1000.0, 'f', 1)));
-    int wraps = 0;
-    int resets = 0;
-    for (const CheckMark& m : check_.Marks()) {
-        wraps += m.event == CountEvent::WrapIn || m.event == CountEvent::WrapOut;
-        resets += m.event == CountEvent::ResetIn || m.event == CountEvent::ResetOut;
-    }
-    t += line(tr("Переносов счётчика: %1; сбросов устройством: %2").arg(wraps).arg(resets));
+                  .arg(totals.answers)
+                  .arg(totals.gaps)
+                  .arg(QLocale().toString(double(totals.gapMs) / 1000.0, 'f', 1)));
+    t += line(
+        tr("Переносов счётчика: %1; сбросов устройством: %2").arg(totals.wraps).arg(totals.resets));
     t += line(QString());
     const QString names[] = {tr("Вошли"), tr("Вышли"), tr("Всего")};
     const CheckAccuracy rows[3] = {check_.AccuracyIn(), check_.AccuracyOut(),
@@ -557,7 +531,7 @@ QString TCountCheckFrm::ReportText() const {
                            QString::number(a.manual), a.defined ? Percent(a.errorPercent) : none,
                            a.defined ? Percent(a.accuracyPercent) : none));
     }
-    if (samples.empty()) {
+    if (totals.answers == 0) {
         t += line(tr("Устройство не ответило ни разу: точность не определена."));
     }
     t += line(MethodText());

@@ -24,9 +24,6 @@ class QPushButton;
 class QTimer;
 class TCountChart;
 
-// What the check asks the device.
-enum class CheckAsk { Description, Jitter, Sensitivity, Counters };
-
 // What the program has seen of the line, for a check asked at the broadcast address FF.
 struct CheckLine {
     int devicesSeen = 0;              // 0: nothing known; 2 or more: FF reaches several devices
@@ -142,9 +139,6 @@ private:
     std::uint8_t address_ = 0xFF;
     bool running_ = false;
     bool released_ = false;
-    int asked_ = 0;  // settings reads sent so far (description, debounce, sensitivity)
-    // Read at the start, for the report.
-    QString description_;
-    std::optional<std::pair<int, int>> jitter_;  // delay, mode
-    std::optional<int> sensitivity_;
+    // What each poll asks, the answers that are the check's, the settings read for the report.
+    CheckAsking asking_;
 };

@@ -312,9 +312,9 @@ QString TProfileFrm::settingText(ProfileField field, int value) const {
         case ProfileField::Debounce:
             return QString::number(value);
         case ProfileField::Mode:
-            return value == kProfileModeDoor ? tr("считать по открытой двери")
-                   : value == kProfileModeAlways ? tr("считать всегда")
-                                                 : tr("неизвестный (%1)").arg(value);
+            return value == kModeDoor     ? tr("считать по открытой двери")
+                   : value == kModeAlways ? tr("считать всегда")
+                                          : tr("неизвестный (%1)").arg(value);
         case ProfileField::Sensitivity:
             return QString::number(value);
         case ProfileField::Address:

@@ -6,8 +6,12 @@
 #include "LineTiming.h"
 #include "Requests.h"
 
-BusScan::BusScan(std::uint8_t from, std::uint8_t to)
-    : from_(std::min(from, to)), to_(std::max(from, to)), current_(from_), finished_(false) {}
+BusScan::BusScan(std::uint8_t from, std::uint8_t to, bool askCounters)
+    : from_(std::min(from, to)),
+      to_(std::max(from, to)),
+      current_(from_),
+      askCounters_(askCounters),
+      finished_(false) {}
 
 int BusScan::TimeoutMs(TBaudRate baudRate, TDataBits dataBits, TParityBits parity,
                        TStopBits stopBits) {
@@ -19,9 +23,7 @@ ByteString BusScan::NextRequest() const {
         return ByteString();
     }
     if (askingCounters_) {
-        RequestFields fields;
-        fields.Addr_Edit = AddressText(Current());
-        return ReadCountersRequest(fields);  // without reset: a scan changes nothing
+        return ReadCounters(Current(), false);  // without reset: a scan changes nothing
     }
     return DeviceInfoRequest(Current());
 }
@@ -54,7 +56,11 @@ void BusScan::Answered(const Answer& a) {
     d.result = BusResult::Found;
     d.description = a.Description;
     devices_.push_back(d);
-    askingCounters_ = true;
+    if (askCounters_) {
+        askingCounters_ = true;
+    } else {
+        nextAddress();
+    }
 }
 
 void BusScan::Garbled() {
@@ -85,6 +91,7 @@ void BusScan::Late(const Answer& a) {
     d.address = a.Sender;
     d.result = BusResult::Found;
     d.description = a.Description;
+    d.late = true;
     devices_.insert(at, d);
 }
 

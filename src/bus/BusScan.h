@@ -1,9 +1,9 @@
-// Qt-free. A scan of the devices on one line for the bus window: every address of a range is asked
-// for its description, one request at a time; a device that answers is then asked for its counters
-// (without reset). Each address ends up found, silent, or a collision: bytes came back but no valid
-// answer, which on an RS-485 bus means two or more devices answered at once. The window does the
-// waiting and hands each request's outcome in; this class only says what to send next and keeps
-// the results.
+// Qt-free. A scan of the devices on one line for the bus window and counterctl: every address of a
+// range is asked for its description, one request at a time; a device that answers is then asked
+// for its counters (without reset), unless the scan is told not to. Each address ends up found,
+// silent, or a collision: bytes came back but no valid answer, which on an RS-485 bus means two or
+// more devices answered at once. The caller (the window, counterctl) does the waiting and hands
+// each request's outcome in; this class only says what to send next and keeps the results.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ struct BusDevice {
     std::uint16_t in = 0;
     std::uint16_t out = 0;
     std::uint8_t door = 0;
+    bool late = false;  // Found: only by an answer that came after its wait (Late)
 };
 
 class BusScan {
@@ -32,8 +33,9 @@ public:
 
     // An empty scan (nothing to ask).
     BusScan() = default;
-    // Asks from..to; a range the wrong way round is asked from its low end.
-    BusScan(std::uint8_t from, std::uint8_t to);
+    // Asks from..to; a range the wrong way round is asked from its low end. askCounters: a device
+    // found is asked for its counters too (the window's list shows them; counterctl does not).
+    BusScan(std::uint8_t from, std::uint8_t to, bool askCounters = true);
 
     // The wait for one answer at this line speed: counterctl's scan time-out (46 ms at 19200 8N2).
     static int TimeoutMs(TBaudRate baudRate, TDataBits dataBits, TParityBits parity,
@@ -79,6 +81,7 @@ private:
     int to_ = -1;
     int current_ = 0;
     int done_ = 0;
+    bool askCounters_ = true;
     bool askingCounters_ = false;  // the current address answered; its counters are asked
     bool finished_ = true;
     bool cancelled_ = false;

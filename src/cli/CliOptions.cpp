@@ -83,11 +83,8 @@ std::string AddressValue(const std::string& what, const std::string& text, std::
 }
 
 std::string ModeValue(const std::string& text, std::optional<std::uint8_t>& out) {
-    if (text == "door") {
-        out = kModeDoor;
-    } else if (text == "always") {
-        out = kModeAlways;
-    } else {
+    out = CountingModeOf(text);
+    if (!out) {
         return TextArgs(TrCore("CliOptions", "counting mode '%1' is not 'door' or 'always'"),
                         {text});
     }

@@ -10,6 +10,7 @@
 
 #include "OptionParser.h"
 #include "PortTypes.h"
+#include "ValueText.h"
 
 enum class Command {
     None,
@@ -31,10 +32,6 @@ enum class Command {
 };
 
 enum class WatchFormat { Lines, Csv, Json };
-
-// Counting mode of the debounce setting, as the device keeps it.
-constexpr std::uint8_t kModeDoor = 0x00;    // count while the door is open
-constexpr std::uint8_t kModeAlways = 0x01;  // count always
 
 struct CliOptions {
     Command command = Command::None;

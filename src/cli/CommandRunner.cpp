@@ -2,19 +2,16 @@
 
 #include "CountCsv.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <set>
 
 #include "AddressChange.h"
 #include "CliText.h"
-#include "Cp1251.h"
 #include "DeviceLink.h"
 #include "ExitCodes.h"
 #include "Frame.h"
@@ -24,40 +21,26 @@
 #include "SettingsLocation.h"
 #include "TComPort.h"
 #include "TrCore.h"
+#include "ValueText.h"
 
 namespace {
 
+// The word of a door state or counting mode; "unknown (0xNN)" for a byte without one.
+std::string WordOr(const std::string& word, std::uint8_t byte) {
+    return word.empty() ? "unknown (0x" + AddressText(byte) + ")" : word;
+}
+
 std::string DoorText(std::uint8_t door) {
-    if (door == 0x00) {
-        return "closed";
-    }
-    if (door == 0x01) {
-        return "open";
-    }
-    return "unknown (0x" + AddressText(door) + ")";
+    return WordOr(DoorStateWord(door), door);
 }
 
 std::string ModeText(std::uint8_t mode) {
-    if (mode == kModeDoor) {
-        return "door";
-    }
-    if (mode == kModeAlways) {
-        return "always";
-    }
-    return "unknown (0x" + AddressText(mode) + ")";
+    return WordOr(CountingModeWord(mode), mode);
 }
 
 // The mode's word as a message shows it, in the language of the message.
 std::string ModeName(std::uint8_t mode) {
     return ShownWord(ModeText(mode));
-}
-
-// The description as the window shows it (up to a zero byte), code page 1251 to UTF-8, without
-// the blanks that pad it to 35 characters.
-std::string DescriptionText(const ByteString& description) {
-    std::string text = Cp1251ToUtf8(UpToZero(description));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
 }
 
 // tr: counterctl
@@ -88,10 +71,6 @@ public:
 private:
     DeviceLink& link_;
 };
-
-std::string Utc() {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
-}
 
 }  // namespace
 
@@ -599,7 +578,7 @@ int CommandRunner::watch() {
     for (long long n = 0; (o_.count == 0 || n < o_.count) && outputError_.Empty();) {
         if (link_.Lost()) {
             // Hours of logging outlive an unplug: say so once, wait for the same device, go on.
-            const std::string time = Utc();
+            const std::string time = UtcNow(UtcPrecision::Milliseconds);
             fail(time + " " +
                  TextArgs(TrCore("CommandRunner", "%1; waiting for it to come back"),
                           {deviceGone()}));
@@ -624,7 +603,7 @@ int CommandRunner::watch() {
                 continue;  // lost while pausing
             }
         }
-        const std::string time = Utc();
+        const std::string time = UtcNow(UtcPrecision::Milliseconds);
         const ExchangeOutcome r = link_.Exchange(request, timeoutMs(), o_.retries);
         if (r.status == ExchangeOutcome::Status::Interrupted) {
             break;
@@ -678,29 +657,36 @@ int CommandRunner::watch() {
     return link_.Interrupted() ? kExitOk : lastFailure;
 }
 
-int CommandRunner::sweep(BusSweep& bus, const std::function<void(const Answer&)>& onFound,
+int CommandRunner::sweep(BusScan& scan, int& waitMs,
+                         const std::function<void(const BusDevice&)>& onFound,
                          const std::function<void(std::uint8_t)>& onCollision) {
-    bus.timeoutMs = o_.timeoutMs.value_or(DefaultScanTimeoutMs(
-        settings_.BaudRate, settings_.DataBits, settings_.ParityBits, settings_.StopBits));
-    // A description answer names a device, also one that comes late, while a later address is
-    // asked (or after the last one): a slow device is as much on the line as a quick one.
-    const auto found = [&](const Answer& a, bool late) {
-        if (a.Kind() != AnswerKind::DeviceInfo || a.Sender < o_.from || a.Sender > o_.to ||
-            bus.found.count(a.Sender) != 0) {
-            return;
-        }
-        bus.found.emplace(a.Sender, a);
-        if (late) {
-            bus.late.insert(a.Sender);
-        }
-        bus.collisions.erase(a.Sender);
-        if (onFound) {
-            onFound(a);
+    waitMs = o_.timeoutMs.value_or(BusScan::TimeoutMs(settings_.BaudRate, settings_.DataBits,
+                                                      settings_.ParityBits, settings_.StopBits));
+    scan = BusScan(o_.from, o_.to, false);
+    // Each device or collision is told as soon as the scan has it: a late description, while a
+    // later address is asked or after the last one, names its device then.
+    std::set<std::uint8_t> told;
+    const auto tell = [&] {
+        for (const BusDevice& d : scan.Devices()) {
+            if (!told.insert(d.address).second) {
+                continue;
+            }
+            if (d.result == BusResult::Found && onFound) {
+                onFound(d);
+            } else if (d.result == BusResult::Collision && onCollision) {
+                onCollision(d.address);
+            }
         }
     };
-    for (int address = o_.from; address <= o_.to; ++address) {
-        const auto a = static_cast<std::uint8_t>(address);
-        const ExchangeOutcome r = link_.Exchange(DeviceInfoRequest(a), bus.timeoutMs, o_.retries);
+    const auto late = [&](const std::vector<Answer>& others) {
+        for (const Answer& other : others) {
+            scan.Late(other);
+            tell();
+        }
+    };
+    while (!scan.Finished()) {
+        const std::uint8_t a = scan.Current();
+        const ExchangeOutcome r = link_.Exchange(scan.NextRequest(), waitMs, o_.retries);
         if (r.status == ExchangeOutcome::Status::Interrupted) {
             fail(TextArgs(TrCore("CommandRunner", "scan interrupted at address %1"),
                           {AddressText(a)}));
@@ -710,42 +696,41 @@ int CommandRunner::sweep(BusSweep& bus, const std::function<void(const Answer&)>
             fail(deviceGone());
             return kExitPort;
         }
-        ++bus.asked;
-        for (const Answer& other : r.others) {
-            found(other, true);
+        late(r.others);
+        if (r.status == ExchangeOutcome::Status::Answered && scan.Answers(r.answer)) {
+            scan.Answered(r.answer);
+        } else if (r.garbled) {
+            scan.Garbled();  // several drivers on the line at once
+        } else {
+            scan.Silent();
         }
-        if (r.status == ExchangeOutcome::Status::Answered) {
-            found(r.answer, false);
-        } else if (r.garbled && bus.found.count(a) == 0 && bus.collisions.insert(a).second &&
-                   onCollision) {
-            onCollision(a);  // several drivers on the line at once
-        }
+        tell();
     }
-    // The last addresses' late answers.
+    // The last addresses' late answers, waited for as long as any other answer (not the scan's
+    // short wait).
     const ExchangeOutcome tail = link_.Listen(std::min(timeoutMs(), 1000));
     if (tail.status == ExchangeOutcome::Status::Interrupted) {
         fail(TextArgs(TrCore("CommandRunner", "scan interrupted at address %1"),
                       {AddressText(o_.to)}));
         return kExitInterrupted;
     }
-    for (const Answer& other : tail.others) {
-        found(other, true);
-    }
+    late(tail.others);
     return kExitOk;
 }
 
 int CommandRunner::scan() {
     QElapsedTimer clock;
     clock.start();
-    BusSweep bus;
-    const auto report = [this](const Answer& a) {
-        const std::string description = DescriptionText(a.Description);
+    BusScan bus;
+    int waitMs = 0;
+    const auto report = [this](const BusDevice& d) {
+        const std::string description = DescriptionText(d.description);
         const ResultRecord record =
-            ResultRecord().Text("address", AddressText(a.Sender)).Text("description", description);
+            ResultRecord().Text("address", AddressText(d.address)).Text("description", description);
         if (o_.json) {
             std::fputs(record.Json().c_str(), out_);
         } else {
-            std::fprintf(out_, "%s  %s\n", AddressText(a.Sender).c_str(),
+            std::fprintf(out_, "%s  %s\n", AddressText(d.address).c_str(),
                          PlainText(description).c_str());
         }
         flushOut();
@@ -766,28 +751,28 @@ int CommandRunner::scan() {
         }
         flushOut();
     };
-    if (const int rc = sweep(bus, report, collide)) {
+    if (const int rc = sweep(bus, waitMs, report, collide)) {
         return rc;
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(clock.elapsed()) / 1000.0);
     // %7, the collisions, only where there were any.
     const std::string pattern =
-        bus.collisions.empty()
+        bus.CollisionCount() == 0
             ? TrCore("CommandRunner",
                      "scan: %1 of %2 addresses answered (%3..%4, time-out %5 ms, %6 s)")
             : TrCore("CommandRunner",
                      "scan: %1 of %2 addresses answered, %7 of them by several devices at once "
                      "(%3..%4, time-out %5 ms, %6 s)");
-    const std::string summary = TextArgs(
-        pattern, {std::to_string(bus.found.size() + bus.collisions.size()),
-                  std::to_string(bus.asked), AddressText(o_.from), AddressText(o_.to),
-                  std::to_string(bus.timeoutMs), seconds, std::to_string(bus.collisions.size())});
+    const std::string summary =
+        TextArgs(pattern, {std::to_string(bus.Devices().size()), std::to_string(bus.Done()),
+                           AddressText(o_.from), AddressText(o_.to), std::to_string(waitMs),
+                           seconds, std::to_string(bus.CollisionCount())});
     std::fprintf(err_, "%s\n", summary.c_str());
-    if (!bus.collisions.empty()) {
+    if (bus.CollisionCount() != 0) {
         return kExitCollision;
     }
-    return bus.found.empty() ? kExitNoAnswer : kExitOk;
+    return bus.FoundCount() == 0 ? kExitNoAnswer : kExitOk;
 }
 
 // ---- device profiles ----
@@ -919,7 +904,7 @@ int CommandRunner::saveProfile() {
     profile.note = o_.profileNote;
     profile.originDescription = DescriptionText(outcome.description);
     profile.originAddress = AddressText(outcome.sender);
-    profile.originDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    profile.originDate = UtcNow(UtcPrecision::Seconds);
     const QString file = QString::fromStdString(*o_.profile);
     OsError why;
     if (!WriteProfileFile(QFileInfo(file).filesystemFilePath(), profile, &why)) {
@@ -1012,22 +997,17 @@ int CommandRunner::applyAll() {
                       {AddressText(*profile_->settings.address)}));
         return kExitUsage;
     }
-    BusSweep bus;
-    if (const int rc = sweep(bus)) {
+    BusScan bus;
+    int waitMs = 0;
+    if (const int rc = sweep(bus, waitMs)) {
         return rc;
     }
-    std::vector<std::pair<std::uint8_t, bool>> devices;  // address, collision
-    for (const auto& [a, answer] : bus.found) {
-        devices.emplace_back(a, false);
-    }
-    for (const std::uint8_t a : bus.collisions) {
-        devices.emplace_back(a, true);
-    }
-    std::sort(devices.begin(), devices.end());
+    const std::vector<BusDevice>& devices = bus.Devices();  // in address order
     int worst = kExitOk;
     int applied = 0;
     for (std::size_t i = 0; i < devices.size(); ++i) {
-        const auto& [address, collision] = devices[i];
+        const std::uint8_t address = devices[i].address;
+        const bool collision = devices[i].result == BusResult::Collision;
         ResultRecord record;
         record.Text("address", AddressText(address));
         int rc = kExitOk;
@@ -1043,7 +1023,7 @@ int CommandRunner::applyAll() {
             {
                 InterruptHold hold(link_);
                 // A device heard only late gets the longer wait of the free-address check.
-                rc = runSession(session, bus.late.count(address) != 0
+                rc = runSession(session, devices[i].late
                                              ? std::max(timeoutMs(), AddressChange::kFreeWaitMs)
                                              : -1);
             }
@@ -1067,7 +1047,7 @@ int CommandRunner::applyAll() {
             // The device in hand was finished; the rest is not begun.
             std::string rest;
             for (std::size_t j = i + 1; j < devices.size(); ++j) {
-                rest += (rest.empty() ? "" : ", ") + AddressText(devices[j].first);
+                rest += (rest.empty() ? "" : ", ") + AddressText(devices[j].address);
             }
             fail(TextArgs(TrCore("CommandRunner",
                                  "interrupted: the profile is on %1 of %2 devices found; not "

@@ -5,12 +5,11 @@
 #include <QString>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "AddressChange.h"
+#include "BusScan.h"
 #include "CliOptions.h"
 #include "DeviceProfile.h"
 #include "PortSettings.h"
@@ -81,18 +80,11 @@ private:
     // timeout: the wait for each answer (-1: the options').
     int runSession(ProfileSession& session, int timeout = -1);
 
-    // What a sweep of --from..--to found.
-    struct BusSweep {
-        std::map<std::uint8_t, Answer> found;  // address: its description answer
-        std::set<std::uint8_t> late;           // found only by an answer after the time-out
-        std::set<std::uint8_t> collisions;     // garbled answers: several devices at once
-        int asked = 0;
-        int timeoutMs = 0;
-    };
-    // Asks every address from --from to --to for its description (scan and apply --all); a
-    // device is found by its answer also when it comes late. onFound, onCollision: called as
-    // each is found. Returns the exit code of a failure (said on standard error) or 0.
-    int sweep(BusSweep& bus, const std::function<void(const Answer&)>& onFound = {},
+    // Asks every address from --from to --to for its description (scan and apply --all; BusScan
+    // has the rules): a device is found by its answer also when it comes late, a garbled answer is
+    // a collision. waitMs: the wait for each answer. onFound, onCollision: called as each is
+    // found. Returns the exit code of a failure (said on standard error) or 0.
+    int sweep(BusScan& scan, int& waitMs, const std::function<void(const BusDevice&)>& onFound = {},
               const std::function<void(std::uint8_t)>& onCollision = {});
 
     // One exchange with the options' time-out and retries; on failure prints why and returns the

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "ValueText.h"
+
 namespace {
 
 struct EventWord {
@@ -50,11 +52,9 @@ const char* CountEventWord(CountEvent event) {
 }
 
 std::string DoorWord(std::uint8_t door) {
-    if (door == 0x00) {
-        return "closed";
-    }
-    if (door == 0x01) {
-        return "open";
+    const std::string word = DoorStateWord(door);
+    if (!word.empty()) {
+        return word;
     }
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", door);

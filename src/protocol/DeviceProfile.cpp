@@ -222,10 +222,8 @@ DeviceProfile Read(const JsonValue& root) {
     p.settings.debounce =
         Integer(Required(settings, "settings", "debounce"), "settings.debounce", 0, 255);
     const std::string mode = Text(Required(settings, "settings", "mode"), "settings.mode");
-    if (mode == "door") {
-        p.settings.mode = kProfileModeDoor;
-    } else if (mode == "always") {
-        p.settings.mode = kProfileModeAlways;
+    if (const std::optional<std::uint8_t> m = CountingModeOf(mode)) {
+        p.settings.mode = *m;
     } else {
         NotAllowed("settings.mode", mode, "\"door\", \"always\"");
     }
@@ -312,7 +310,7 @@ std::string ProfileText(const DeviceProfile& profile) {
     }
     JsonValue settings = ObjectOr(root.Member("settings"));
     Set(settings, "debounce", JsonValue::Number(profile.settings.debounce));
-    Set(settings, "mode", JsonValue::String(ProfileModeName(profile.settings.mode)));
+    Set(settings, "mode", JsonValue::String(CountingModeWord(profile.settings.mode)));
     Set(settings, "sensitivity", JsonValue::Number(profile.settings.sensitivity));
     if (profile.settings.address) {
         Set(settings, "address", JsonValue::String(AddressText(*profile.settings.address)));
@@ -367,10 +365,6 @@ std::string NearestName(const std::string& name, const std::vector<std::string>&
         }
     }
     return best;
-}
-
-std::string ProfileModeName(std::uint8_t mode) {
-    return mode == kProfileModeDoor ? "door" : mode == kProfileModeAlways ? "always" : "";
 }
 
 std::string ProfileErrorText(const ProfileError& e) {

@@ -25,21 +25,18 @@
 #include <vector>
 
 #include "Json.h"
+#include "ValueText.h"
 
 constexpr const char* kProfileFormat = "configutil-device-profile";
 constexpr int kProfileVersion = 1;
 // A profile is a few hundred bytes; anything much larger is no profile.
 constexpr std::size_t kProfileMaxBytes = 64 * 1024;
 
-// Counting modes as the device keeps them.
-constexpr std::uint8_t kProfileModeDoor = 0x00;    // count while the door is open
-constexpr std::uint8_t kProfileModeAlways = 0x01;  // count always
-
 struct ProfileSettings {
-    int debounce = 0;                      // 0..255
-    std::uint8_t mode = kProfileModeDoor;  // kProfileModeDoor or kProfileModeAlways
-    int sensitivity = 0;                   // 0..255
-    std::optional<std::uint8_t> address;   // 00..FE, only when asked for
+    int debounce = 0;                     // 0..255
+    std::uint8_t mode = kModeDoor;        // kModeDoor or kModeAlways
+    int sensitivity = 0;                  // 0..255
+    std::optional<std::uint8_t> address;  // 00..FE, only when asked for
 
     bool operator==(const ProfileSettings& o) const {
         return debounce == o.debounce && mode == o.mode && sensitivity == o.sensitivity &&
@@ -109,6 +106,3 @@ std::string ProfileErrorText(const ProfileError& error);
 // The known name closest to name (by edits: a letter left out, added, changed or two swapped,
 // ignoring case), or "" when none is close enough to be meant.
 std::string NearestName(const std::string& name, const std::vector<std::string>& known);
-
-// "door" or "always"; "" for another value.
-std::string ProfileModeName(std::uint8_t mode);

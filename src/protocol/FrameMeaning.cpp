@@ -8,6 +8,7 @@
 #include "Receiver.h"
 #include "Requests.h"
 #include "TrCore.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ std::string Bytes(std::size_t n) {
 
 std::string DoorText(std::uint8_t door) {
     switch (door) {
-        case 0x00:
+        case kDoorClosed:
             return TrCore("FrameMeaning", "дверь закрыта");
-        case 0x01:
+        case kDoorOpen:
             return TrCore("FrameMeaning", "дверь открыта");
         default:
             return TextArgs(TrCore("FrameMeaning", "дверь %1"), {AddressText(door)});
@@ -35,9 +36,9 @@ std::string DoorText(std::uint8_t door) {
 
 std::string ModeText(std::uint8_t mode) {
     switch (mode) {
-        case 0x00:
+        case kModeDoor:
             return TrCore("FrameMeaning", "считать по открытой двери");
-        case 0x01:
+        case kModeAlways:
             return TrCore("FrameMeaning", "считать всегда");
         default:
             return TextArgs(TrCore("FrameMeaning", "режим %1"), {AddressText(mode)});

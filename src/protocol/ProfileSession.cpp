@@ -3,6 +3,7 @@
 
 #include "Frame.h"
 #include "Requests.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ AnswerKind KindOf(ProfileStep step) {
     return AnswerKind::Address;
 }
 
-RequestFields FieldsFor(std::uint8_t address) {
-    RequestFields fields;
-    fields.Addr_Edit = AddressText(address);
-    return fields;
+// A setting of 0..255 as its byte; above 255 the write sends 255, as the window's field correction
+// would.
+std::uint8_t SettingByte(int value) {
+    return static_cast<std::uint8_t>(value > 255 ? 255 : value);
 }
 
 }  // namespace
@@ -58,30 +59,27 @@ ByteString ProfileSession::Request() const {
         return ByteString();
     }
     const std::uint8_t to = currentAddress();
-    RequestFields fields = FieldsFor(to);
     switch (step_) {
         case ProfileStep::ReadInfo:
             return DeviceInfoRequest(to);
         case ProfileStep::ReadJitter:
         case ProfileStep::VerifyJitter:
-            return ReadJitterRequest(fields);
+            return ReadJitter(to);
         case ProfileStep::ReadSensitivity:
         case ProfileStep::VerifySensitivity:
-            return ReadSensitivityRequest(fields);
+            return ReadSensitivity(to);
         case ProfileStep::ReadAddress:
         case ProfileStep::VerifyAddress:
             return ReadAddressRequest(to);
         case ProfileStep::WriteJitter:
-            fields.ed_jitter = std::to_string(wanted_.debounce);
-            fields.rb_jitter2 = wanted_.mode == kProfileModeAlways;
-            return WriteJitterRequest(fields);
+            // A profile's settings are 0..255 and a mode the device knows (ReadProfile refuses
+            // others); a mode other than "always" is written as counting on the open door.
+            return WriteJitter(to, SettingByte(wanted_.debounce),
+                               wanted_.mode == kModeAlways ? kModeAlways : kModeDoor);
         case ProfileStep::WriteSensitivity:
-            fields.ed_sensitivity = std::to_string(wanted_.sensitivity);
-            return WriteSensitivityRequest(fields);
-        case ProfileStep::WriteAddress: {
-            RequestFields newAddress = FieldsFor(*wanted_.address);
-            return WriteAddressRequest(newAddress, to);
-        }
+            return WriteSensitivity(to, SettingByte(wanted_.sensitivity));
+        case ProfileStep::WriteAddress:
+            return WriteAddress(*wanted_.address, to);
     }
     return ByteString();
 }
@@ -119,7 +117,7 @@ void ProfileSession::Answered(const Answer& a) {
         case ProfileStep::ReadJitter:
             device.debounce = a.JitterDelay;
             device.mode = a.JitterMode;
-            if (task_ == ProfileTask::Save && ProfileModeName(a.JitterMode).empty()) {
+            if (task_ == ProfileTask::Save && CountingModeWord(a.JitterMode).empty()) {
                 end(ProfileStatus::Unusable);
                 return;
             }

@@ -5,6 +5,7 @@
 
 #include "Frame.h"
 #include "IntConvert.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ ByteString WriteJitterRequest(RequestFields& fields) {
     CorrectValueField(fields.ed_jitter);
     const std::uint8_t address = AddressByte(fields.Addr_Edit);
     const std::uint8_t delay = LowByte(StrToInt(fields.ed_jitter));
-    return WriteJitter(address, delay, fields.rb_jitter2 ? 0x01 : 0x00);
+    return WriteJitter(address, delay, fields.rb_jitter2 ? kModeAlways : kModeDoor);
 }
 
 ByteString ReadSensitivityRequest(const RequestFields& fields) {

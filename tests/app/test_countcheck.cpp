@@ -1,11 +1,14 @@
 // The counting check's arithmetic and the counting record's line layout.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CountCheck.h"
 #include "CountCsv.h"
+#include "CountersAnswer.h"
 #include "ParamName.h"
 
 namespace {
@@ -264,6 +267,115 @@ TEST(CountCheckTally, PressesUndoAndBoth) {
     check.AddManual(false, 800);
     EXPECT_EQ(check.AccuracyOut().sensor, 2);
     EXPECT_DOUBLE_EQ(check.AccuracyOut().errorPercent, 100.0);
+}
+
+// The report's figures of the whole check: answers, gaps and their length, wraps and resets of
+// both directions.
+TEST(CountCheckTotals, AnswersGapsWrapsAndResets) {
+    CountCheck check(1000);
+    EXPECT_EQ(check.Totals().answers, 0u);
+    check.AddAnswer(0, 65530, 100, 1);
+    check.AddAnswer(300, 4, 101, 1);  // in wraps
+    check.AddAnswer(2300, 5, 0, 0);   // a gap of 2 s; out reset by the device
+    check.NoteLost(2500);
+    check.AddAnswer(4000, 65535, 2, 0);  // a gap of 1.7 s since the loss; in jumps up
+    check.AddAnswer(4300, 1, 65535, 0);  // in wraps
+    check.AddAnswer(4600, 2, 3, 0);      // out wraps
+    const CheckTotals t = check.Totals();
+    EXPECT_EQ(t.answers, 6u);
+    EXPECT_EQ(t.gaps, 2u);
+    EXPECT_EQ(t.gapMs, 2000 + 1700);
+    EXPECT_EQ(t.wraps, 3);
+    EXPECT_EQ(t.resets, 1);
+}
+
+Answer SettingAnswer(std::uint8_t code, std::uint8_t sender) {
+    Answer a;
+    a.Code = code;
+    a.Sender = sender;
+    return a;
+}
+
+// What each poll asks: the three settings once each, in this order, each again until its request
+// went out, then the counters on every poll.
+TEST(CheckAskingOrder, SettingsOnceThenCounters) {
+    CheckAsking asking(0x05);
+    const bool sent[] = {false, true, true, false, false, true, true, false, true};
+    const CheckAsk expected[] = {
+        CheckAsk::Description, CheckAsk::Description, CheckAsk::Jitter,
+        CheckAsk::Sensitivity, CheckAsk::Sensitivity, CheckAsk::Sensitivity,
+        CheckAsk::Counters,    CheckAsk::Counters,    CheckAsk::Counters};
+    for (std::size_t i = 0; i < std::size(sent); ++i) {
+        EXPECT_EQ(asking.Next(), expected[i]) << "poll " << i;
+        if (sent[i]) {
+            asking.Sent();
+        }
+    }
+}
+
+struct SenderCase {
+    std::string name;
+    std::uint8_t checked;
+    std::uint8_t sender;
+    bool belongs;
+};
+
+class CheckSenderTest : public ::testing::TestWithParam<SenderCase> {};
+
+TEST_P(CheckSenderTest, OnlyTheCheckedDeviceUnlessBroadcast) {
+    const SenderCase& c = GetParam();
+    EXPECT_EQ(CheckAsking(c.checked).Belongs(CountersAnswer(c.sender, 1, 2)), c.belongs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, CheckSenderTest,
+                         ::testing::Values(SenderCase{"same_device", 0x05, 0x05, true},
+                                           SenderCase{"another_device", 0x05, 0x06, false},
+                                           SenderCase{"broadcast_one_reaches", 0xFF, 0x2A, true},
+                                           SenderCase{"broadcast_any_sender", 0xFF, 0x00, true},
+                                           SenderCase{"device_00_not_ff", 0x00, 0xFF, false}),
+                         RowName());
+
+// The first answer of each setting is the one the report shows; the sensitivity is the value,
+// not the inverted byte; the description is trimmed, and a blank one is replaced by a later one.
+TEST(CheckAskingSettings, FirstAnswerOfEachKept) {
+    CheckAsking asking(0x05);
+    EXPECT_TRUE(asking.Settings().description.empty());
+    EXPECT_FALSE(asking.Settings().debounce);
+    EXPECT_FALSE(asking.Settings().sensitivity);
+
+    Answer blank = SettingAnswer(0x2F, 0x05);
+    blank.Description = ByteString(35, ' ');
+    asking.TakeSetting(blank);
+    EXPECT_TRUE(asking.Settings().description.empty());
+    Answer info = SettingAnswer(0x2F, 0x05);
+    info.Description = ByteString(" \xD1\xF7\xE5\xF2\xF7\xE8\xEA\xA0", 9) + ByteString(26, ' ');
+    asking.TakeSetting(info);
+    EXPECT_EQ(asking.Settings().description, "Счетчик");
+    info.Description = ByteString("Other") + ByteString(30, ' ');
+    asking.TakeSetting(info);
+    EXPECT_EQ(asking.Settings().description, "Счетчик");
+
+    Answer jitter = SettingAnswer(0x21, 0x05);
+    jitter.JitterDelay = 20;
+    jitter.JitterMode = 0x07;
+    asking.TakeSetting(jitter);
+    jitter.JitterDelay = 30;
+    jitter.JitterMode = 0x01;
+    asking.TakeSetting(jitter);
+    EXPECT_EQ(asking.Settings().debounce, std::optional<std::uint8_t>(20));
+    EXPECT_EQ(asking.Settings().mode, std::optional<std::uint8_t>(0x07));
+
+    Answer sensitivity = SettingAnswer(0x23, 0x05);
+    sensitivity.SensitivityByte = 0x69;  // 255 - 105 = 150
+    asking.TakeSetting(sensitivity);
+    sensitivity.SensitivityByte = 0x00;
+    asking.TakeSetting(sensitivity);
+    EXPECT_EQ(asking.Settings().sensitivity, std::optional<int>(150));
+
+    // Counters and address answers carry no setting of the report.
+    asking.TakeSetting(CountersAnswer(0x05, 1, 2));
+    asking.TakeSetting(SettingAnswer(0x11, 0x05));
+    EXPECT_EQ(asking.Settings().sensitivity, std::optional<int>(150));
 }
 
 TEST(CountCheckTime, FirstSampleAtFindsTheStartOfAView) {

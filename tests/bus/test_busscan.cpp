@@ -216,6 +216,24 @@ TEST(BusScan, LateDescriptionNamesItsDevice) {
     done.Late(Description(0x31));  // outside the range
     EXPECT_EQ(Results(done), "20 collision; 30 found");
     EXPECT_EQ(done.FoundCount(), 1);
+    // Found late: counterctl gives such a device the longer wait afterwards.
+    EXPECT_TRUE(done.Devices()[1].late);
+    EXPECT_FALSE(running.Devices()[2].late);
+}
+
+// counterctl's scan lists descriptions only: a device found is not asked for its counters, the
+// next address follows at once; collisions and late answers are kept as in the window's scan.
+TEST(BusScan, WithoutCountersAsksDescriptionsOnly) {
+    BusScan scan(0x03, 0x12, false);
+    const std::vector<std::string> sent =
+        ScanLine(scan, {{0x05, On::Device}, {0x11, On::Collision}, {0x12, On::Device}});
+    EXPECT_EQ(sent.size(), 16u);
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 1, sent.begin() + 4),
+              (std::vector<std::string>{"info@04", "info@05", "info@06"}));
+    EXPECT_EQ(sent.back(), "info@12");
+    EXPECT_EQ(Results(scan), "05 found; 11 collision; 12 found");
+    EXPECT_EQ(scan.Done(), scan.Total());
+    EXPECT_EQ(scan.DevicesSeen(), 4);
 }
 
 TEST(BusScan, TimeoutFollowsTheLineSpeed) {

@@ -1,11 +1,13 @@
 // End to end: several devices on one line (countersim --devices), the bus window's scan, choosing
 // and renumbering a device, a profile applied to the selected devices or to all, the question
 // before "Записать адрес" goes to every device, a garbled broadcast answer named, and letting go
-// of the port.
+// of the port; counterctl's scan of the same line finds what the window finds.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -562,6 +565,59 @@ private slots:
         QVERIFY2(bus->StatusLabel->text().startsWith(
                      QStringLiteral("Адрес 11 занят: на нём отвечает устройство.")),
                  qPrintable(bus->StatusLabel->text()));
+    }
+
+    // counterctl and the bus window scan the same line (05, two devices at 11, 2A) with one rule
+    // (BusScan): the same devices, the same collision, the same count of devices seen.
+    void counterctlScansAsTheWindowDoes() {
+        SimSession s(kBus + QStringList{"--devices", "05,11,11,2A"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        const QString collision = QStringLiteral("несколько устройств отвечают на этот адрес");
+
+        // counterctl first, while the window has let go of the port.
+        w.PortReleaseItem->trigger();
+        QVERIFY(!w.ComPort->PortOpen());
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ini = dir.filePath(QStringLiteral("config.ini"));
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[MAIN PARAMETERS]\nComPort=0\n");
+        file.close();
+        QProcess ctl;
+        ctl.start(QStringLiteral(COUNTERCTL_PATH),
+                  {"--config", ini, "--port", s.device, "scan", "--to", "30", "--json"});
+        QVERIFY(ctl.waitForFinished(30000));
+        const QString err = QString::fromUtf8(ctl.readAllStandardError());
+        QCOMPARE(ctl.exitCode(), 9);  // several devices at one address
+        QStringList ctlRows;
+        for (const QByteArray& line : ctl.readAllStandardOutput().split('\n')) {
+            if (line.isEmpty()) {
+                continue;
+            }
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            ctlRows << o.value("address").toString() + "|" +
+                           (o.value("collision").toBool() ? collision
+                                                          : o.value("description").toString());
+        }
+        QVERIFY2(err.startsWith(QStringLiteral("scan: 3 of 49 addresses answered, 1 of them by "
+                                               "several devices at once")),
+                 qPrintable(err));
+
+        // Then the window, on the port taken back.
+        w.PortReleaseItem->trigger();
+        QVERIFY(w.ComPort->PortOpen());
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(Scan(*bus, "00", "30"));
+        QStringList windowRows;
+        for (const QString& row : ListRows(*bus)) {
+            windowRows << row.section(QLatin1Char('|'), 0, 1);
+        }
+        QCOMPARE(windowRows, (QStringList{"05|" + kDescription05, "11|" + collision,
+                                          "2A|Датчик пассажиропотока, адрес 2A"}));
+        QCOMPARE(ctlRows, windowRows);
+        QCOMPARE(w.DevicesSeen(), 4);  // one each at 05 and 2A, at least two at 11
     }
 
     // "Отключиться от порта" lets go of the device, polling stops, nothing opens it again until

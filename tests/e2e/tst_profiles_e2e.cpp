@@ -173,7 +173,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const ProfileRead read = ReadProfile(file.readAll().toStdString());
         QVERIFY2(read.profile, ProfileErrorText(read.error).c_str());
-        QVERIFY(read.profile->settings == (ProfileSettings{20, kProfileModeAlways, 150, {}}));
+        QVERIFY(read.profile->settings == (ProfileSettings{20, kModeAlways, 150, {}}));
         QCOMPARE(QString::fromStdString(read.profile->name.value_or("")), QStringLiteral("Депо 3"));
         QCOMPARE(QString::fromStdString(read.profile->note.value_or("")),
                  QStringLiteral("двери с доводчиками"));

@@ -240,7 +240,7 @@ void TstEnglish::everyWindowInEnglish() {
 
     // The profile window, its preview of what applying a profile to 05 would write.
     DeviceProfile profile;
-    profile.settings = ProfileSettings{20, kProfileModeAlways, 150, {}};
+    profile.settings = ProfileSettings{20, kModeAlways, 150, {}};
     const QString profilePath = home.filePath(QStringLiteral("profile.json"));
     QVERIFY(WriteProfileFile(QFileInfo(profilePath).filesystemFilePath(), profile));
     TProfileFrm* profileFrm = w.ApplyProfileFrom(profilePath, {0x05});

@@ -170,7 +170,7 @@ TEST(ProfileFormat, ReadsTheValuesOfAValidFile) {
     EXPECT_EQ(p.originAddress, "05");
     EXPECT_EQ(p.originDate, "2026-12-16T11:08:17Z");
     EXPECT_EQ(p.settings.debounce, 20);
-    EXPECT_EQ(p.settings.mode, kProfileModeDoor);
+    EXPECT_EQ(p.settings.mode, kModeDoor);
     EXPECT_EQ(p.settings.sensitivity, 150);
     EXPECT_FALSE(p.settings.address);
 }
@@ -180,7 +180,7 @@ TEST(ProfileFormat, WrittenProfileReadsBackEqual) {
     p.name = "quote \" backslash \\ tab\t";
     p.originDescription = "Датчик\x01";
     p.originDate = "2026-12-16T11:08:17Z";
-    p.settings = {255, kProfileModeAlways, 0, std::uint8_t{0x2A}};
+    p.settings = {255, kModeAlways, 0, std::uint8_t{0x2A}};
     const std::string text = ProfileText(p);
     const ProfileRead read = ReadProfile(text);
     ASSERT_TRUE(read.profile) << ProfileErrorText(read.error) << "\n" << text;
@@ -214,7 +214,7 @@ TEST(ProfileFormat, NewerVersionReadsAndKeepsItsOwnMembers) {
     const ProfileRead read = ReadProfile(newer);
     ASSERT_TRUE(read.profile) << ProfileErrorText(read.error);
     EXPECT_EQ(read.profile->version, 2);
-    EXPECT_EQ(read.profile->settings, (ProfileSettings{7, kProfileModeAlways, 9, std::nullopt}));
+    EXPECT_EQ(read.profile->settings, (ProfileSettings{7, kModeAlways, 9, std::nullopt}));
 
     DeviceProfile changed = *read.profile;
     changed.settings.sensitivity = 10;

@@ -93,7 +93,7 @@ TEST_P(ProfileSessionTable, SendsTheStepsAndEndsSo) {
     }
 }
 
-const ProfileSettings kWanted{20, kProfileModeAlways, 150, std::nullopt};
+const ProfileSettings kWanted{20, kModeAlways, 150, std::nullopt};
 
 const SessionCase kSessionCases[] = {
     {"compare_equal", ProfileTask::Compare, Device(20, 1, 150), kWanted, false, "rj rs",
@@ -101,7 +101,7 @@ const SessionCase kSessionCases[] = {
     {"compare_differs", ProfileTask::Compare, Device(20, 0, 100), kWanted, false, "rj rs",
      ProfileStatus::Differs, "mode 0->1 sensitivity 100->150"},
     {"compare_with_address", ProfileTask::Compare, Device(20, 1, 150),
-     ProfileSettings{20, kProfileModeAlways, 150, std::uint8_t{0x07}}, false, "rj rs ra",
+     ProfileSettings{20, kModeAlways, 150, std::uint8_t{0x07}}, false, "rj rs ra",
      ProfileStatus::Differs, "address 5->7"},
     {"apply_equal_writes_nothing", ProfileTask::Apply, Device(20, 1, 150), kWanted, true, "rj rs",
      ProfileStatus::Done, ""},
@@ -113,7 +113,7 @@ const SessionCase kSessionCases[] = {
      "rj rs wj ws vj vs", ProfileStatus::Done,
      "debounce 10->20=20 mode 0->1=1 sensitivity 100->150=150"},
     {"apply_address_last", ProfileTask::Apply, Device(20, 1, 100),
-     ProfileSettings{20, kProfileModeAlways, 150, std::uint8_t{0x07}}, true, "rj rs ra ws wa vs va",
+     ProfileSettings{20, kModeAlways, 150, std::uint8_t{0x07}}, true, "rj rs ra ws wa vs va",
      ProfileStatus::Done, "sensitivity 100->150=150 address 5->7=7"},
     {"apply_refused_by_a_locked_device", ProfileTask::Apply, Device(10, 0, 100, true), kWanted,
      true, "rj rs wj", ProfileStatus::NotTaken,
@@ -128,7 +128,7 @@ TEST(ProfileSession, SaveReadsDescriptionSettingsAndAddressWhenAsked) {
     EXPECT_EQ(Exchange(session, device), "info rj rs ra");
     ASSERT_EQ(session.Outcome().status, ProfileStatus::Done);
     EXPECT_EQ(session.Profile().settings,
-              (ProfileSettings{33, kProfileModeAlways, 44, std::uint8_t{0x05}}));
+              (ProfileSettings{33, kModeAlways, 44, std::uint8_t{0x05}}));
     EXPECT_EQ(session.Outcome().description, ByteString(kDeviceDescription, kDescriptionLength));
 
     ProfileSession withoutAddress(ProfileTask::Save, 0x05);

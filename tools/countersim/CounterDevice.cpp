@@ -2,6 +2,7 @@
 #include "CounterDevice.h"
 
 #include "Frame.h"
+#include "ValueText.h"
 
 // "Датчик пассажиропотока, симулятор" in code page 1251, and two blanks.
 const char kDeviceDescription[36] =
@@ -58,7 +59,7 @@ void CounterDevice::Advance(std::int64_t nowMs) {
         // The same draws every time, whatever the door and mode, so a seed gives one history.
         const bool incoming = std::uniform_int_distribution<int>(0, 99)(rng_) < 55;
         const bool stray = std::uniform_int_distribution<int>(1, kStrayOneIn)(rng_) == 1;
-        const bool counted = DoorOpen(at) || (stray && mode_ == 1);
+        const bool counted = DoorOpen(at) || (stray && mode_ == kModeAlways);
         if (counted) {
             if (incoming) {
                 ++in_;
@@ -103,7 +104,7 @@ ByteString CounterDevice::answer(const ByteString& request, std::int64_t nowMs) 
             AppendByte(payload, static_cast<std::uint8_t>(in_ >> 8));
             AppendByte(payload, static_cast<std::uint8_t>(out_ & 0xFF));
             AppendByte(payload, static_cast<std::uint8_t>(out_ >> 8));
-            AppendByte(payload, DoorOpen(nowMs) ? 0x01 : 0x00);
+            AppendByte(payload, DoorOpen(nowMs) ? kDoorOpen : kDoorClosed);
             if (code == CmdReadCountersReset) {
                 in_ = 0;
                 out_ = 0;

@@ -12,6 +12,7 @@
 #include "OptionParser.h"
 #include "Receiver.h"
 #include "TrCore.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -206,9 +207,10 @@ std::string NumberInto(const std::string& text, long long lo, long long hi, T& t
 }
 
 std::string DoorValue(DeviceConfig& dev, const std::string& v) {
-    if (v == "open" || v == "closed") {
-        dev.doorOpenMs = v == "open" ? 1 : 0;
-        dev.doorClosedMs = v == "open" ? 0 : 1;
+    const bool open = v == DoorStateWord(kDoorOpen);
+    if (open || v == DoorStateWord(kDoorClosed)) {
+        dev.doorOpenMs = open ? 1 : 0;
+        dev.doorClosedMs = open ? 0 : 1;
         return NoProblem();
     }
     long long a = 0, b = 0;
