@@ -212,6 +212,9 @@ QPixmap LogoPixmap() {
 TConfigUtilFrm::TConfigUtilFrm(QWidget* parent, const QString& configPath)
     : QMainWindow(parent),
       configPath_(configPath.isEmpty() ? DefaultConfigFilePath() : configPath) {
+    // The application's style is set before the first control exists (FormCreate sets it again,
+    // which changes nothing then): set later, it would polish every control a second time.
+    SetApplicationHintDelay(10);
     setObjectName(QStringLiteral("ConfigUtilFrm"));
     setWindowTitle(tr("Configuration Utility"));
     setFont(WindowFont());
