@@ -1,7 +1,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <iostream>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,17 @@ int main(int argc, char* argv[]) {
         const QCoreApplication core(argc, argv);  // for the settings file's place; no display
         const Translations translations(
             TerminalLanguage(commandLine.language, commandLine.configPath));
-        // Read again, so that an error is told in the language just chosen.
-        return AnswerWithoutWindow(ParseConfigUtilCommandLine(args), std::cout, std::cerr);
+        // Read again, so that an error is told in the language just chosen. Written through
+        // stdio: <iostream> would build the standard streams and the C++ locale at every start,
+        // the window's too.
+        std::ostringstream out;
+        std::ostringstream err;
+        const int rc = AnswerWithoutWindow(ParseConfigUtilCommandLine(args), out, err);
+        const std::string outText = out.str();
+        const std::string errText = err.str();
+        std::fwrite(outText.data(), 1, outText.size(), stdout);
+        std::fwrite(errText.data(), 1, errText.size(), stderr);
+        return rc;
     }
 
     QApplication app(argc, argv);
