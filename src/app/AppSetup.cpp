@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "IniFile.h"
 #include "PortSettings.h"
@@ -19,9 +21,18 @@ void SetUpApplication() {
     InitResources();
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/configutil/icon.png")));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(CompiledInPicture(QStringLiteral("icon.png"), "png"))));
     // The desktop entry's name, so the window groups with its launcher in the desktop's menu.
     QGuiApplication::setDesktopFileName(QStringLiteral(CONFIGUTIL_APP_ID));
+}
+
+QImage CompiledInPicture(const QString& name, const char* format) {
+    QImageReader reader(QStringLiteral(":/configutil/") + name, format);
+    // The format is known: Qt would otherwise load every image-format plugin to ask each whether
+    // it reads the file, before its own reader for the format.
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 namespace {

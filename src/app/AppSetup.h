@@ -2,6 +2,7 @@
 // by the test programs that build the windows.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <string>
 
@@ -12,6 +13,10 @@
 // application icon and names the desktop entry. Needs the QApplication; calling it again changes
 // nothing.
 void SetUpApplication();
+
+// One of the pictures compiled in (":/configutil/<name>"), read as the given format ("png",
+// "ppm"); a null image when it does not read.
+QImage CompiledInPicture(const QString& name, const char* format);
 
 // The language of the windows: --lang (language, "" when not given), else the Language key of
 // the settings file's section "MAIN PARAMETERS" (configPath, "" for the usual place), else the

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
+#include <QIconEngine>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
@@ -19,9 +20,11 @@
 #include <QUrl>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "AppSetup.h"
 #include "ErrorDisplay.h"
 #include "Frame.h"
 #include "JpegImage.h"
@@ -168,11 +171,62 @@ void KeepCheckedRadioTabStop(QRadioButton* first, QRadioButton* second) {
     }
 }
 
+// A standard icon that is read when it is first drawn or measured. The menu bar asks for its
+// extension button's icon when it is built, and the button shows only when the menu does not fit
+// the bar; read at once, the picture has Qt load every image-format plugin to find out what the
+// file holds.
+class DeferredIcon : public QIconEngine {
+public:
+    DeferredIcon(const QStyle* style, QStyle::StandardPixmap which)
+        : style_(style), which_(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("DeferredIcon"); }
+    QIconEngine* clone() const override { return new DeferredIcon(*this); }
+
+private:
+    const QIcon& icon() {
+        if (!icon_) {
+            icon_ = style_->standardIcon(which_);
+        }
+        return *icon_;
+    }
+
+    const QStyle* style_;
+    QStyle::StandardPixmap which_;
+    std::optional<QIcon> icon_;
+};
+
 // The hint delay is a style setting in Qt; this style answers it and leaves the rest to the
 // style the application already had.
 class HintDelayStyle : public QProxyStyle {
 public:
     HintDelayStyle(QStyle* base, int delayMs) : QProxyStyle(base), delayMs_(delayMs) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which == QStyle::SP_ToolBarHorizontalExtensionButton && option == nullptr) {
+            return QIcon(new DeferredIcon(baseStyle(), which));
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {

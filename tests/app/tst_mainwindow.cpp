@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QToolButton>
 #include <QtTest>
 
 #include "AppSetup.h"
@@ -75,6 +77,7 @@ private slots:
     void labelsArePlainTextAndFontsSubstituted();
     void digitsHaveDesignValues();
     void formCreate();
+    void menuExtensionIconDrawsTheStyles();
     void firstFocusAndTyping();
     void tabSequence_data();
     void tabSequence();
@@ -420,6 +423,23 @@ void TestMainWindow::formCreate() {
     QCOMPARE(style->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
 }
 
+// The menu bar's extension button gets its icon read only when it is drawn; drawn, it is the
+// style's own picture.
+void TestMainWindow::menuExtensionIconDrawsTheStyles() {
+    const auto* button = w().MainMenu1->findChild<QToolButton*>();
+    QVERIFY(button != nullptr);
+    QStyle* const style = QApplication::style();
+    const QIcon own = static_cast<QProxyStyle*>(style)->baseStyle()->standardIcon(
+        QStyle::SP_ToolBarHorizontalExtensionButton);
+    QVERIFY(!own.isNull());
+    QCOMPARE(button->icon().isNull(), own.isNull());
+    for (const QSize size : {QSize(16, 16), QSize(32, 32)}) {
+        QCOMPARE(button->icon().actualSize(size), own.actualSize(size));
+        QCOMPARE(button->icon().pixmap(size).toImage(), own.pixmap(size).toImage());
+    }
+    QCOMPARE(button->icon().availableSizes(), own.availableSizes());
+}
+
 void TestMainWindow::firstFocusAndTyping() {
     QVERIFY(fixture_->showActive());
     // The first control in tab order takes the focus, out of sight below the page's edge.
@@ -516,8 +536,7 @@ void TestMainWindow::menu() {
     const QList<QAction*> actions = frm.findChildren<QAction*>();
     QVERIFY(actions.size() >= 12);
     for (const QAction* action : actions) {
-        if (action != frm.TrafficLogItem && action != frm.BusItem &&
-            action != frm.CountCheckItem) {
+        if (action != frm.TrafficLogItem && action != frm.BusItem && action != frm.CountCheckItem) {
             QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->objectName()));
         }
         QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));
