@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QUrl>
@@ -204,12 +205,14 @@ public:
 private:
     const QIcon& icon() {
         if (!icon_) {
-            icon_ = style_->standardIcon(which_);
+            // The style that asked, or, should it be gone, whichever the application has now.
+            const QStyle* style = style_ != nullptr ? style_.data() : QApplication::style();
+            icon_ = style->standardIcon(which_);
         }
         return *icon_;
     }
 
-    const QStyle* style_;
+    QPointer<const QStyle> style_;
     QStyle::StandardPixmap which_;
     std::optional<QIcon> icon_;
 };
