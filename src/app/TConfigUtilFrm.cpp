@@ -672,6 +672,10 @@ QString TConfigUtilFrm::ConfigFilePathFor(const QString& exeDir) {
     return path;
 }
 
+void TConfigUtilFrm::SetCounterFormMaker(std::function<TCounterFrm*()> maker) {
+    counterMaker_ = std::move(maker);
+}
+
 void TConfigUtilFrm::SetCounterForm(TCounterFrm* counterForm) {
     counterFrm_ = counterForm;
 }

@@ -172,6 +172,10 @@ public:
 
     // The polling window this window fills and shows (LinkWindows sets it; none in some tests).
     void SetCounterForm(TCounterFrm* counterForm);
+    // Makes the polling window when polling first starts (the program's own: it is not created
+    // before it is shown). The maker links it (LinkWindows) and returns it; it then shows the last
+    // counters read and whether they are stale.
+    void SetCounterFormMaker(std::function<TCounterFrm*()> maker);
 
     // ---- beside the designed window ----
     // The port's state in the menu bar's right corner (slot, device, line, state; the reason and
@@ -429,10 +433,14 @@ private:
     QPointer<ProfileRunner> profileWrite_;
     bool profileWriteEnding_ = false;
     bool shownOnce_ = false;
-    std::optional<int> signalExit_;        // set when a signal ended the run
-    QTextEdit* popupComponent_ = nullptr;  // where richEditContextMenu was last opened
-    QPointer<TCounterFrm> counterFrm_;     // the polling window, while it exists
-    TBusFrm* busFrm_ = nullptr;            // child window, created on first opening
+    std::optional<int> signalExit_;               // set when a signal ended the run
+    QTextEdit* popupComponent_ = nullptr;         // where richEditContextMenu was last opened
+    QPointer<TCounterFrm> counterFrm_;            // the polling window, while it exists
+    std::function<TCounterFrm*()> counterMaker_;  // makes it at the first polling
+    // What the polling window would show had it existed: the last counters and their state.
+    std::optional<std::pair<std::string, std::string>> lastCounters_;
+    bool countersStale_ = false;
+    TBusFrm* busFrm_ = nullptr;  // child window, created on first opening
     LineSession* line_ = nullptr;
     LineSession::Id buttonExchange_ = 0;            // the last button's request while its wait runs
     std::optional<ExchangeOutcome> buttonOutcome_;  // how it ended, for the time-out's box

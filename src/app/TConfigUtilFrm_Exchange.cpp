@@ -111,6 +111,8 @@ void TConfigUtilFrm::Read_Incoming_Packets(const Answer& answer) {
             const std::string out = DecimalText(answer.Out);
             SetCounter(1, in, answer.Code);  // the answer's colour, stale or not before
             SetCounter(2, out, answer.Code);
+            lastCounters_ = std::pair{in, out};
+            countersStale_ = false;
             if (counterFrm_ != nullptr) {
                 counterFrm_->SetStale(false);  // the first answer after a loss lights them again
                 counterFrm_->SetCounter2(1, in);
@@ -165,6 +167,7 @@ void TConfigUtilFrm::Read_Incoming_Packets(const Answer& answer) {
 void TConfigUtilFrm::markValuesStale() {
     const QColor grey = TCounterFrm::StaleColour();
     digits_.SetLitColour(grey);  // the next counters answer gives them its own colour again
+    countersStale_ = true;
     if (counterFrm_ != nullptr) {
         counterFrm_->SetStale(true);
     }

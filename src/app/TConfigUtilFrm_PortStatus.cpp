@@ -88,6 +88,7 @@ void TConfigUtilFrm::showPortStatus() {
         if (!captionTimer_->isActive()) {
             captionTimer_->start();
         }
+        countersStale_ = true;
         if (counterFrm_ != nullptr) {
             counterFrm_->SetStale(true);  // until the first answer after the device is back
         }

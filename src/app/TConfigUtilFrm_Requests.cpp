@@ -100,6 +100,17 @@ void TConfigUtilFrm::rb_sensitivity_writeClick() {
 
 void TConfigUtilFrm::Button2Click() {
     EnableTimer(PollingTimer);  // the first request goes out one interval later
+    if (counterFrm_ == nullptr && counterMaker_) {
+        // The first polling: the window is made now, showing what it would have shown.
+        counterFrm_ = counterMaker_();
+        if (counterFrm_ != nullptr) {
+            if (lastCounters_) {
+                counterFrm_->SetCounter2(1, lastCounters_->first);
+                counterFrm_->SetCounter2(2, lastCounters_->second);
+            }
+            counterFrm_->SetStale(countersStale_);
+        }
+    }
     if (counterFrm_ != nullptr) {
         counterFrm_->show();
         counterFrm_->raise();

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,8 +46,13 @@ int main(int argc, char* argv[]) {
 
     // FormCreate runs inside the constructor; an empty path means the usual place.
     TConfigUtilFrm mainForm(nullptr, QFile::decodeName(commandLine.configPath.c_str()));
-    TCounterFrm counterForm(&mainForm);  // hidden until polling starts
-    LinkWindows(&mainForm, &counterForm);
+    // The polling window is made when polling first starts.
+    std::unique_ptr<TCounterFrm> counterForm;
+    mainForm.SetCounterFormMaker([&mainForm, &counterForm] {
+        counterForm = std::make_unique<TCounterFrm>(&mainForm);
+        LinkWindows(&mainForm, counterForm.get());
+        return counterForm.get();
+    });
 
     EndOnSignals(endings, &mainForm);
 
