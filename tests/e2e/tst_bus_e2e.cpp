@@ -620,6 +620,82 @@ private slots:
         QCOMPARE(w.DevicesSeen(), 4);  // one each at 05 and 2A, at least two at 11
     }
 
+    // counterctl's set-address and the bus window's renumbering follow one set of rules
+    // (AddressChange): on two copies of the same bus they write or refuse alike, for the same
+    // reason, and leave the same devices behind.
+    void counterctlRenumbersAsTheWindowDoes_data() {
+        QTest::addColumn<QString>("newAddress");
+        QTest::addColumn<int>("exitCode");    // counterctl's
+        QTest::addColumn<QString>("status");  // the window's
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("free") << "07" << 0 << "Устройство 05 получило адрес 07."
+                              << QStringList{"07", "2A"};
+        QTest::newRow("taken by one") << "2A" << 6 << "Адрес 2A занят: на нём отвечает устройство."
+                                      << QStringList{"05", "2A"};
+        QTest::newRow("taken by several")
+            << "11" << 6 << "Адрес 11 занят: на нём отвечают несколько устройств."
+            << QStringList{"05", "2A"};
+    }
+    void counterctlRenumbersAsTheWindowDoes() {
+        QFETCH(QString, newAddress);
+        QFETCH(int, exitCode);
+        QFETCH(QString, status);
+        QFETCH(QStringList, after);
+        const QStringList bus = kBus + QStringList{"--devices", "05,11,11,2A"};
+
+        // counterctl on one copy of the bus.
+        QProcess sim;
+        sim.start(QStringLiteral(COUNTERSIM_PATH), QStringList{"--max-seconds", "60"} + bus);
+        QVERIFY(sim.waitForStarted(5000) && sim.waitForReadyRead(5000));
+        const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ini = dir.filePath(QStringLiteral("config.ini"));
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[MAIN PARAMETERS]\nComPort=0\n");
+        file.close();
+        const auto counterctl = [&](const QStringList& args) {
+            QProcess ctl;
+            ctl.start(QStringLiteral(COUNTERCTL_PATH),
+                      QStringList{"--config", ini, "--port", device} + args);
+            ctl.waitForFinished(30000);
+            return std::pair{ctl.exitCode(), QString::fromUtf8(ctl.readAllStandardOutput())};
+        };
+        QCOMPARE(counterctl({"--address", "05", "set-address", newAddress}).first, exitCode);
+        QStringList ctlFound;
+        for (const QString& line :
+             counterctl({"scan", "--to", "30", "--json"}).second.split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (!line.isEmpty() && !o.value("collision").toBool()) {
+                ctlFound << o.value("address").toString();
+            }
+        }
+        sim.terminate();
+        sim.waitForFinished(3000);
+
+        // The window on another copy.
+        SimSession s(bus);
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TBusFrm* window = OpenBus(*s.windows->window);
+        QVERIFY(Scan(*window, "00", "30"));
+        Select(*window, "05");
+        window->NewAddressEdit->setText(newAddress);
+        QSignalSpy done(window, &TBusFrm::renumberFinished);
+        window->RenumberButton->click();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.at(0).at(0).toBool(), exitCode == 0);
+        QVERIFY2(window->StatusLabel->text().startsWith(status),
+                 qPrintable(window->StatusLabel->text()));
+        QVERIFY(Scan(*window, "00", "30"));
+        QStringList windowFound;
+        for (const std::uint8_t a : window->FoundAddresses()) {
+            windowFound << QString::fromLatin1(AddressText(a).c_str());
+        }
+        QCOMPARE(windowFound, after);
+        QCOMPARE(ctlFound, after);
+    }
+
     // "Отключиться от порта" lets go of the device, polling stops, nothing opens it again until
     // "Подключиться к порту".
     void releaseAndTakeThePortAgain() {
