@@ -116,6 +116,37 @@ TProfileFrm* ApplyThrough(TBusFrm& bus, QPushButton* button, const QString& path
 
 const QString kDescription05 = QStringLiteral("Датчик пассажиропотока, адрес 05");
 
+// counterctl run on a device with a settings file of its own (the port given on the command
+// line).
+struct Counterctl {
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    QTemporaryDir dir;
+    QString ini;
+    Counterctl() : ini(dir.filePath(QStringLiteral("config.ini"))) {
+        QFile file(ini);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("[MAIN PARAMETERS]\nComPort=0\n");
+        }
+    }
+    bool ok() const { return dir.isValid() && QFile::exists(ini); }
+    Run run(const QString& device, const QStringList& args) const {
+        QProcess ctl;
+        ctl.start(QStringLiteral(COUNTERCTL_PATH),
+                  QStringList{"--config", ini, "--port", device} + args);
+        Run r;
+        if (ctl.waitForFinished(30000)) {
+            r.exitCode = ctl.exitCode();
+        }
+        r.out = QString::fromUtf8(ctl.readAllStandardOutput());
+        r.err = QString::fromUtf8(ctl.readAllStandardError());
+        return r;
+    }
+};
+
 }  // namespace
 
 class TestBusEndToEnd : public QObject {
@@ -578,25 +609,17 @@ private slots:
         // counterctl first, while the window has let go of the port.
         w.PortReleaseItem->trigger();
         QVERIFY(!w.ComPort->PortOpen());
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString ini = dir.filePath(QStringLiteral("config.ini"));
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[MAIN PARAMETERS]\nComPort=0\n");
-        file.close();
-        QProcess ctl;
-        ctl.start(QStringLiteral(COUNTERCTL_PATH),
-                  {"--config", ini, "--port", s.device, "scan", "--to", "30", "--json"});
-        QVERIFY(ctl.waitForFinished(30000));
-        const QString err = QString::fromUtf8(ctl.readAllStandardError());
-        QCOMPARE(ctl.exitCode(), 9);  // several devices at one address
+        const Counterctl counterctl;
+        QVERIFY(counterctl.ok());
+        const Counterctl::Run ctl = counterctl.run(s.device, {"scan", "--to", "30", "--json"});
+        const QString err = ctl.err;
+        QCOMPARE(ctl.exitCode, 9);  // several devices at one address
         QStringList ctlRows;
-        for (const QByteArray& line : ctl.readAllStandardOutput().split('\n')) {
+        for (const QString& line : ctl.out.split('\n')) {
             if (line.isEmpty()) {
                 continue;
             }
-            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
             ctlRows << o.value("address").toString() + "|" +
                            (o.value("collision").toBool() ? collision
                                                           : o.value("description").toString());
@@ -648,24 +671,13 @@ private slots:
         sim.start(QStringLiteral(COUNTERSIM_PATH), QStringList{"--max-seconds", "60"} + bus);
         QVERIFY(sim.waitForStarted(5000) && sim.waitForReadyRead(5000));
         const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString ini = dir.filePath(QStringLiteral("config.ini"));
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[MAIN PARAMETERS]\nComPort=0\n");
-        file.close();
-        const auto counterctl = [&](const QStringList& args) {
-            QProcess ctl;
-            ctl.start(QStringLiteral(COUNTERCTL_PATH),
-                      QStringList{"--config", ini, "--port", device} + args);
-            ctl.waitForFinished(30000);
-            return std::pair{ctl.exitCode(), QString::fromUtf8(ctl.readAllStandardOutput())};
-        };
-        QCOMPARE(counterctl({"--address", "05", "set-address", newAddress}).first, exitCode);
+        const Counterctl counterctl;
+        QVERIFY(counterctl.ok());
+        QCOMPARE(counterctl.run(device, {"--address", "05", "set-address", newAddress}).exitCode,
+                 exitCode);
         QStringList ctlFound;
         for (const QString& line :
-             counterctl({"scan", "--to", "30", "--json"}).second.split('\n')) {
+             counterctl.run(device, {"scan", "--to", "30", "--json"}).out.split('\n')) {
             const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
             if (!line.isEmpty() && !o.value("collision").toBool()) {
                 ctlFound << o.value("address").toString();
