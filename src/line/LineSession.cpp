@@ -29,13 +29,7 @@ LineSession::Id LineSession::Ask(QObject* asker, Request request) {
     exchange.asker = asker;
     exchange.request = std::move(request);
     const Id id = exchange.id;
-    if (asker != nullptr && !watched_.contains(asker)) {
-        watched_.insert(asker);
-        connect(asker, &QObject::destroyed, this, [this, asker] {
-            watched_.remove(asker);
-            forget(asker);
-        });
-    }
+    watch(asker);
     if (!current_ && queue_.empty() && !inEvent_ && mayGo(exchange)) {
         start(std::move(exchange));  // a write error is the caller's, as a direct write's
         return id;
@@ -63,6 +57,16 @@ std::optional<ExchangeOutcome> LineSession::End(Id id) {
     return std::nullopt;
 }
 
+void LineSession::watch(QObject* asker) {
+    if (asker != nullptr && !watched_.contains(asker)) {
+        watched_.insert(asker);
+        connect(asker, &QObject::destroyed, this, [this, asker] {
+            watched_.remove(asker);
+            forget(asker);
+        });
+    }
+}
+
 void LineSession::EndAll(QObject* asker) {
     forget(asker);
 }
@@ -74,7 +78,8 @@ void LineSession::forget(QObject* asker) {
     if (current_ && (current_->asker == asker || current_->asker.isNull())) {
         End(current_->id);
     }
-    if (borrower_ == asker && asker != nullptr) {
+    // A borrower going away gives the line back (its pointer is already null by then).
+    if (lent_ && (borrower_.isNull() || borrower_ == asker)) {
         GiveBack(asker);
     }
 }
@@ -96,26 +101,26 @@ int LineSession::Queued() const {
 }
 
 bool LineSession::Borrow(QObject* borrower) {
-    if (!port_->PortOpen() || (borrower_ && borrower_ != borrower)) {
+    if (!port_->PortOpen() || (!borrower_.isNull() && borrower_ != borrower)) {
         return false;
     }
-    if (borrower_ == borrower) {
-        return true;
-    }
+    const bool wasLent = lent_;  // also when its borrower has gone without giving it back
+    watch(borrower);
     borrower_ = borrower;
-    emit borrowedChanged(true);
+    lent_ = true;
+    if (!wasLent) {
+        emit borrowedChanged(true);
+    }
     return true;
 }
 
 void LineSession::GiveBack(QObject* borrower) {
-    if (borrower_ != borrower && !borrower_.isNull()) {
+    if (!lent_ || (!borrower_.isNull() && borrower_ != borrower)) {
         return;
     }
-    const bool was = !borrower_.isNull() || borrower == nullptr;
     borrower_ = nullptr;
-    if (was) {
-        emit borrowedChanged(false);
-    }
+    lent_ = false;
+    emit borrowedChanged(false);
     schedulePump();
 }
 
@@ -161,7 +166,7 @@ void LineSession::pump() {
     }
 }
 
-bool LineSession::start(Exchange exchange) {
+void LineSession::start(Exchange exchange) {
     const Request& r = exchange.request;
     if (!r.frame.empty() && !port_->PortOpen()) {
         // Nothing sent: the asker hears it from the event loop, as from a time-out.
@@ -173,7 +178,7 @@ bool LineSession::start(Exchange exchange) {
                 deliver(done, outcome);
             }
         });
-        return false;
+        return;
     }
     if (r.frame.empty()) {
         wait_.emplace(AnswerWait::Listening());
@@ -207,7 +212,6 @@ bool LineSession::start(Exchange exchange) {
     if (current_ && current_->id == id && current_->request.timeoutMs >= 0) {
         timer_.start(current_->request.timeoutMs);
     }
-    return true;
 }
 
 void LineSession::write(const ByteString& frame) {

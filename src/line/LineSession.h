@@ -136,11 +136,13 @@ private:
     // Sends the next exchange that may go, if the line is free.
     void pump();
     void schedulePump();
-    bool start(Exchange exchange);
+    void start(Exchange exchange);
     void finish(const ExchangeOutcome& outcome);
     // Runs an asker's done; an error it raises goes to the error handler.
     void deliver(const Done& done, const ExchangeOutcome& outcome);
     void forget(QObject* asker);
+    // Its going away ends its exchanges and gives back the line it borrowed.
+    void watch(QObject* asker);
     bool mayGo(const Exchange& exchange) const;
     void write(const ByteString& frame);
 
@@ -154,6 +156,7 @@ private:
     bool pumpScheduled_ = false;
     bool inEvent_ = false;  // in a receive event or a wait's end: new exchanges queue
     QPointer<QObject> borrower_;
+    bool lent_ = false;  // borrowed (borrowedChanged(true) said so) and not given back yet
     Id nextId_ = 1;
     QSet<QObject*> watched_;  // askers whose going away ends their exchanges
     std::function<void(std::exception_ptr)> errorHandler_;

@@ -201,6 +201,19 @@ private slots:
         QCOMPARE(pty_->readWithEvents(4).left(2), QByteArray::fromHex("1106"));
     }
 
+    // A borrower that goes away without giving the line back gives it back all the same.
+    void borrowerDestroyedGivesTheLineBack() {
+        auto borrower = std::make_unique<Asker>();
+        Asker other;
+        QSignalSpy lent(line_.get(), &LineSession::borrowedChanged);
+        QVERIFY(line_->Borrow(borrower.get()));
+        line_->Ask(&other, other.Ask(ReadCounters(0x06, false)));
+        borrower.reset();
+        QCOMPARE(lent.count(), 2);
+        QCOMPARE(lent.at(1).at(0).toBool(), false);
+        QCOMPARE(pty_->readWithEvents(4).left(2), QByteArray::fromHex("1106"));
+    }
+
     // Every valid answer is announced, also one nobody asked for (the main window shows it).
     void unaskedAnswerIsAnnounced() {
         QSignalSpy accepted(line_.get(), &LineSession::answerAccepted);
