@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -12,15 +13,43 @@
 #include "PortSettings.h"
 #include "SettingsLocation.h"
 
+// The platform font database's alias list: the only way to give an installed family a second
+// name that the font matcher finds before it asks the system for fallbacks.
+#include <qpa/qplatformfontdatabase.h>
+
 // Registering the pictures of the app library must happen outside any namespace.
 static void InitResources() {
     Q_INIT_RESOURCE(configutil);
 }
 
+namespace {
+
+void MapDesignedFamilies() {
+    // The window is laid out in pixels for Arial and MS Sans Serif. Where they are not installed
+    // (most Linux desktops), Liberation Sans stands in: it has Arial's metrics. Given as an alias
+    // of the installed family, the matcher finds it at once; given as a substitution only, every
+    // font of a missing family first has fontconfig sort all fonts for fallbacks (about a fifth
+    // of the program's start-up).
+    const QString standIn = QStringLiteral("Liberation Sans");
+    const QStringList installed = QFontDatabase::families();
+    const bool haveStandIn = installed.contains(standIn, Qt::CaseInsensitive);
+    for (const QString& designed : {QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")}) {
+        if (installed.contains(designed, Qt::CaseInsensitive)) {
+            continue;  // Windows, or the font installed
+        }
+        if (haveStandIn) {
+            QPlatformFontDatabase::registerAliasToFontFamily(standIn, designed);
+        } else {
+            QFont::insertSubstitution(designed, standIn);
+        }
+    }
+}
+
+}  // namespace
+
 void SetUpApplication() {
     InitResources();
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    MapDesignedFamilies();
     QApplication::setWindowIcon(
         QIcon(QPixmap::fromImage(CompiledInPicture(QStringLiteral("icon.png"), "png"))));
     // The desktop entry's name, so the window groups with its launcher in the desktop's menu.
