@@ -2,6 +2,7 @@
 // the door, the counting mode, partial requests; and countersim's command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "ParamName.h"
 #include "Requests.h"
 #include "SimOptions.h"
+#include "UartLine.h"
 
 namespace {
 
@@ -283,6 +285,111 @@ TEST(CounterDeviceModel, LockedSettingsAnswerWritesWithTheKeptValues) {
     EXPECT_EQ(d.Address(), 0x05);
 }
 
+// ---- line speed ----
+
+constexpr int kEverySpeed[] = {110,   300,   600,   1200,  2400,  4800,  9600,
+                               14400, 19200, 38400, 56000, 57600, 115200};
+
+// Hand-worked cases of a receiver at another speed (8 data bits, 2 stop bits, back to back).
+struct HeardCase {
+    const char* name;
+    ByteString sent;
+    int sentBaud;
+    int heardBaud;
+    ByteString heard;
+};
+
+class UartMismatch : public ::testing::TestWithParam<HeardCase> {};
+
+TEST_P(UartMismatch, ReadsWhatTheSampledBitsSay) {
+    const HeardCase& c = GetParam();
+    EXPECT_EQ(ToHex(HeardAt(c.sent, c.sentBaud, c.heardBaud)), ToHex(c.heard));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UartMismatch,
+    ::testing::Values(
+        HeardCase{"same_speed_unchanged", Bytes({0x11, 0x05, 0x01, 0x40}), 19200, 19200,
+                  Bytes({0x11, 0x05, 0x01, 0x40})},
+        // Heard at half speed every heard bit spans two sent bits: 0x00 sent is low for nine sent
+        // bits (start and data); the heard data bits are sampled at sent bits 3, 5, 7 (low) and
+        // 9 on (the stop bits, then the idle line: high).
+        HeardCase{"zero_at_half_speed", Bytes({0x00}), 19200, 9600, Bytes({0xF8})},
+        // 0xFF sent is one low start bit; heard at twice the speed that is a start bit and one
+        // low data bit, the rest high.
+        HeardCase{"ones_at_double_speed", Bytes({0xFF}), 9600, 19200, Bytes({0xFE})},
+        // Sent at a tenth of the speed, 0x00's nine low bits last 90 heard bits. A heard character
+        // takes 9.5 bits to its stop sample: nine zero bytes, then one that starts at heard bit
+        // 85.5 and sees the line go high at its fourth data bit.
+        HeardCase{"zero_at_ten_times_the_speed", Bytes({0x00}), 1200, 12000,
+                  Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8})},
+        HeardCase{"nothing_sent", ByteString(), 19200, 9600, ByteString()}),
+    RowName());
+
+// Whether a receiver at one speed reads characters sent at the other as sent: the same speed, or
+// 56000 and 57600, 2.9 % apart (a receiver is off by less than half a bit at its last sample, as
+// real ones are).
+bool CloseEnough(int a, int b) {
+    return a == b || (std::min(a, b) == 56000 && std::max(a, b) == 57600);
+}
+
+// A request sent at one speed is no request at another: over every pair of the 13 speeds, the
+// request reaches the device only at its own speed or one close enough.
+TEST(UartMismatchTable, ARequestReachesADeviceOnlyAtItsOwnSpeed) {
+    const ByteString request = Request({0x11, 0xFF, CmdDeviceInfo});
+    for (const int sent : kEverySpeed) {
+        for (const int device : kEverySpeed) {
+            DeviceConfig c;
+            c.baud = device;
+            CounterBus bus({c}, 0);
+            const auto line = bus.Receive(request, 0, sent);
+            if (CloseEnough(sent, device)) {
+                ASSERT_EQ(line.size(), 1u) << sent << " heard at " << device;
+                EXPECT_EQ(Crc8(line[0], static_cast<int>(line[0].size())), 0);
+            } else {
+                EXPECT_TRUE(line.empty()) << sent << " heard at " << device;
+            }
+        }
+    }
+}
+
+// A device of one speed and one of another on the same line: each answers at its own speed only;
+// a line speed that is not known (0) reaches every device as before.
+TEST(CounterBusModel, DevicesOfTwoSpeedsAnswerEachAtItsOwn) {
+    DeviceConfig base;
+    base.motion = false;
+    std::vector<DeviceConfig> devices = BusDevices(base, {0x06, 0x07});
+    devices[0].baud = 9600;
+    devices[1].baud = 115200;
+    CounterBus bus(devices, 0);
+    const auto at = [&bus](int address, int lineBaud) {
+        return bus.Receive(Request({0x11, address, CmdReadCounters}), 0, lineBaud);
+    };
+    EXPECT_EQ(at(0x06, 9600).size(), 1u);
+    EXPECT_TRUE(at(0x06, 115200).empty());
+    EXPECT_TRUE(at(0x07, 9600).empty());
+    EXPECT_EQ(at(0x07, 115200).size(), 1u);
+    EXPECT_TRUE(at(0x07, 19200).empty());
+    EXPECT_EQ(at(0x07, 0).size(), 1u);
+}
+
+// The bytes of an answer sent at one speed and read at another are garbage: never the answer.
+TEST(UartMismatchTable, AnAnswerReadAtAnotherSpeedIsNoFrame) {
+    DeviceConfig c;
+    const ByteString answer = *CounterDevice(c, 0).Handle(Request({0x11, 0x05, CmdDeviceInfo}), 0);
+    for (const int sent : kEverySpeed) {
+        for (const int heard : kEverySpeed) {
+            if (CloseEnough(sent, heard)) {
+                EXPECT_EQ(ToHex(HeardAt(answer, sent, heard)), ToHex(answer))
+                    << sent << "/" << heard;
+            } else {
+                EXPECT_NE(ToHex(HeardAt(answer, sent, heard)), ToHex(answer))
+                    << sent << "/" << heard;
+            }
+        }
+    }
+}
+
 // ---- command line ----
 
 TEST(CountersimCommandLine, ReadsEveryOption) {
@@ -319,7 +426,11 @@ TEST(CountersimCommandLine, ReadsEveryOption) {
                                "--verbose",
                                "--devices",
                                "5,11,2a",
-                               "--ignore-writes"},
+                               "--ignore-writes",
+                               "--baud",
+                               "9600",
+                               "--baud",
+                               "11=115200,2a=14400"},
                               o),
               "");
     EXPECT_EQ(o.device.address, 0x2A);
@@ -343,6 +454,12 @@ TEST(CountersimCommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.maxSeconds, 8);
     EXPECT_EQ(o.link, "/tmp/x");
     EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.baud, 9600);
+    const std::vector<DeviceConfig> devices = SimDevices(o);
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(devices[0].baud, 9600);
+    EXPECT_EQ(devices[1].baud, 115200);
+    EXPECT_EQ(devices[2].baud, 14400);
     EXPECT_EQ(o.devices, (std::vector<std::uint8_t>{0x05, 0x11, 0x2A}));
     EXPECT_TRUE(o.device.ignoreWrites);
     const std::vector<DeviceConfig> bus = SimDevices(o);
@@ -372,31 +489,35 @@ TEST_P(CountersimBadCommandLine, IsRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CountersimBadCommandLine,
-    ::testing::Values(BadCommandLine{"address 256", {"--address", "256"}},
-                      BadCommandLine{"address negative", {"--address", "-1"}},
-                      BadCommandLine{"address without value", {"--address"}},
-                      BadCommandLine{"one counter", {"--counters", "5"}},
-                      BadCommandLine{"counter too large", {"--counters", "1,65536"}},
-                      BadCommandLine{"door two values", {"--door", "0,0"}},
-                      BadCommandLine{"door ajar", {"--door", "ajar"}},
-                      BadCommandLine{"split zero", {"--split", "0"}},
-                      BadCommandLine{"late not an integer", {"--late", "1e3"}},
-                      BadCommandLine{"late without delay", {"--late", "11="}},
-                      BadCommandLine{"late without address", {"--late", "=400"}},
-                      BadCommandLine{"late empty entry", {"--late", "05=1,,11=2"}},
-                      BadCommandLine{"late address of no device",
-                                     {"--devices", "05,11", "--late", "12=400"}},
-                      BadCommandLine{"late address of no single device", {"--late", "11=400"}},
-                      BadCommandLine{"late too long", {"--late", "11=600001"}},
-                      BadCommandLine{"max seconds zero", {"--max-seconds", "0"}},
-                      BadCommandLine{"link empty", {"--link", ""}},
-                      BadCommandLine{"flag with value", {"--no-motion=yes"}},
-                      BadCommandLine{"extra argument", {"extra"}},
-                      BadCommandLine{"devices with broadcast", {"--devices", "05,FF"}},
-                      BadCommandLine{"devices empty", {"--devices", ""}},
-                      BadCommandLine{"devices empty entry", {"--devices", "05,,11"}},
-                      BadCommandLine{"devices three digits", {"--devices", "005"}},
-                      BadCommandLine{"devices with prefix", {"--devices", "0x5"}}),
+    ::testing::Values(
+        BadCommandLine{"address 256", {"--address", "256"}},
+        BadCommandLine{"address negative", {"--address", "-1"}},
+        BadCommandLine{"address without value", {"--address"}},
+        BadCommandLine{"one counter", {"--counters", "5"}},
+        BadCommandLine{"counter too large", {"--counters", "1,65536"}},
+        BadCommandLine{"door two values", {"--door", "0,0"}},
+        BadCommandLine{"door ajar", {"--door", "ajar"}},
+        BadCommandLine{"split zero", {"--split", "0"}},
+        BadCommandLine{"late not an integer", {"--late", "1e3"}},
+        BadCommandLine{"late without delay", {"--late", "11="}},
+        BadCommandLine{"late without address", {"--late", "=400"}},
+        BadCommandLine{"late empty entry", {"--late", "05=1,,11=2"}},
+        BadCommandLine{"late address of no device", {"--devices", "05,11", "--late", "12=400"}},
+        BadCommandLine{"late address of no single device", {"--late", "11=400"}},
+        BadCommandLine{"late too long", {"--late", "11=600001"}},
+        BadCommandLine{"max seconds zero", {"--max-seconds", "0"}},
+        BadCommandLine{"baud not a port speed", {"--baud", "19201"}},
+        BadCommandLine{"baud zero", {"--baud", "0"}},
+        BadCommandLine{"baud address of no device", {"--devices", "05,11", "--baud", "12=9600"}},
+        BadCommandLine{"baud without rate", {"--baud", "05="}},
+        BadCommandLine{"link empty", {"--link", ""}},
+        BadCommandLine{"flag with value", {"--no-motion=yes"}},
+        BadCommandLine{"extra argument", {"extra"}},
+        BadCommandLine{"devices with broadcast", {"--devices", "05,FF"}},
+        BadCommandLine{"devices empty", {"--devices", ""}},
+        BadCommandLine{"devices empty entry", {"--devices", "05,,11"}},
+        BadCommandLine{"devices three digits", {"--devices", "005"}},
+        BadCommandLine{"devices with prefix", {"--devices", "0x5"}}),
     RowName());
 
 // What the user wrote comes back as text only: controls and bytes that are no UTF-8 as \xNN.

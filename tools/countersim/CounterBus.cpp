@@ -6,34 +6,62 @@
 #include <map>
 #include <string>
 
+#include "UartLine.h"
+
 CounterBus::CounterBus(const std::vector<DeviceConfig>& devices, std::int64_t startMs) {
     devices_.reserve(devices.size());
     for (const DeviceConfig& config : devices) {
         devices_.emplace_back(config, startMs);
         lateMs_.push_back(config.lateMs);
     }
+    framers_.resize(devices_.size());
 }
 
-std::vector<ByteString> CounterBus::Receive(const ByteString& bytes, std::int64_t nowMs) {
+std::vector<ByteString> CounterBus::Receive(const ByteString& bytes, std::int64_t nowMs,
+                                            int lineBaud) {
     std::vector<ByteString> line;
-    for (Timed& t : ReceiveTimed(bytes, nowMs)) {
+    for (Timed& t : ReceiveTimed(bytes, nowMs, lineBaud)) {
         line.push_back(std::move(t.bytes));
     }
     return line;
 }
 
-std::vector<CounterBus::Timed> CounterBus::ReceiveTimed(const ByteString& bytes,
-                                                        std::int64_t nowMs) {
-    std::vector<Timed> line;
-    for (const ByteString& request : framer_.Take(bytes, nowMs)) {
-        std::map<int, std::vector<ByteString>> byDelay;  // answers sent at the same moment
-        for (std::size_t i = 0; i < devices_.size(); ++i) {
-            if (auto answer = devices_[i].Handle(request, nowMs)) {
-                byDelay[lateMs_[i]].push_back(std::move(*answer));
+std::vector<CounterBus::Timed> CounterBus::ReceiveTimed(const ByteString& bytes, std::int64_t nowMs,
+                                                        int lineBaud) {
+    // What each device answers, in the order the requests were heard: devices that hear the same
+    // bytes (the same speed) take the same requests; answers to one request that leave at the
+    // same moment collide.
+    struct Answered {
+        int lateMs;
+        ByteString bytes;
+    };
+    std::vector<std::vector<Answered>> perRequest;
+    for (std::size_t i = 0; i < devices_.size(); ++i) {
+        const int baud = devices_[i].Baud();
+        const bool mismatch = baud > 0 && lineBaud > 0 && baud != lineBaud;
+        const ByteString heard = mismatch ? HeardAt(bytes, lineBaud, baud) : bytes;
+        std::size_t n = 0;
+        for (const ByteString& request : framers_[i].Take(heard, nowMs)) {
+            if (perRequest.size() <= n) {
+                perRequest.resize(n + 1);
             }
+            if (auto answer = devices_[i].Handle(request, nowMs)) {
+                perRequest[n].push_back(
+                    {lateMs_[i], mismatch ? HeardAt(*answer, baud, lineBaud) : std::move(*answer)});
+            }
+            ++n;
         }
-        for (const auto& [late, answers] : byDelay) {
-            line.push_back(Timed{Collide(answers), late});
+    }
+    std::vector<Timed> line;
+    for (const std::vector<Answered>& answers : perRequest) {
+        std::map<int, std::vector<ByteString>> byDelay;  // answers sent at the same moment
+        for (const Answered& a : answers) {
+            byDelay[a.lateMs].push_back(a.bytes);
+        }
+        for (const auto& [late, same] : byDelay) {
+            if (!same.empty() && !(same.size() == 1 && same.front().empty())) {
+                line.push_back(Timed{Collide(same), late});
+            }
         }
     }
     return line;

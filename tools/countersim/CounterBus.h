@@ -17,9 +17,11 @@ public:
     // One device per configuration, all starting at startMs.
     CounterBus(const std::vector<DeviceConfig>& devices, std::int64_t startMs);
 
-    // Takes the bytes on the line; returns what the devices put on the line in answer, one entry
-    // per request that got any answer (a collision is one garbled entry).
-    std::vector<ByteString> Receive(const ByteString& bytes, std::int64_t nowMs);
+    // Takes the bytes on the line, sent at lineBaud (0: unknown, every device hears them as they
+    // are); returns what the devices put on the line in answer, one entry per request that got any
+    // answer (a collision is one garbled entry), as a port at lineBaud reads it. A device of
+    // another speed hears the garbage a speed mismatch makes, and its answer reads as garbage.
+    std::vector<ByteString> Receive(const ByteString& bytes, std::int64_t nowMs, int lineBaud = 0);
 
     // What goes on the line for one request, and how long after it: devices with the same delay
     // answer at once (their answers collide), devices with different delays one after another.
@@ -29,7 +31,7 @@ public:
     };
     // As Receive, with each device's delay (DeviceConfig::lateMs); in request order, and for one
     // request from the shortest delay to the longest.
-    std::vector<Timed> ReceiveTimed(const ByteString& bytes, std::int64_t nowMs);
+    std::vector<Timed> ReceiveTimed(const ByteString& bytes, std::int64_t nowMs, int lineBaud = 0);
 
     const std::vector<CounterDevice>& Devices() const { return devices_; }
 
@@ -40,7 +42,8 @@ public:
 private:
     std::vector<CounterDevice> devices_;
     std::vector<int> lateMs_;  // per device
-    RequestFramer framer_;
+    // Per device: devices of different speeds hear different bytes.
+    std::vector<RequestFramer> framers_;
 };
 
 // The configurations of a bus with devices at these addresses: each a copy of `base` with its own

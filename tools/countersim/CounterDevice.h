@@ -35,6 +35,9 @@ struct DeviceConfig {
     bool ignoreWrites = false;
     // Milliseconds from a request to this device's answer (--late).
     int lateMs = 0;
+    // The device's line speed in bit/s (--baud): it understands requests sent at this speed only,
+    // and its answers read clean only at it. 0: every speed (the line's own).
+    int baud = 0;
 };
 
 class CounterDevice {
@@ -56,6 +59,8 @@ public:
     void Advance(std::int64_t nowMs);
 
     std::uint8_t Address() const { return address_; }
+    // The line speed it talks at (0: any).
+    int Baud() const { return config_.baud; }
     std::uint16_t In() const { return in_; }
     std::uint16_t Out() const { return out_; }
     std::uint8_t Jitter() const { return jitter_; }

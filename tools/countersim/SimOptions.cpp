@@ -10,6 +10,7 @@
 #include "DigitScan.h"
 #include "Language.h"
 #include "OptionParser.h"
+#include "PortTypes.h"
 #include "Receiver.h"
 #include "TrCore.h"
 #include "ValueText.h"
@@ -71,15 +72,17 @@ bool Addresses(const std::string& text, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-// "MS" for every device, or "AA=MS,BB=MS" (hexadecimal addresses as --devices takes them) for
-// the devices at those addresses.
-bool LateValue(const std::string& text, SimOptions& o) {
+// "V" for every device, or "AA=V,BB=V" (hexadecimal addresses as --devices takes them) for the
+// devices at those addresses; each V a number that `value` accepts.
+template <typename Accept>
+bool PerAddressValue(const std::string& text, int& all,
+                     std::vector<std::pair<std::uint8_t, int>>& at, Accept value) {
     if (text.find('=') == std::string::npos) {
-        const auto ms = Number(text, 0, 600000);
-        if (ms) {
-            o.lateMs = static_cast<int>(*ms);
+        const auto v = value(text);
+        if (v) {
+            all = *v;
         }
-        return ms.has_value();
+        return v.has_value();
     }
     std::vector<std::pair<std::uint8_t, int>> list;
     std::size_t from = 0;
@@ -89,28 +92,55 @@ bool LateValue(const std::string& text, SimOptions& o) {
             text.substr(from, comma == std::string::npos ? comma : comma - from);
         const std::size_t eq = part.find('=');
         std::vector<std::uint8_t> address;
-        const auto ms =
-            eq == std::string::npos ? std::nullopt : Number(part.substr(eq + 1), 0, 600000);
-        if (!ms || !Addresses(part.substr(0, eq), address)) {
+        const auto v = eq == std::string::npos ? std::nullopt : value(part.substr(eq + 1));
+        if (!v || !Addresses(part.substr(0, eq), address)) {
             return false;
         }
-        list.emplace_back(address.front(), static_cast<int>(*ms));
+        list.emplace_back(address.front(), *v);
         if (comma == std::string::npos) {
             break;
         }
         from = comma + 1;
     }
-    o.lateAt.insert(o.lateAt.end(), list.begin(), list.end());
+    at.insert(at.end(), list.begin(), list.end());
     return true;
 }
 
-// Each device's delay: its address's in --late ADDR=MS, else the one for all.
+bool LateValue(const std::string& text, SimOptions& o) {
+    return PerAddressValue(text, o.lateMs, o.lateAt,
+                           [](const std::string& v) -> std::optional<int> {
+                               const auto ms = Number(v, 0, 600000);
+                               return ms ? std::optional<int>(static_cast<int>(*ms)) : std::nullopt;
+                           });
+}
+
+// One of the line speeds a port offers (110 .. 115200 bit/s).
+bool BaudValue(const std::string& text, SimOptions& o) {
+    return PerAddressValue(text, o.baud, o.baudAt, [](const std::string& v) -> std::optional<int> {
+        const auto rate = Number(v, 1, 115200);
+        for (int i = 0; rate && i < kBaudRateCount; ++i) {
+            if (BaudRateValue(static_cast<TBaudRate>(i)) == *rate) {
+                return static_cast<int>(*rate);
+            }
+        }
+        return std::nullopt;
+    });
+}
+
+// Each device's delay and speed: its address's in --late ADDR=MS and --baud ADDR=RATE, else the
+// one for all.
 std::vector<DeviceConfig> WithDelays(std::vector<DeviceConfig> devices, const SimOptions& options) {
     for (DeviceConfig& d : devices) {
         d.lateMs = options.lateMs;
         for (const auto& [address, ms] : options.lateAt) {
             if (address == d.address) {
                 d.lateMs = ms;
+            }
+        }
+        d.baud = options.baud;
+        for (const auto& [address, rate] : options.baudAt) {
+            if (address == d.address) {
+                d.baud = rate;
             }
         }
     }
@@ -161,6 +191,10 @@ std::string SimUsage() {
         "  --late A=MS,B=MS     only the devices at these hexadecimal addresses answer late,\n"
         "                       each after its own delay (e.g. 11=400: the device at 11 answers\n"
         "                       400 ms late); --late MS as well sets the delay of the others\n"
+        "  --baud RATE          the device talks at this line speed only (110 .. 115200): a\n"
+        "                       request sent at another speed reaches it as garbage, and its\n"
+        "                       answer reads as garbage there; default: any speed\n"
+        "  --baud A=RATE,...    the line speed of the devices at these hexadecimal addresses\n"
         "  --silent             never answer\n"
         "  --bad-crc            answer with a wrong CRC byte\n"
         "  --noise N            send N random bytes, never 0x1E, before each answer\n"
@@ -268,6 +302,8 @@ const std::vector<Option<SimOptions>>& SimOptionTable() {
          }},
         {"--late", nullptr, "MS|A=MS,...", nullptr,
          [](SimOptions& o, const std::string& v) { return Taken(LateValue(v, o)); }},
+        {"--baud", nullptr, "RATE|A=RATE,...", nullptr,
+         [](SimOptions& o, const std::string& v) { return Taken(BaudValue(v, o)); }},
         {"--noise", nullptr, "N", nullptr,
          [](SimOptions& o, const std::string& v) { return NumberInto(v, 0, 65536, o.noise); }},
         {"--raw-noise", nullptr, "N", nullptr,
@@ -330,13 +366,21 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
     if (read.error) {
         return ErrorText(read.error);
     }
-    // A delay for an address where no device is would silently do nothing.
+    // A delay or a speed for an address where no device is would silently do nothing.
+    const auto there = [&out](std::uint8_t address) {
+        return out.devices.empty() ? address == out.device.address
+                                   : std::find(out.devices.begin(), out.devices.end(), address) !=
+                                         out.devices.end();
+    };
     for (const auto& [address, ms] : out.lateAt) {
-        const bool there = out.devices.empty() ? address == out.device.address
-                                               : std::find(out.devices.begin(), out.devices.end(),
-                                                           address) != out.devices.end();
-        if (!there) {
+        if (!there(address)) {
             return TextArgs(TrCore("SimOptions", "--late names address %1, where no device is"),
+                            {AddressText(address)});
+        }
+    }
+    for (const auto& [address, rate] : out.baudAt) {
+        if (!there(address)) {
+            return TextArgs(TrCore("SimOptions", "--baud names address %1, where no device is"),
                             {AddressText(address)});
         }
     }

@@ -16,6 +16,9 @@ struct SimOptions {
     int lateMs = 0;    // delay before each answer
     // --late ADDR=MS,...: the delay of the devices at these addresses (others: lateMs)
     std::vector<std::pair<std::uint8_t, int>> lateAt;
+    int baud = 0;  // --baud RATE: the line speed of every device (0: any speed)
+    // --baud ADDR=RATE,...: the line speed of the devices at these addresses (others: baud)
+    std::vector<std::pair<std::uint8_t, int>> baudAt;
     bool silent = false;   // never answer
     bool badCrc = false;   // answer with a wrong CRC byte
     int noise = 0;         // bytes before each answer, never 0x1E

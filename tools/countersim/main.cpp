@@ -26,6 +26,7 @@
 #include "CounterBus.h"
 #include "FrameMeaning.h"
 #include "Language.h"
+#include "PtySpeed.h"
 #include "SimOptions.h"
 #include "TrCore.h"
 #include "Translations.h"
@@ -200,7 +201,7 @@ private:
         if (opt_.verbose) {
             std::fprintf(stderr, "countersim: rx %s\n", HexBytes(bytes).c_str());
         }
-        for (CounterBus::Timed& answer : bus_.ReceiveTimed(bytes, now)) {
+        for (CounterBus::Timed& answer : bus_.ReceiveTimed(bytes, now, lineBaud())) {
             if (opt_.silent) {
                 continue;
             }
@@ -211,6 +212,10 @@ private:
             schedule(frame, now, answer.lateMs);
         }
     }
+
+    // The speed the program set on its side of the pseudo-terminal (one termios for both sides of
+    // the slave): the speed the bytes on the line were sent at. 0 when it cannot be read.
+    int lineBaud() const { return TerminalBaud(slave_); }
 
     void schedule(const ByteString& frame, std::int64_t now, int lateMs) {
         ByteString all;
