@@ -1513,6 +1513,10 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>--late names address %1, where no device is</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: countersim [options]
 
 A simulated passenger counter on a pseudo-terminal. Prints the device path of the
@@ -1543,6 +1547,10 @@ Line behaviour, for tests:
   --late A=MS,B=MS     only the devices at these hexadecimal addresses answer late,
                        each after its own delay (e.g. 11=400: the device at 11 answers
                        400 ms late); --late MS as well sets the delay of the others
+  --baud RATE          the device talks at this line speed only (110 .. 115200): a
+                       request sent at another speed reaches it as garbage, and its
+                       answer reads as garbage there; default: any speed
+  --baud A=RATE,...    the line speed of the devices at these hexadecimal addresses
   --silent             never answer
   --bad-crc            answer with a wrong CRC byte
   --noise N            send N random bytes, never 0x1E, before each answer
@@ -1568,7 +1576,7 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>--late names address %1, where no device is</source>
+        <source>--baud names address %1, where no device is</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

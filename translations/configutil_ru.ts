@@ -1675,6 +1675,10 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation>неверное значение %1: «%2»</translation>
     </message>
     <message>
+        <source>--late names address %1, where no device is</source>
+        <translation>--late называет адрес %1, где нет устройства</translation>
+    </message>
+    <message>
         <source>Usage: countersim [options]
 
 A simulated passenger counter on a pseudo-terminal. Prints the device path of the
@@ -1705,6 +1709,10 @@ Line behaviour, for tests:
   --late A=MS,B=MS     only the devices at these hexadecimal addresses answer late,
                        each after its own delay (e.g. 11=400: the device at 11 answers
                        400 ms late); --late MS as well sets the delay of the others
+  --baud RATE          the device talks at this line speed only (110 .. 115200): a
+                       request sent at another speed reaches it as garbage, and its
+                       answer reads as garbage there; default: any speed
+  --baud A=RATE,...    the line speed of the devices at these hexadecimal addresses
   --silent             never answer
   --bad-crc            answer with a wrong CRC byte
   --noise N            send N random bytes, never 0x1E, before each answer
@@ -1760,6 +1768,10 @@ SIGTERM. Программы могут открывать и закрывать 
                        шестнадцатеричным адресам, каждое со своей задержкой (например,
                        11=400: устройство на 11 отвечает на 400 мс позже); --late MS
                        вместе с этим задаёт задержку остальных
+  --baud RATE          устройство говорит только на этой скорости линии (110 .. 115200):
+                       запрос на другой скорости доходит до него мусором, и его ответ
+                       там читается как мусор; по умолчанию: любая скорость
+  --baud A=RATE,...    скорость линии устройств по этим шестнадцатеричным адресам
   --silent             никогда не отвечать
   --bad-crc            отвечать с неверным байтом CRC
   --noise N            перед каждым ответом слать N случайных байт, никогда не 0x1E
@@ -1784,8 +1796,8 @@ SIGTERM. Программы могут открывать и закрывать 
 </translation>
     </message>
     <message>
-        <source>--late names address %1, where no device is</source>
-        <translation>--late называет адрес %1, где нет устройства</translation>
+        <source>--baud names address %1, where no device is</source>
+        <translation>--baud называет адрес %1, где нет устройства</translation>
     </message>
 </context>
 <context>
