@@ -33,6 +33,7 @@ const CommandEntry kCommands[] = {
     {Command::Apply, "apply"},
     {Command::SaveProfile, "save-profile"},
     {Command::DiffProfile, "diff-profile"},
+    {Command::FindBaud, "find-baud"},
 };
 
 std::string Lower(std::string s) {
@@ -334,8 +335,15 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
         {"--baud", nullptr, "RATE",
          QT_TRANSLATE_NOOP("CliOptions",
                            "110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,\n"
-                           "56000, 57600 or 115200; default: config.ini, else 19200"),
-         [](CliOptions& o, const std::string& v) { return BaudValue(v, o.baudRate); }},
+                           "56000, 57600 or 115200; default: config.ini, else 19200;\n"
+                           "scan also takes all (the bus at every speed)"),
+         [](CliOptions& o, const std::string& v) {
+             if (v == "all") {
+                 o.everyBaud = true;  // scan only, checked after the command is known
+                 return std::string();
+             }
+             return BaudValue(v, o.baudRate);
+         }},
         {"--data-bits", nullptr, "N",
          QT_TRANSLATE_NOOP("CliOptions", "5..8; default: config.ini, else 8"),
          [](CliOptions& o, const std::string& v) { return DataBitsOption(v, o.dataBits); }},
@@ -439,6 +447,8 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
          },
          Only({Command::Watch})},
         {"--csv", nullptr, nullptr, nullptr, SetFlag<&CliOptions::csv>, Only({Command::Watch})},
+        {"--save", nullptr, nullptr, nullptr, SetFlag<&CliOptions::save>,
+         Only({Command::FindBaud})},
         {"--from", nullptr, "HEX", nullptr,
          [](CliOptions& o, const std::string& v) { return AddressValue("--from", v, o.from); },
          Only({Command::Scan, Command::Apply})},
@@ -520,6 +530,10 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
         return result;
     }
     o.watchFormat = o.csv ? WatchFormat::Csv : o.json ? WatchFormat::Json : WatchFormat::Lines;
+    if (o.everyBaud && o.command != Command::Scan) {
+        result.error = TrCore("CliOptions", "--baud all belongs to the command 'scan' only");
+        return result;
+    }
     if ((o.command == Command::Scan || o.command == Command::Apply) && o.from > o.to) {
         result.error = TrCore("CliOptions", "the scan range is empty: --from is above --to");
         return result;

@@ -29,6 +29,7 @@ enum class Command {
     Apply,
     SaveProfile,
     DiffProfile,
+    FindBaud,
 };
 
 enum class WatchFormat { Lines, Csv, Json };
@@ -42,6 +43,7 @@ struct CliOptions {
     // Where and how to talk; unset values come from config.ini.
     std::optional<std::string> port;  // a device path or COMn
     std::optional<TBaudRate> baudRate;
+    bool everyBaud = false;  // --baud all (scan): the bus at every line speed
     std::optional<TDataBits> dataBits;
     std::optional<TParityBits> parity;
     std::optional<TStopBits> stopBits;
@@ -76,6 +78,7 @@ struct CliOptions {
     bool withAddress = false;                // save-profile: the device's address too
     std::optional<std::string> profileName;  // save-profile --name
     std::optional<std::string> profileNote;  // save-profile --note
+    bool save = false;                       // find-baud --save: keep the speed in config.ini
 };
 
 struct ParsedCommandLine {

@@ -111,7 +111,25 @@ const CommandText kCommandTexts[] = {
          "A device that answers after the time-out is still listed (its answer comes while the\n"
          "next address is asked). Exit status 3 when no device answered, 9 when several devices\n"
          "answer at one address.\n"
-         "  --from HEX, --to HEX   the addresses to ask, 00..FE\n")},
+         "  --from HEX, --to HEX   the addresses to ask, 00..FE\n"
+         "  --baud all             the bus at every line speed, fastest first: one broadcast\n"
+         "                         description request per speed, and the addresses asked\n"
+         "                         only at the speeds where something answered; each device\n"
+         "                         is listed with the speed it answered at\n")},
+    {Command::FindBaud, "find-baud [--address HEX] [--save]",
+     QT_TRANSLATE_NOOP("CliText", "find the line speed of a device whose speed is not known"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Tries every line speed (the one of config.ini or --baud first, then the others\n"
+         "fastest first) with one description request each, to --address (default FF: the one\n"
+         "device on the line), and stops at the first clean answer: prints the speed, the\n"
+         "device's address and its description. Each speed costs at most its time-out (the\n"
+         "wire time of the request and the answer plus 20 ms; --timeout for all). A speed where\n"
+         "bytes come but no valid answer is named on standard error (another speed read as\n"
+         "garbage, or several devices answering the broadcast address at once: give --address).\n"
+         "Exit status 3 when no speed brought an answer.\n"
+         "  --save                 keep the speed found in config.ini (ComBaudRate), the speed\n"
+         "                         configutil and counterctl open the port with\n")},
     {Command::Apply,
      "apply [--set-address NEW] [--debounce DELAY] [--mode door|always]\n"
      "                   [--sensitivity VALUE] [--verify] [--broadcast]\n"

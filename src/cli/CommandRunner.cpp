@@ -160,6 +160,7 @@ int CommandRunner::Run(const ResolvedPort& port) {
 int CommandRunner::run(const ResolvedPort& port) {
     portLabel_ = port.label;
     settings_ = port.settings;
+    configPath_ = port.configPath;
     try {
         switch (o_.command) {
             case Command::Info:
@@ -181,7 +182,9 @@ int CommandRunner::run(const ResolvedPort& port) {
             case Command::Watch:
                 return watch();
             case Command::Scan:
-                return scan();
+                return o_.everyBaud ? scanEverySpeed() : scan();
+            case Command::FindBaud:
+                return findBaud();
             case Command::Apply:
                 return !profile_ ? apply() : o_.all ? applyAll() : applyProfile();
             case Command::SaveProfile:
@@ -718,33 +721,52 @@ int CommandRunner::sweep(BusScan& scan, int& waitMs,
     return kExitOk;
 }
 
+namespace {
+
+std::string BaudText(TBaudRate rate) {
+    return std::to_string(BaudRateValue(rate).value_or(0));
+}
+
+}  // namespace
+
+void CommandRunner::setRate(TBaudRate rate) {
+    settings_.BaudRate = rate;
+    link_.SetBaudRate(rate);
+}
+
 int CommandRunner::scan() {
     QElapsedTimer clock;
     clock.start();
     BusScan bus;
     int waitMs = 0;
-    const auto report = [this](const BusDevice& d) {
+    // With --baud all each device's line names the speed it answered at.
+    const auto speed = [this](ResultRecord record) {
+        return o_.everyBaud ? record.Number("baud", BaudRateValue(settings_.BaudRate).value_or(0))
+                            : record;
+    };
+    const std::string speedColumn = o_.everyBaud ? "  " + BaudText(settings_.BaudRate) : "";
+    const auto report = [&](const BusDevice& d) {
         const std::string description = DescriptionText(d.description);
-        const ResultRecord record =
-            ResultRecord().Text("address", AddressText(d.address)).Text("description", description);
+        const ResultRecord record = speed(ResultRecord()
+                                              .Text("address", AddressText(d.address))
+                                              .Text("description", description));
         if (o_.json) {
             std::fputs(record.Json().c_str(), out_);
         } else {
-            std::fprintf(out_, "%s  %s\n", AddressText(d.address).c_str(),
+            std::fprintf(out_, "%s%s  %s\n", AddressText(d.address).c_str(), speedColumn.c_str(),
                          PlainText(description).c_str());
         }
         flushOut();
     };
-    const auto collide = [this](std::uint8_t address) {
+    const auto collide = [&](std::uint8_t address) {
         if (o_.json) {
-            std::fputs(ResultRecord()
-                           .Text("address", AddressText(address))
-                           .Flag("collision", true)
-                           .Json()
-                           .c_str(),
-                       out_);
+            std::fputs(
+                speed(ResultRecord().Text("address", AddressText(address)).Flag("collision", true))
+                    .Json()
+                    .c_str(),
+                out_);
         } else {
-            std::fprintf(out_, "%s  %s\n", AddressText(address).c_str(),
+            std::fprintf(out_, "%s%s  %s\n", AddressText(address).c_str(), speedColumn.c_str(),
                          TrCore("CommandRunner",
                                 "two or more devices answer at this address (garbled answers)")
                              .c_str());
@@ -764,15 +786,140 @@ int CommandRunner::scan() {
             : TrCore("CommandRunner",
                      "scan: %1 of %2 addresses answered, %7 of them by several devices at once "
                      "(%3..%4, time-out %5 ms, %6 s)");
-    const std::string summary =
+    std::string summary =
         TextArgs(pattern, {std::to_string(bus.Devices().size()), std::to_string(bus.Done()),
                            AddressText(o_.from), AddressText(o_.to), std::to_string(waitMs),
                            seconds, std::to_string(bus.CollisionCount())});
+    if (o_.everyBaud) {
+        summary = TextArgs(TrCore("CommandRunner", "%1 bit/s: %2"),
+                           {BaudText(settings_.BaudRate), summary});
+    }
     std::fprintf(err_, "%s\n", summary.c_str());
     if (bus.CollisionCount() != 0) {
         return kExitCollision;
     }
     return bus.FoundCount() == 0 ? kExitNoAnswer : kExitOk;
+}
+
+int CommandRunner::scanEverySpeed() {
+    QElapsedTimer clock;
+    clock.start();
+    int rc = kExitNoAnswer;
+    int speedsWithDevices = 0;
+    for (const TBaudRate rate : BaudSearch::Order()) {
+        setRate(rate);
+        // Only devices of this speed understand a request sent at it; a broadcast reaches every
+        // one of them, so a speed where nothing at all comes back has none and is not swept.
+        const int waitMs = o_.timeoutMs.value_or(
+            BusScan::TimeoutMs(rate, settings_.DataBits, settings_.ParityBits, settings_.StopBits));
+        const ExchangeOutcome probe =
+            link_.Exchange(DeviceInfoRequest(BroadcastAddress), waitMs, 0);
+        if (probe.status == ExchangeOutcome::Status::Interrupted) {
+            fail(TextArgs(TrCore("CommandRunner", "scan interrupted at %1 bit/s"),
+                          {BaudText(rate)}));
+            return kExitInterrupted;
+        }
+        if (probe.status == ExchangeOutcome::Status::PortLost) {
+            fail(deviceGone());
+            return kExitPort;
+        }
+        if (probe.status != ExchangeOutcome::Status::Answered && !probe.garbled &&
+            probe.others.empty()) {
+            continue;
+        }
+        ++speedsWithDevices;
+        const int speedRc = scan();
+        if (speedRc == kExitInterrupted || speedRc == kExitPort || speedRc == kExitOutput) {
+            return speedRc;
+        }
+        // A collision anywhere is the result; else one speed with devices is enough for 0.
+        if (speedRc == kExitCollision || rc == kExitCollision) {
+            rc = kExitCollision;
+        } else if (speedRc == kExitOk) {
+            rc = kExitOk;
+        }
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(clock.elapsed()) / 1000.0);
+    std::fprintf(
+        err_, "%s\n",
+        TextArgs(TrCore("CommandRunner", "scan: devices answered at %1 of %2 line speeds (%3 s)"),
+                 {std::to_string(speedsWithDevices), std::to_string(kBaudRateCount), seconds})
+            .c_str());
+    return rc;
+}
+
+int CommandRunner::findBaud() {
+    QElapsedTimer clock;
+    clock.start();
+    BaudSearch search(o_.address, settings_.BaudRate);
+    while (!search.Finished()) {
+        const TBaudRate rate = *search.NextRate();
+        setRate(rate);
+        const int waitMs = o_.timeoutMs.value_or(
+            BusScan::TimeoutMs(rate, settings_.DataBits, settings_.ParityBits, settings_.StopBits));
+        const ExchangeOutcome r = link_.Exchange(search.NextRequest(), waitMs, o_.retries);
+        if (r.status == ExchangeOutcome::Status::Interrupted) {
+            fail(TextArgs(TrCore("CommandRunner", "find-baud interrupted at %1 bit/s"),
+                          {BaudText(rate)}));
+            return kExitInterrupted;
+        }
+        if (r.status == ExchangeOutcome::Status::PortLost) {
+            fail(deviceGone());
+            return kExitPort;
+        }
+        if (r.status == ExchangeOutcome::Status::Answered && search.Answers(r.answer)) {
+            search.Answered(r.answer);
+        } else if (r.garbled || r.status == ExchangeOutcome::Status::Mismatch ||
+                   !r.others.empty()) {
+            search.Garbled();
+        } else {
+            search.Silent();
+        }
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(clock.elapsed()) / 1000.0);
+    for (const TBaudRate rate : search.GarbledRates()) {
+        std::fprintf(err_, "%s\n",
+                     TextArgs(TrCore("CommandRunner",
+                                     "find-baud: at %1 bit/s bytes came but no valid answer "
+                                     "(another speed read as garbage, or several devices at "
+                                     "once)"),
+                              {BaudText(rate)})
+                         .c_str());
+    }
+    if (!search.Found()) {
+        fail(TextArgs(TrCore("CommandRunner",
+                             "find-baud: no answer from %1 at any of the %2 line speeds (%3 s)"),
+                      {addressLabel(o_.address), std::to_string(search.Done()), seconds}));
+        return kExitNoAnswer;
+    }
+    const BusDevice& d = search.Device();
+    print(ResultRecord()
+              .Number("baud", BaudRateValue(search.FoundRate()).value_or(0))
+              .Text("address", AddressText(d.address))
+              .Text("description", DescriptionText(d.description)));
+    std::fprintf(
+        err_, "%s\n",
+        TextArgs(TrCore("CommandRunner", "find-baud: %1 bit/s, after %2 of %3 speeds (%4 s)"),
+                 {BaudText(search.FoundRate()), std::to_string(search.Done()),
+                  std::to_string(search.Total()), seconds})
+            .c_str());
+    if (o_.save) {
+        try {
+            TIniFile ini(QFileInfo(configPath_).filesystemFilePath());
+            ini.WriteInteger(kMainParameters, "ComBaudRate", search.FoundRate());
+        } catch (const EIniFileException& e) {
+            fail(e.MessageWithReason());
+            return kExitPort;
+        }
+        std::fprintf(
+            err_, "%s\n",
+            TextArgs(TrCore("CommandRunner", "find-baud: %1 bit/s kept in %2"),
+                     {BaudText(search.FoundRate()), QFile::encodeName(configPath_).toStdString()})
+                .c_str());
+    }
+    return kExitOk;
 }
 
 // ---- device profiles ----

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AddressChange.h"
+#include "BaudSearch.h"
 #include "BusScan.h"
 #include "CliOptions.h"
 #include "DeviceProfile.h"
@@ -65,6 +66,12 @@ private:
     int setSensitivity(int value, bool report);
     int watch();
     int scan();
+    // scan --baud all: a broadcast description request at each speed, the sweep at each speed
+    // where something answered.
+    int scanEverySpeed();
+    int findBaud();
+    // The line speed the port talks at from now on (the line settings of the options otherwise).
+    void setRate(TBaudRate rate);
     int apply();
     // Gives the device at --address the address newAddress (AddressChange's rules), or with
     // Check only finds whether it may be given; else says why not and returns the exit code.
@@ -112,6 +119,7 @@ private:
     std::FILE* err_;
     QString portLabel_;
     TPortSettings settings_;
+    QString configPath_;      // the settings file read (find-baud --save writes to it)
     std::string stepPrefix_;  // "apply: step 2 of 3 (sensitivity): " while apply runs
     ResultRecord applied_;    // what apply and the set-commands found in the device
     std::optional<DeviceProfile> profile_;

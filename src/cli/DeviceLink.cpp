@@ -34,6 +34,11 @@ void DeviceLink::Open(const TPortSettings& settings) {
     port_->SetPortOpen(true);
 }
 
+void DeviceLink::SetBaudRate(TBaudRate rate) {
+    port_->SetBaudRate(rate);
+    port_->TakeWaitingInput();
+}
+
 QString DeviceLink::DevicePath() const {
     return port_->DeviceName(port_->Port());
 }

@@ -30,6 +30,9 @@ public:
     void Open(const TPortSettings& settings);
     // The device path the port opens (for messages).
     QString DevicePath() const;
+    // Talks at this line speed from now on (the open port is set to it at once); bytes of the
+    // old speed still waiting are dropped. Raises EComPort when the port refuses the speed.
+    void SetBaudRate(TBaudRate rate);
 
     // Sends the request and waits up to timeoutMs for the answer ExpectedAnswer(request) names;
     // sends it again up to `retries` times when none came. A failing write raises EComPort; an

@@ -34,134 +34,149 @@ TEST_P(CommandLineAccepted, Means) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineAccepted,
-    ::testing::Values(
-        GoodCase{"defaults_as_the_window",
-                 {"counters"},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(o.command, Command::Counters);
-                     EXPECT_EQ(o.address, 0xFF);
-                     EXPECT_FALSE(o.timeoutMs);
-                     EXPECT_EQ(o.retries, 0);
-                     EXPECT_FALSE(o.port);
-                     EXPECT_FALSE(o.baudRate);
-                     EXPECT_FALSE(o.reset);
-                     EXPECT_FALSE(o.json);
-                 }},
-        GoodCase{"line_options_before_and_after_the_command",
-                 {"--port", "/dev/ttyUSB0", "info", "--baud=9600", "--data-bits", "7", "--parity",
-                  "Even", "--stop-bits", "1.5", "--address", "a", "--timeout", "1000", "--retries",
-                  "2", "--json", "--config", "/tmp/c.ini"},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(o.command, Command::Info);
-                     EXPECT_EQ(*o.port, "/dev/ttyUSB0");
-                     EXPECT_EQ(*o.baudRate, br9600);
-                     EXPECT_EQ(*o.dataBits, dbSeven);
-                     EXPECT_EQ(*o.parity, prEven);
-                     EXPECT_EQ(*o.stopBits, sbOne5StopBits);
-                     EXPECT_EQ(o.address, 0x0A);
-                     EXPECT_EQ(*o.timeoutMs, 1000);
-                     EXPECT_EQ(o.retries, 2);
-                     EXPECT_TRUE(o.json);
-                     EXPECT_EQ(*o.config, "/tmp/c.ini");
-                 }},
-        GoodCase{"set_address_to_one_device",
-                 {"--address", "05", "set-address", "2A", "--verify"},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(o.command, Command::SetAddress);
-                     EXPECT_EQ(o.newAddress, 0x2A);
-                     EXPECT_TRUE(o.verify);
-                 }},
-        GoodCase{"set_address_broadcast_allowed",
-                 {"set-address", "FF", "--broadcast"},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(o.newAddress, 0xFF);
-                     EXPECT_TRUE(o.broadcast);
-                 }},
-        GoodCase{"counters_reset",
-                 {"counters", "--reset"},
-                 [](const CliOptions& o) { EXPECT_TRUE(o.reset); }},
-        GoodCase{"set_debounce_edges",
-                 {"set-debounce", "255", "--mode", "always"},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(o.delay, 255);
-                     EXPECT_EQ(*o.mode, kModeAlways);
-                 }},
-        GoodCase{"set_debounce_without_mode",
-                 {"set-debounce", "0"},
-                 [](const CliOptions& o) { EXPECT_FALSE(o.mode); }},
-        GoodCase{"set_sensitivity_zero",
-                 {"set-sensitivity", "0"},
-                 [](const CliOptions& o) { EXPECT_EQ(o.sensitivity, 0); }},
-        GoodCase{"watch_csv",
-                 {"watch", "--interval", "100", "--count", "3", "--csv"},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(o.intervalMs, 100);
-                     EXPECT_EQ(o.count, 3);
-                     EXPECT_EQ(o.watchFormat, WatchFormat::Csv);
-                 }},
-        GoodCase{"watch_json",
-                 {"watch", "--json"},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(o.count, 0);
-                     EXPECT_EQ(o.intervalMs, 300);
-                     EXPECT_EQ(o.watchFormat, WatchFormat::Json);
-                 }},
-        GoodCase{"scan_range",
-                 {"scan", "--from", "10", "--to", "1f", "--timeout", "20"},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(o.from, 0x10);
-                     EXPECT_EQ(o.to, 0x1F);
-                     EXPECT_EQ(*o.timeoutMs, 20);
-                 }},
-        GoodCase{"scan_defaults",
-                 {"scan"},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(o.from, 0x00);
-                     EXPECT_EQ(o.to, 0xFE);
-                 }},
-        GoodCase{"apply_everything",
-                 {"--address", "05", "apply", "--set-address", "06", "--debounce", "12", "--mode",
-                  "door", "--sensitivity", "200", "--verify"},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(*o.applyAddress, 0x06);
-                     EXPECT_EQ(*o.applyDebounce, 12);
-                     EXPECT_EQ(*o.mode, kModeDoor);
-                     EXPECT_EQ(*o.applySensitivity, 200);
-                     EXPECT_TRUE(o.verify);
-                 }},
-        GoodCase{
-            "apply_profile_to_the_bus",
-            {"apply", "--profile", "p.json", "--all", "--from", "01", "--to", "30", "--verify"},
-            [](const CliOptions& o) {
-                EXPECT_EQ(*o.profile, "p.json");
-                EXPECT_TRUE(o.all);
-                EXPECT_EQ(o.from, 0x01);
-                EXPECT_EQ(o.to, 0x30);
-                EXPECT_TRUE(o.verify);
-            }},
-        GoodCase{"save_profile",
-                 {"--address", "05", "save-profile", "p.json", "--with-address", "--name",
-                  "Depot 3", "--note", ""},
-                 [](const CliOptions& o) {
-                     EXPECT_EQ(o.command, Command::SaveProfile);
-                     EXPECT_EQ(*o.profile, "p.json");
-                     EXPECT_TRUE(o.withAddress);
-                     EXPECT_EQ(*o.profileName, "Depot 3");
-                     EXPECT_EQ(*o.profileNote, "");
-                 }},
-        GoodCase{"help_for_a_command",
-                 {"scan", "--help"},
-                 [](const CliOptions& o) {
-                     EXPECT_TRUE(o.help);
-                     EXPECT_EQ(o.helpFor, Command::Scan);
-                 }},
-        GoodCase{"help_command",
-                 {"help", "watch"},
-                 [](const CliOptions& o) { EXPECT_EQ(o.helpFor, Command::Watch); }},
-        GoodCase{"help_wins_over_errors_after_it",
-                 {"-h"},
-                 [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
-        GoodCase{"version", {"-V"}, [](const CliOptions& o) { EXPECT_TRUE(o.version); }}),
+    ::testing::Values(GoodCase{"defaults_as_the_window",
+                               {"counters"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.command, Command::Counters);
+                                   EXPECT_EQ(o.address, 0xFF);
+                                   EXPECT_FALSE(o.timeoutMs);
+                                   EXPECT_EQ(o.retries, 0);
+                                   EXPECT_FALSE(o.port);
+                                   EXPECT_FALSE(o.baudRate);
+                                   EXPECT_FALSE(o.reset);
+                                   EXPECT_FALSE(o.json);
+                               }},
+                      GoodCase{
+                          "line_options_before_and_after_the_command",
+                          {"--port", "/dev/ttyUSB0", "info", "--baud=9600", "--data-bits", "7",
+                           "--parity", "Even", "--stop-bits", "1.5", "--address", "a", "--timeout",
+                           "1000", "--retries", "2", "--json", "--config", "/tmp/c.ini"},
+                          [](const CliOptions& o) {
+                              EXPECT_EQ(o.command, Command::Info);
+                              EXPECT_EQ(*o.port, "/dev/ttyUSB0");
+                              EXPECT_EQ(*o.baudRate, br9600);
+                              EXPECT_EQ(*o.dataBits, dbSeven);
+                              EXPECT_EQ(*o.parity, prEven);
+                              EXPECT_EQ(*o.stopBits, sbOne5StopBits);
+                              EXPECT_EQ(o.address, 0x0A);
+                              EXPECT_EQ(*o.timeoutMs, 1000);
+                              EXPECT_EQ(o.retries, 2);
+                              EXPECT_TRUE(o.json);
+                              EXPECT_EQ(*o.config, "/tmp/c.ini");
+                          }},
+                      GoodCase{"set_address_to_one_device",
+                               {"--address", "05", "set-address", "2A", "--verify"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.command, Command::SetAddress);
+                                   EXPECT_EQ(o.newAddress, 0x2A);
+                                   EXPECT_TRUE(o.verify);
+                               }},
+                      GoodCase{"set_address_broadcast_allowed",
+                               {"set-address", "FF", "--broadcast"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.newAddress, 0xFF);
+                                   EXPECT_TRUE(o.broadcast);
+                               }},
+                      GoodCase{"counters_reset",
+                               {"counters", "--reset"},
+                               [](const CliOptions& o) { EXPECT_TRUE(o.reset); }},
+                      GoodCase{"set_debounce_edges",
+                               {"set-debounce", "255", "--mode", "always"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.delay, 255);
+                                   EXPECT_EQ(*o.mode, kModeAlways);
+                               }},
+                      GoodCase{"set_debounce_without_mode",
+                               {"set-debounce", "0"},
+                               [](const CliOptions& o) { EXPECT_FALSE(o.mode); }},
+                      GoodCase{"set_sensitivity_zero",
+                               {"set-sensitivity", "0"},
+                               [](const CliOptions& o) { EXPECT_EQ(o.sensitivity, 0); }},
+                      GoodCase{"watch_csv",
+                               {"watch", "--interval", "100", "--count", "3", "--csv"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.intervalMs, 100);
+                                   EXPECT_EQ(o.count, 3);
+                                   EXPECT_EQ(o.watchFormat, WatchFormat::Csv);
+                               }},
+                      GoodCase{"watch_json",
+                               {"watch", "--json"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.count, 0);
+                                   EXPECT_EQ(o.intervalMs, 300);
+                                   EXPECT_EQ(o.watchFormat, WatchFormat::Json);
+                               }},
+                      GoodCase{"scan_range",
+                               {"scan", "--from", "10", "--to", "1f", "--timeout", "20"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.from, 0x10);
+                                   EXPECT_EQ(o.to, 0x1F);
+                                   EXPECT_EQ(*o.timeoutMs, 20);
+                               }},
+                      GoodCase{"scan_defaults",
+                               {"scan"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.from, 0x00);
+                                   EXPECT_EQ(o.to, 0xFE);
+                               }},
+                      GoodCase{"apply_everything",
+                               {"--address", "05", "apply", "--set-address", "06", "--debounce",
+                                "12", "--mode", "door", "--sensitivity", "200", "--verify"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(*o.applyAddress, 0x06);
+                                   EXPECT_EQ(*o.applyDebounce, 12);
+                                   EXPECT_EQ(*o.mode, kModeDoor);
+                                   EXPECT_EQ(*o.applySensitivity, 200);
+                                   EXPECT_TRUE(o.verify);
+                               }},
+                      GoodCase{"apply_profile_to_the_bus",
+                               {"apply", "--profile", "p.json", "--all", "--from", "01", "--to",
+                                "30", "--verify"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(*o.profile, "p.json");
+                                   EXPECT_TRUE(o.all);
+                                   EXPECT_EQ(o.from, 0x01);
+                                   EXPECT_EQ(o.to, 0x30);
+                                   EXPECT_TRUE(o.verify);
+                               }},
+                      GoodCase{"save_profile",
+                               {"--address", "05", "save-profile", "p.json", "--with-address",
+                                "--name", "Depot 3", "--note", ""},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.command, Command::SaveProfile);
+                                   EXPECT_EQ(*o.profile, "p.json");
+                                   EXPECT_TRUE(o.withAddress);
+                                   EXPECT_EQ(*o.profileName, "Depot 3");
+                                   EXPECT_EQ(*o.profileNote, "");
+                               }},
+                      GoodCase{"help_for_a_command",
+                               {"scan", "--help"},
+                               [](const CliOptions& o) {
+                                   EXPECT_TRUE(o.help);
+                                   EXPECT_EQ(o.helpFor, Command::Scan);
+                               }},
+                      GoodCase{"help_command",
+                               {"help", "watch"},
+                               [](const CliOptions& o) { EXPECT_EQ(o.helpFor, Command::Watch); }},
+                      GoodCase{"help_wins_over_errors_after_it",
+                               {"-h"},
+                               [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
+                      GoodCase{
+                          "version", {"-V"}, [](const CliOptions& o) { EXPECT_TRUE(o.version); }},
+                      GoodCase{"find_baud_addressed_and_saved",
+                               {"find-baud", "--address", "2a", "--save"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.command, Command::FindBaud);
+                                   EXPECT_EQ(o.address, 0x2A);
+                                   EXPECT_TRUE(o.save);
+                                   EXPECT_FALSE(o.everyBaud);
+                               }},
+                      GoodCase{"scan_at_every_speed",
+                               {"scan", "--baud", "all"},
+                               [](const CliOptions& o) {
+                                   EXPECT_TRUE(o.everyBaud);
+                                   EXPECT_FALSE(o.baudRate);
+                               }}),
     RowName());
 
 struct BadCase {
@@ -185,6 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineRefused,
     ::testing::Values(
         BadCase{"nothing", {}, "no command given"},
+        BadCase{"every_speed_outside_scan",
+                {"--baud", "all", "info"},
+                "--baud all belongs to the command 'scan' only"},
+        BadCase{"save_outside_find_baud",
+                {"scan", "--save"},
+                "option --save does not belong to the command 'scan'"},
+        BadCase{"find_baud_argument", {"find-baud", "9600"}, "unexpected argument '9600'"},
         BadCase{"unknown_command", {"reboot"}, "unknown command 'reboot'"},
         BadCase{"unknown_option", {"info", "--speed", "9600"}, "unknown option '--speed'"},
         BadCase{"missing_value", {"info", "--port"}, "option --port needs a value"},
