@@ -186,11 +186,6 @@ port of config.ini</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,
-56000, 57600 or 115200; default: config.ini, else 19200</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>5..8; default: config.ini, else 8</source>
         <translation type="unfinished"></translation>
     </message>
@@ -269,6 +264,16 @@ English otherwise); JSON output never changes</source>
     </message>
     <message>
         <source>the profile file name is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,
+56000, 57600 or 115200; default: config.ini, else 19200;
+scan also takes all (the bus at every speed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--baud all belongs to the command &apos;scan&apos; only</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -515,21 +520,6 @@ any device answers there, nothing is written (exit status 6).
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
-the devices that answered. Each silent address costs one time-out, so the default
-time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
-answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
-takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
-where two or more devices answer at once (a garbled answer) is listed as such; with
---json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
-A device that answers after the time-out is still listed (its answer comes while the
-next address is asked). Exit status 3 when no device answered, 9 when several devices
-answer at one address.
-  --from HEX, --to HEX   the addresses to ask, 00..FE
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>
 Each command has its own help: counterctl COMMAND --help.
 
@@ -563,6 +553,43 @@ Exit status:
     </message>
     <message>
         <source>write error: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
+the devices that answered. Each silent address costs one time-out, so the default
+time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
+answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
+takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
+where two or more devices answer at once (a garbled answer) is listed as such; with
+--json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
+A device that answers after the time-out is still listed (its answer comes while the
+next address is asked). Exit status 3 when no device answered, 9 when several devices
+answer at one address.
+  --from HEX, --to HEX   the addresses to ask, 00..FE
+  --baud all             the bus at every line speed, fastest first: one broadcast
+                         description request per speed, and the addresses asked
+                         only at the speeds where something answered; each device
+                         is listed with the speed it answered at
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>find the line speed of a device whose speed is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tries every line speed (the one of config.ini or --baud first, then the others
+fastest first) with one description request each, to --address (default FF: the one
+device on the line), and stops at the first clean answer: prints the speed, the
+device&apos;s address and its description. Each speed costs at most its time-out (the
+wire time of the request and the answer plus 20 ms; --timeout for all). A speed where
+bytes come but no valid answer is named on standard error (another speed read as
+garbage, or several devices answering the broadcast address at once: give --address).
+Exit status 3 when no speed brought an answer.
+  --save                 keep the speed found in config.ini (ComBaudRate), the speed
+                         configutil and counterctl open the port with
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -815,6 +842,38 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
     <message>
         <source>the answer came garbled: several devices on %1, or a noisy line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bit/s: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scan interrupted at %1 bit/s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scan: devices answered at %1 of %2 line speeds (%3 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>find-baud interrupted at %1 bit/s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>find-baud: at %1 bit/s bytes came but no valid answer (another speed read as garbage, or several devices at once)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>find-baud: no answer from %1 at any of the %2 line speeds (%3 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>find-baud: %1 bit/s, after %2 of %3 speeds (%4 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>find-baud: %1 bit/s kept in %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

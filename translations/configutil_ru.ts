@@ -189,12 +189,6 @@ COM1..COM8 через раздел &quot;PORT NAMES&quot; файла config.ini 
 по умолчанию порт из config.ini</translation>
     </message>
     <message>
-        <source>110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,
-56000, 57600 or 115200; default: config.ini, else 19200</source>
-        <translation>110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,
-56000, 57600 или 115200; по умолчанию из config.ini, иначе 19200</translation>
-    </message>
-    <message>
         <source>5..8; default: config.ini, else 8</source>
         <translation>5..8; по умолчанию из config.ini, иначе 8</translation>
     </message>
@@ -285,6 +279,18 @@ config.ini, иначе локаль (русский для русской лок
     <message>
         <source>the profile file name is empty</source>
         <translation>имя файла профиля пустое</translation>
+    </message>
+    <message>
+        <source>110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,
+56000, 57600 or 115200; default: config.ini, else 19200;
+scan also takes all (the bus at every speed)</source>
+        <translation>110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,
+56000, 57600 или 115200; по умолчанию из config.ini, иначе 19200;
+scan принимает и all (шина на каждой скорости)</translation>
+    </message>
+    <message>
+        <source>--baud all belongs to the command &apos;scan&apos; only</source>
+        <translation>--baud all относится только к команде «scan»</translation>
     </message>
 </context>
 <context>
@@ -618,33 +624,6 @@ any device answers there, nothing is written (exit status 6).
 </translation>
     </message>
     <message>
-        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
-the devices that answered. Each silent address costs one time-out, so the default
-time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
-answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
-takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
-where two or more devices answer at once (a garbled answer) is listed as such; with
---json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
-A device that answers after the time-out is still listed (its answer comes while the
-next address is asked). Exit status 3 when no device answered, 9 when several devices
-answer at one address.
-  --from HEX, --to HEX   the addresses to ask, 00..FE
-</source>
-        <translation>Запрашивает описание у каждого адреса от --from до --to (по умолчанию 00..FE) и
-перечисляет ответившие устройства. Каждый молчащий адрес стоит одного времени
-ожидания, поэтому по умолчанию оно зависит от скорости линии: время передачи
-4-байтового запроса и 40-байтового ответа плюс 20 мс на разворот устройства (46 мс
-при 19200 бит/с 8N2: полный поиск около 12 с; 71 мс при 9600 бит/с). Для медленного
-устройства увеличьте --timeout. Адрес, на котором одновременно отвечают два устройства
-или больше (искажённый ответ), выводится как таковой; с --json каждый адрес — один
-объект, для таких {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true}.
-Устройство, ответившее позже времени ожидания, всё равно выводится (его ответ приходит,
-пока опрашивается следующий адрес). Код завершения 3, если не ответило ни одно
-устройство, 9, если на одном адресе отвечают несколько устройств.
-  --from HEX, --to HEX   опрашиваемые адреса, 00..FE
-</translation>
-    </message>
-    <message>
         <source>
 Each command has its own help: counterctl COMMAND --help.
 
@@ -708,6 +687,70 @@ Exit status:
     <message>
         <source>write error: %1</source>
         <translation>ошибка записи: %1</translation>
+    </message>
+    <message>
+        <source>Asks every address from --from to --to (default 00..FE) for its description and lists
+the devices that answered. Each silent address costs one time-out, so the default
+time-out follows the line speed: the wire time of the 4-byte request and the 40-byte
+answer plus 20 ms for the device to turn round (46 ms at 19200 bit/s 8N2: a full scan
+takes about 12 s; 71 ms at 9600 bit/s). Raise --timeout for a slow device. An address
+where two or more devices answer at once (a garbled answer) is listed as such; with
+--json each address is one object, {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true} for those.
+A device that answers after the time-out is still listed (its answer comes while the
+next address is asked). Exit status 3 when no device answered, 9 when several devices
+answer at one address.
+  --from HEX, --to HEX   the addresses to ask, 00..FE
+  --baud all             the bus at every line speed, fastest first: one broadcast
+                         description request per speed, and the addresses asked
+                         only at the speeds where something answered; each device
+                         is listed with the speed it answered at
+</source>
+        <translation>Запрашивает описание у каждого адреса от --from до --to (по умолчанию 00..FE) и
+перечисляет ответившие устройства. Каждый молчащий адрес стоит одного времени
+ожидания, поэтому по умолчанию оно зависит от скорости линии: время передачи
+4-байтового запроса и 40-байтового ответа плюс 20 мс на разворот устройства (46 мс
+при 19200 бит/с 8N2: полный поиск около 12 с; 71 мс при 9600 бит/с). Для медленного
+устройства увеличьте --timeout. Адрес, на котором одновременно отвечают два устройства
+или больше (искажённый ответ), выводится как таковой; с --json каждый адрес — один
+объект, для таких {&quot;address&quot;:&quot;11&quot;,&quot;collision&quot;:true}.
+Устройство, ответившее позже времени ожидания, всё равно выводится (его ответ приходит,
+пока опрашивается следующий адрес). Код завершения 3, если не ответило ни одно
+устройство, 9, если на одном адресе отвечают несколько устройств.
+  --from HEX, --to HEX   опрашиваемые адреса, 00..FE
+  --baud all             шина на каждой скорости линии, от самой быстрой: один
+                         широковещательный запрос описания на скорость, а адреса
+                         опрашиваются только на скоростях, где кто-то ответил;
+                         каждое устройство выводится со скоростью, на которой ответило
+</translation>
+    </message>
+    <message>
+        <source>find the line speed of a device whose speed is not known</source>
+        <translation>найти скорость линии устройства, скорость которого неизвестна</translation>
+    </message>
+    <message>
+        <source>Tries every line speed (the one of config.ini or --baud first, then the others
+fastest first) with one description request each, to --address (default FF: the one
+device on the line), and stops at the first clean answer: prints the speed, the
+device&apos;s address and its description. Each speed costs at most its time-out (the
+wire time of the request and the answer plus 20 ms; --timeout for all). A speed where
+bytes come but no valid answer is named on standard error (another speed read as
+garbage, or several devices answering the broadcast address at once: give --address).
+Exit status 3 when no speed brought an answer.
+  --save                 keep the speed found in config.ini (ComBaudRate), the speed
+                         configutil and counterctl open the port with
+</source>
+        <translation>Пробует каждую скорость линии (сначала из config.ini или --baud, затем остальные
+от самой быстрой) одним запросом описания к --address (по умолчанию FF: единственное
+устройство на линии) и останавливается на первом чистом ответе: выводит скорость,
+адрес устройства и его описание. Каждая скорость стоит не больше своего времени
+ожидания (время передачи запроса и ответа плюс 20 мс; --timeout для всех). Скорость,
+на которой приходят байты, но не верный ответ, называется в стандартном потоке ошибок
+(другая скорость читается мусором или на широковещательный адрес ответили сразу
+несколько устройств: укажите --address). Код завершения 3, если ни одна скорость не
+принесла ответа.
+  --save                 сохранить найденную скорость в config.ini (ComBaudRate),
+                         со скоростью из которого порт открывают configutil и counterctl
+</translation>
     </message>
 </context>
 <context>
@@ -978,6 +1021,38 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>the answer came garbled: several devices on %1, or a noisy line</source>
         <translation>ответ пришёл искажённым: несколько устройств (%1) или помехи на линии</translation>
+    </message>
+    <message>
+        <source>%1 bit/s: %2</source>
+        <translation>%1 бит/с: %2</translation>
+    </message>
+    <message>
+        <source>scan interrupted at %1 bit/s</source>
+        <translation>поиск прерван на скорости %1 бит/с</translation>
+    </message>
+    <message>
+        <source>scan: devices answered at %1 of %2 line speeds (%3 s)</source>
+        <translation>поиск: устройства ответили на %1 из %2 скоростей линии (%3 с)</translation>
+    </message>
+    <message>
+        <source>find-baud interrupted at %1 bit/s</source>
+        <translation>find-baud прерван на скорости %1 бит/с</translation>
+    </message>
+    <message>
+        <source>find-baud: at %1 bit/s bytes came but no valid answer (another speed read as garbage, or several devices at once)</source>
+        <translation>find-baud: на %1 бит/с пришли байты, но не верный ответ (другая скорость читается мусором или ответили сразу несколько устройств)</translation>
+    </message>
+    <message>
+        <source>find-baud: no answer from %1 at any of the %2 line speeds (%3 s)</source>
+        <translation>find-baud: %1 не ответил ни на одной из %2 скоростей линии (%3 с)</translation>
+    </message>
+    <message>
+        <source>find-baud: %1 bit/s, after %2 of %3 speeds (%4 s)</source>
+        <translation>find-baud: %1 бит/с, после %2 из %3 скоростей (%4 с)</translation>
+    </message>
+    <message>
+        <source>find-baud: %1 bit/s kept in %2</source>
+        <translation>find-baud: %1 бит/с сохранено в %2</translation>
     </message>
 </context>
 <context>
