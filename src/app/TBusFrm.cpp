@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "ErrorDisplay.h"
+#include "Errors.h"
 #include "LineSession.h"
 #include "Requests.h"
 #include "TComPort.h"
@@ -111,6 +112,14 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     range->addWidget(CancelButton);
     range->addWidget(Progress, 1);
 
+    FindBaudButton = Named(new QPushButton(tr("Найти скорость"), this), "FindBaudButton");
+    KeepBaudButton = Named(new QPushButton(this), "KeepBaudButton");
+    KeepBaudButton->hide();
+    auto* speed = new QHBoxLayout;
+    speed->addWidget(FindBaudButton);
+    speed->addWidget(KeepBaudButton);
+    speed->addStretch(1);
+
     auto* actions = new QHBoxLayout;
     actions->addWidget(ChooseButton);
     actions->addStretch(1);
@@ -139,6 +148,7 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(range);
     layout->addWidget(DeviceList, 1);
+    layout->addLayout(speed);
     layout->addWidget(StatusLabel);
     layout->addLayout(actions);
     layout->addLayout(actionRow_);
@@ -153,12 +163,16 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     connect(ApplySelectedButton, &QPushButton::clicked, this,
             guarded(&TBusFrm::ApplyProfileToSelected));
     connect(ApplyAllButton, &QPushButton::clicked, this, guarded(&TBusFrm::ApplyProfileToAll));
+    connect(FindBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::FindBaud));
+    connect(KeepBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::KeepFoundBaud));
     connect(DeviceList, &QTreeWidget::itemDoubleClicked, this,
             [this] { Guarded(this, [this] { ChooseSelected(); }); });
     connect(DeviceList, &QTreeWidget::itemSelectionChanged, this, &TBusFrm::updateButtons);
     connect(link_.line->Port(), &TComPort::DeviceLost, this, [this] {
         if (scanning_) {
             endScan(tr("Поиск прерван: устройство отключено от компьютера."));
+        } else if (searchingBaud_) {
+            endBaud(tr("Поиск скорости прерван: устройство отключено от компьютера."));
         } else if (change_) {
             dropExchange();
             change_.reset();
@@ -168,6 +182,10 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
         }
     });
 
+    // Tab goes through the rows as they stand: the speed row between the list and the actions.
+    setTabOrder(DeviceList, FindBaudButton);
+    setTabOrder(FindBaudButton, KeepBaudButton);
+    setTabOrder(KeepBaudButton, ChooseButton);
     ScanButton->setFocus();  // Space starts a scan as soon as the window opens
     resize(720, 440);
     showScan();
@@ -178,6 +196,12 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
 
 TBusFrm::~TBusFrm() {
     dropExchange();
+    try {
+        restoreRate();
+    } catch (const Exception&) {
+        // The port refused its own speed back: it said so (SettingsRefused); nobody is left to
+        // tell.
+    }
     returnLine();
 }
 
@@ -317,6 +341,12 @@ void TBusFrm::scanStep() {
 }
 
 void TBusFrm::CancelScan() {
+    if (searchingBaud_) {
+        dropExchange();
+        search_.Cancel();
+        endBaud(tr("Поиск скорости остановлен."));
+        return;
+    }
     if (!scanning_) {
         return;
     }
@@ -394,9 +424,17 @@ void TBusFrm::showStatus(const QString& text, bool problem) {
 }
 
 void TBusFrm::updateButtons() {
-    const bool busy = Busy() || scanning_;
+    const bool busy = Busy() || scanning_ || searchingBaud_;
     ScanButton->setEnabled(!busy);
-    CancelButton->setEnabled(scanning_);
+    CancelButton->setEnabled(scanning_ || searchingBaud_);
+    FindBaudButton->setEnabled(!busy);
+    const bool keep = foundRate_ && *foundRate_ != link_.line->Port()->BaudRate();
+    if (keep) {
+        KeepBaudButton->setText(
+            tr("Оставить %1 бит/с").arg(BaudRateValue(*foundRate_).value_or(0)));
+    }
+    KeepBaudButton->setVisible(keep);
+    KeepBaudButton->setEnabled(!busy && keep);
     FromEdit->setEnabled(!busy);
     ToEdit->setEnabled(!busy);
     const bool one = SelectedAddresses().size() == 1;
@@ -440,7 +478,7 @@ std::vector<std::uint8_t> TBusFrm::CollisionAddresses() const {
 
 void TBusFrm::ApplyProfileToSelected() {
     const std::vector<std::uint8_t> selected = SelectedAddresses();
-    if (Busy() || scanning_ || selected.empty()) {
+    if (Busy() || scanning_ || searchingBaud_ || selected.empty()) {
         return;
     }
     link_.pollEnd();  // the apply window's requests are the only ones on the line
@@ -449,7 +487,7 @@ void TBusFrm::ApplyProfileToSelected() {
 
 void TBusFrm::ApplyProfileToAll() {
     const std::vector<std::uint8_t> found = FoundAddresses();
-    if (Busy() || scanning_ || found.empty()) {
+    if (Busy() || scanning_ || searchingBaud_ || found.empty()) {
         return;
     }
     link_.pollEnd();
@@ -596,7 +634,7 @@ void TBusFrm::endRenumber() {
 
 void TBusFrm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (scanning_) {
+        if (scanning_ || searchingBaud_) {
             Guarded(this, [this] { CancelScan(); });
         } else if (!Busy()) {
             close();
@@ -607,7 +645,7 @@ void TBusFrm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TBusFrm::closeEvent(QCloseEvent* event) {
-    if (scanning_) {
+    if (scanning_ || searchingBaud_) {
         Guarded(this, [this] { CancelScan(); });
     } else if (Busy()) {
         event->ignore();  // an address write is on the line: its answer decides the list

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AddressChange.h"
+#include "BaudSearch.h"
 #include "BusScan.h"
 #include "ByteString.h"
 #include "Receiver.h"
@@ -44,6 +45,9 @@ struct BusLink {
     std::function<void(const std::vector<std::uint8_t>& addresses,
                        const std::vector<std::uint8_t>& collisions, QWidget* over)>
         applyProfile;
+    // The open line's settings changed here (a speed kept after a search): the port's state and
+    // the traffic log say so.
+    std::function<void()> lineSettingsChanged;
 };
 
 class TBusFrm : public QWidget {
@@ -68,8 +72,10 @@ public:
 
     // The last scan (or the one running).
     const BusScan& Scan() const { return scan_; }
-    // A scan or a renumbering is using the line.
-    bool Busy() const { return pending_ != 0; }
+    // A scan, a speed search or a renumbering is using the line.
+    bool Busy() const { return pending_ != 0 || searchingBaud_; }
+    // The last speed search (or the one running).
+    const BaudSearch& Search() const { return search_; }
 
     // The buttons' actions.
     void StartScan();
@@ -85,6 +91,14 @@ public:
     // this one, so nothing here uses the line while it writes.
     void ApplyProfileToSelected();
     void ApplyProfileToAll();
+    // Looks for the line speed of a device whose speed is not known: one broadcast description
+    // request at each speed (the port's own first, then fastest first) until one is answered
+    // clean. The port goes back to its own speed at the end; a speed found is offered with
+    // KeepBaudButton. "Остановить" ends it.
+    void FindBaud();
+    // The port takes the speed the last search found and keeps it (config.ini gets it when the
+    // program ends, as with the settings dialog).
+    void KeepFoundBaud();
 
     // ---- controls (objectName = the name) ----
     QLineEdit* FromEdit = nullptr;
@@ -99,12 +113,16 @@ public:
     QPushButton* RenumberButton = nullptr;
     QPushButton* ApplySelectedButton = nullptr;  // in ActionRow()
     QPushButton* ApplyAllButton = nullptr;       // in ActionRow()
+    QPushButton* FindBaudButton = nullptr;
+    QPushButton* KeepBaudButton = nullptr;  // shown while a speed found can be kept
 
 signals:
     // A scan ended (finished, cancelled or cut short by the port).
     void scanFinished();
     // A renumbering ended; ok: the device took the new address.
     void renumberFinished(bool ok);
+    // A speed search ended (found, not found, stopped or cut short by the port).
+    void baudSearchFinished();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -146,6 +164,11 @@ private:
     void renumberStep();
     void endRenumber();
     int scanTimeoutMs() const;
+    // The speed search's steps (TBusFrm_Baud.cpp).
+    void baudStep();
+    void endBaud(const QString& reason);
+    // The port back at the speed it had before the search.
+    void restoreRate();
 
     BusLink link_;
     BusScan scan_;
@@ -153,5 +176,9 @@ private:
     std::optional<AddressChange> change_;
     bool lineBorrowed_ = false;
     bool scanning_ = false;
+    BaudSearch search_;
+    bool searchingBaud_ = false;
+    std::optional<TBaudRate> rateBefore_;  // while a search runs: the port's own speed
+    std::optional<TBaudRate> foundRate_;   // the last search's speed, until kept or searched again
     QHBoxLayout* actionRow_ = nullptr;
 };

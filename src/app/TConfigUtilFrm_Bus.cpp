@@ -53,6 +53,10 @@ void TConfigUtilFrm::BusItemClick() {
         link.applyProfile = [this](const std::vector<std::uint8_t>& addresses,
                                    const std::vector<std::uint8_t>& collisions,
                                    QWidget* over) { ApplyProfile(addresses, collisions, over); };
+        link.lineSettingsChanged = [this] {
+            portStatus->Refresh();
+            LogPortEvent(tr("параметры линии: %1").arg(portStatus->LineText()));
+        };
         busFrm_ = new TBusFrm(std::move(link), this);
     }
     busFrm_->show();

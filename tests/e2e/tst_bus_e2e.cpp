@@ -855,6 +855,111 @@ private slots:
         QCOMPARE(s.windows->boxes.size(), 0);
     }
 
+    // "Найти скорость" on a device that talks at 9600 only: the port's own 19200 first, then
+    // 115200 down to 9600, one broadcast description request each; polling waits meanwhile; the
+    // port is back at 19200 afterwards and the speed found is offered. "Оставить" gives the port
+    // that speed, the main window's buttons reach the device, the traffic log names the change.
+    void findBaudFindsAndKeepsTheSpeed() {
+        SimSession s(kBus + QStringList{"--baud", "9600"});
+        QVERIFY2(!s.device.isEmpty(), "countersim did not start");
+        TConfigUtilFrm& w = *s.windows->window;
+        QCOMPARE(w.ComPort->BaudRate(), br19200);
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(!bus->KeepBaudButton->isVisible());
+        w.Button2->click();  // polling, unanswered at 19200
+        bool pausedDuringSearch = true;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (bus->Busy()) {
+                pausedDuringSearch = pausedDuringSearch && !w.PollingTimer->isActive();
+            }
+        });
+        watch.start(10);
+        const qint64 before = w.Traffic()->EndSeq();
+        QSignalSpy finished(bus, &TBusFrm::baudSearchFinished);
+        QTest::mouseClick(bus->FindBaudButton, Qt::LeftButton);
+        QVERIFY(finished.wait(5000) || finished.count() == 1);
+        watch.stop();
+        QVERIFY(pausedDuringSearch);
+        QVERIFY(bus->Search().Found());
+        QCOMPARE(bus->Search().FoundRate(), br9600);
+        QCOMPARE(bus->Search().Done(), 7);  // 19200, 115200, 57600, 56000, 38400, 14400, 9600
+        QCOMPARE(w.ComPort->BaudRate(), br19200);
+        QVERIFY(!w.LineBorrowed());
+        QVERIFY(w.PollingTimer->isActive());
+        const QStringList sent = Requests(*w.Traffic(), before).filter(QStringLiteral(" FF 2F "));
+        QCOMPARE(sent.size(), 7);
+        QCOMPARE(bus->StatusLabel->text(),
+                 QStringLiteral("Устройство 05 «Датчик пассажиропотока, симулятор» отвечает на "
+                                "скорости 9600 бит/с; порт остался на 19200 бит/с."));
+        QVERIFY(bus->KeepBaudButton->isVisible());
+        QCOMPARE(bus->KeepBaudButton->text(), QStringLiteral("Оставить 9600 бит/с"));
+        w.PollEnd();
+        QVERIFY(QTest::qWaitForWindowExposed(bus));
+        QTest::qWait(50);  // the row's layout takes the button's new text
+        QVERIFY(bus->KeepBaudButton->width() >=
+                bus->KeepBaudButton->fontMetrics().horizontalAdvance(bus->KeepBaudButton->text()));
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(bus->grab().save(QStringLiteral(SCREENSHOT_DIR "/buswindow_baud.png")));
+
+        QTest::mouseClick(bus->KeepBaudButton, Qt::LeftButton);
+        QCOMPARE(w.ComPort->BaudRate(), br9600);
+        QVERIFY(!bus->KeepBaudButton->isVisible());
+        QVERIFY2(w.PortStatusText().contains(QStringLiteral("9600")),
+                 qPrintable(w.PortStatusText()));
+        bus->close();
+        const int accepted = Count(*w.Traffic(), TrafficEvent::Accepted);
+        w.Button4->click();
+        QTRY_VERIFY_WITH_TIMEOUT(Count(*w.Traffic(), TrafficEvent::Accepted) > accepted, 2000);
+        QTest::qWait(400);  // past the answer time-out: no box
+        QCOMPARE(s.windows->boxes.size(), 0);
+    }
+
+    // Stopped (button or Escape) in the middle: the port back at its speed, the line given back,
+    // nothing more asked; a line where nothing answers at any speed says so with the port back.
+    void findBaudStopsAndFailsCleanly_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("button") << "button";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("nothing answers") << "silent";
+    }
+    void findBaudStopsAndFailsCleanly() {
+        QFETCH(QString, how);
+        SimSession s(kBus +
+                     (how == "silent" ? QStringList{"--silent"} : QStringList{"--baud", "110"}));
+        QVERIFY2(!s.device.isEmpty(), "countersim did not start");
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QSignalSpy finished(bus, &TBusFrm::baudSearchFinished);
+        bus->FindBaudButton->click();
+        if (how == "silent") {
+            QVERIFY(finished.wait(15000) || finished.count() == 1);
+            QCOMPARE(bus->Search().Done(), kBaudRateCount);
+            QCOMPARE(bus->StatusLabel->text(),
+                     QStringLiteral("Ни на одной из 13 скоростей устройство не ответило."));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(bus->Search().Done() >= 3, 3000);
+            QVERIFY(bus->CancelButton->isEnabled());
+            if (how == "escape") {
+                QTest::keyClick(bus, Qt::Key_Escape);
+            } else {
+                bus->CancelButton->click();
+            }
+            QCOMPARE(finished.count(), 1);
+            QVERIFY(bus->Search().Cancelled());
+            QVERIFY(bus->isVisible());
+            QCOMPARE(bus->StatusLabel->text(), QStringLiteral("Поиск скорости остановлен."));
+        }
+        QVERIFY(!bus->Busy());
+        QVERIFY(!w.LineBorrowed());
+        QCOMPARE(w.ComPort->BaudRate(), br19200);
+        QVERIFY(!bus->KeepBaudButton->isVisible());
+        QVERIFY(bus->ScanButton->isEnabled());
+        const qint64 end = w.Traffic()->EndSeq();
+        QTest::qWait(200);
+        QCOMPARE(Requests(*w.Traffic(), end).size(), 0);
+    }
+
     // The bus window after a scan with a collision, for a person to look at (and the README).
     void busWindowPicture() {
         SimSession s(
