@@ -1833,6 +1833,62 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
         <source>Устройство %1 не отвечает. Адрес не записан.</source>
         <translation>Device %1 does not answer. The address was not written.</translation>
     </message>
+    <message>
+        <source>Найти скорость</source>
+        <translation>Find speed</translation>
+    </message>
+    <message>
+        <source>Поиск скорости прерван: устройство отключено от компьютера.</source>
+        <translation>Speed search interrupted: the device was unplugged from the computer.</translation>
+    </message>
+    <message>
+        <source>Поиск скорости остановлен.</source>
+        <translation>Speed search stopped.</translation>
+    </message>
+    <message>
+        <source>Оставить %1 бит/с</source>
+        <translation>Keep %1 bit/s</translation>
+    </message>
+    <message>
+        <source>%v из %m скоростей</source>
+        <translation>%v of %m speeds</translation>
+    </message>
+    <message>
+        <source>Поиск скорости: %1 бит/с.</source>
+        <translation>Speed search: %1 bit/s.</translation>
+    </message>
+    <message>
+        <source>поиск скорости</source>
+        <translation>speed search</translation>
+    </message>
+    <message>
+        <source>Поиск скорости прерван: порт закрыт.</source>
+        <translation>Speed search interrupted: the port is closed.</translation>
+    </message>
+    <message>
+        <source>Поиск скорости прерван: ошибка порта.</source>
+        <translation>Speed search interrupted: port error.</translation>
+    </message>
+    <message>
+        <source>Устройство %1 «%2» отвечает на скорости порта, %3 бит/с.</source>
+        <translation>Device %1 “%2” answers at the port’s speed, %3 bit/s.</translation>
+    </message>
+    <message>
+        <source>Устройство %1 «%2» отвечает на скорости %3 бит/с; порт остался на %4 бит/с.</source>
+        <translation>Device %1 “%2” answers at %3 bit/s; the port stayed at %4 bit/s.</translation>
+    </message>
+    <message>
+        <source>Ни на одной из %1 скоростей устройство не ответило.</source>
+        <translation>No device answered at any of the %1 speeds.</translation>
+    </message>
+    <message>
+        <source>Ни на одной из %1 скоростей не пришло верного ответа; на %2 бит/с пришли байты без ответа (несколько устройств сразу?).</source>
+        <translation>No valid answer at any of the %1 speeds; at %2 bit/s bytes came without an answer (several devices at once?).</translation>
+    </message>
+    <message>
+        <source>Порт работает на %1 бит/с; скорость сохранится в настройках.</source>
+        <translation>The port works at %1 bit/s; the speed will be kept in the settings.</translation>
+    </message>
 </context>
 <context>
     <name>TCheckDeviceDlg</name>

@@ -2069,6 +2069,62 @@ SIGTERM. Программы могут открывать и закрывать 
         <source>Устройство %1 не отвечает. Адрес не записан.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Найти скорость</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поиск скорости прерван: устройство отключено от компьютера.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поиск скорости остановлен.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Оставить %1 бит/с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%v из %m скоростей</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поиск скорости: %1 бит/с.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>поиск скорости</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поиск скорости прерван: порт закрыт.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Поиск скорости прерван: ошибка порта.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройство %1 «%2» отвечает на скорости порта, %3 бит/с.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройство %1 «%2» отвечает на скорости %3 бит/с; порт остался на %4 бит/с.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ни на одной из %1 скоростей устройство не ответило.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ни на одной из %1 скоростей не пришло верного ответа; на %2 бит/с пришли байты без ответа (несколько устройств сразу?).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Порт работает на %1 бит/с; скорость сохранится в настройках.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCheckDeviceDlg</name>
