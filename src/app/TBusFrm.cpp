@@ -140,9 +140,12 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
         edit->setAccessibleDescription(tr("Шестнадцатеричный адрес, от 00 до FE"));
     }
 
+    ResetAllButton = Named(new QPushButton(tr("Сбросить счётчики всех"), this), "ResetAllButton");
+
     actionRow_ = new QHBoxLayout;
     actionRow_->addWidget(ApplySelectedButton);
     actionRow_->addWidget(ApplyAllButton);
+    actionRow_->addWidget(ResetAllButton);
     actionRow_->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -164,6 +167,7 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
             guarded(&TBusFrm::ApplyProfileToSelected));
     connect(ApplyAllButton, &QPushButton::clicked, this, guarded(&TBusFrm::ApplyProfileToAll));
     connect(FindBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::FindBaud));
+    connect(ResetAllButton, &QPushButton::clicked, this, guarded(&TBusFrm::ResetAllCounters));
     connect(KeepBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::KeepFoundBaud));
     connect(DeviceList, &QTreeWidget::itemDoubleClicked, this,
             [this] { Guarded(this, [this] { ChooseSelected(); }); });
@@ -173,6 +177,8 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
             endScan(tr("Поиск прерван: устройство отключено от компьютера."));
         } else if (searchingBaud_) {
             endBaud(tr("Поиск скорости прерван: устройство отключено от компьютера."));
+        } else if (resetting_) {
+            endReset(tr("Сброс счётчиков прерван: устройство отключено от компьютера."));
         } else if (change_) {
             dropExchange();
             change_.reset();
@@ -442,6 +448,7 @@ void TBusFrm::updateButtons() {
     RenumberButton->setEnabled(!busy && one);
     ApplySelectedButton->setEnabled(!busy && !SelectedAddresses().empty());
     ApplyAllButton->setEnabled(!busy && !FoundAddresses().empty());
+    ResetAllButton->setEnabled(!busy && !FoundAddresses().empty());
 }
 
 std::vector<std::uint8_t> TBusFrm::SelectedAddresses() const {

@@ -73,7 +73,7 @@ public:
     // The last scan (or the one running).
     const BusScan& Scan() const { return scan_; }
     // A scan, a speed search or a renumbering is using the line.
-    bool Busy() const { return pending_ != 0 || searchingBaud_; }
+    bool Busy() const { return pending_ != 0 || searchingBaud_ || resetting_; }
     // The last speed search (or the one running).
     const BaudSearch& Search() const { return search_; }
 
@@ -99,6 +99,10 @@ public:
     // The port takes the speed the last search found and keeps it (config.ini gets it when the
     // program ends, as with the settings dialog).
     void KeepFoundBaud();
+    // After a question, reads the counters of every device the last scan found alone with
+    // reset, one request to each device's own address (collisions skipped); the list shows what
+    // each had before the reset.
+    void ResetAllCounters();
 
     // ---- controls (objectName = the name) ----
     QLineEdit* FromEdit = nullptr;
@@ -113,6 +117,7 @@ public:
     QPushButton* RenumberButton = nullptr;
     QPushButton* ApplySelectedButton = nullptr;  // in ActionRow()
     QPushButton* ApplyAllButton = nullptr;       // in ActionRow()
+    QPushButton* ResetAllButton = nullptr;       // in ActionRow()
     QPushButton* FindBaudButton = nullptr;
     QPushButton* KeepBaudButton = nullptr;  // shown while a speed found can be kept
 
@@ -123,6 +128,8 @@ signals:
     void renumberFinished(bool ok);
     // A speed search ended (found, not found, stopped or cut short by the port).
     void baudSearchFinished();
+    // The counters of every device found were read with reset (or the port cut it short).
+    void resetAllFinished();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -169,6 +176,9 @@ private:
     void endBaud(const QString& reason);
     // The port back at the speed it had before the search.
     void restoreRate();
+    // The reset of every device's counters, one device at a time (TBusFrm_Reset.cpp).
+    void resetStep();
+    void endReset(const QString& reason);
 
     BusLink link_;
     BusScan scan_;
@@ -180,5 +190,10 @@ private:
     bool searchingBaud_ = false;
     std::optional<TBaudRate> rateBefore_;  // while a search runs: the port's own speed
     std::optional<TBaudRate> foundRate_;   // the last search's speed, until kept or searched again
+    // While counters are reset: the devices still to reset, and what came so far.
+    std::vector<std::uint8_t> toReset_;
+    std::vector<std::uint8_t> resetSilent_;
+    int resetDone_ = 0;
+    bool resetting_ = false;
     QHBoxLayout* actionRow_ = nullptr;
 };

@@ -138,3 +138,17 @@ int BusScan::FoundCount() const {
 int BusScan::CollisionCount() const {
     return static_cast<int>(devices_.size()) - FoundCount();
 }
+
+void BusScan::Counted(const Answer& a) {
+    if (a.Kind() != AnswerKind::Counters) {
+        return;
+    }
+    for (BusDevice& d : devices_) {
+        if (d.address == a.Sender && d.result == BusResult::Found) {
+            d.countersRead = true;
+            d.in = a.In;
+            d.out = a.Out;
+            d.door = a.Door;
+        }
+    }
+}

@@ -56,6 +56,9 @@ public:
     void Cancel();
     // A found device took a new address: its entry moves there.
     void Renumbered(std::uint8_t from, std::uint8_t to);
+    // Counters read after the scan (the reset of every device): the entry of the answer's sender,
+    // when it is a device found alone, shows them.
+    void Counted(const Answer& a);
 
     bool Finished() const { return finished_; }
     bool Cancelled() const { return cancelled_; }

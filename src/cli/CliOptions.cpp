@@ -34,6 +34,7 @@ const CommandEntry kCommands[] = {
     {Command::SaveProfile, "save-profile"},
     {Command::DiffProfile, "diff-profile"},
     {Command::FindBaud, "find-baud"},
+    {Command::ResetAll, "reset-all"},
 };
 
 std::string Lower(std::string s) {
@@ -451,10 +452,10 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
          Only({Command::FindBaud})},
         {"--from", nullptr, "HEX", nullptr,
          [](CliOptions& o, const std::string& v) { return AddressValue("--from", v, o.from); },
-         Only({Command::Scan, Command::Apply})},
+         Only({Command::Scan, Command::Apply, Command::ResetAll})},
         {"--to", nullptr, "HEX", nullptr,
          [](CliOptions& o, const std::string& v) { return AddressValue("--to", v, o.to); },
-         Only({Command::Scan, Command::Apply})},
+         Only({Command::Scan, Command::Apply, Command::ResetAll})},
         {"--set-address", nullptr, "NEW", nullptr,
          [](CliOptions& o, const std::string& v) {
              std::uint8_t a = 0;
@@ -534,7 +535,9 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
         result.error = TrCore("CliOptions", "--baud all belongs to the command 'scan' only");
         return result;
     }
-    if ((o.command == Command::Scan || o.command == Command::Apply) && o.from > o.to) {
+    if ((o.command == Command::Scan || o.command == Command::Apply ||
+         o.command == Command::ResetAll) &&
+        o.from > o.to) {
         result.error = TrCore("CliOptions", "the scan range is empty: --from is above --to");
         return result;
     }

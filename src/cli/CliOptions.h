@@ -30,6 +30,7 @@ enum class Command {
     SaveProfile,
     DiffProfile,
     FindBaud,
+    ResetAll,
 };
 
 enum class WatchFormat { Lines, Csv, Json };

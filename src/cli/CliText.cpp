@@ -116,6 +116,17 @@ const CommandText kCommandTexts[] = {
          "                         description request per speed, and the addresses asked\n"
          "                         only at the speeds where something answered; each device\n"
          "                         is listed with the speed it answered at\n")},
+    {Command::ResetAll, "reset-all [--from HEX] [--to HEX]",
+     QT_TRANSLATE_NOOP("CliText", "reset the counters of every device on the bus"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Scans the bus (as scan, from --from to --to) and reads the counters of each device\n"
+         "found with reset, one request to each device's own address: prints each device's\n"
+         "counters and door as they were before the reset. An address where several devices\n"
+         "answer at once is skipped and named (their answers collide; nothing is sent there).\n"
+         "Exit status 3 when no device was found or one did not answer its reset, 9 when an\n"
+         "address was skipped.\n"
+         "  --from HEX, --to HEX   the addresses to scan, 00..FE\n")},
     {Command::FindBaud, "find-baud [--address HEX] [--save]",
      QT_TRANSLATE_NOOP("CliText", "find the line speed of a device whose speed is not known"),
      QT_TRANSLATE_NOOP(

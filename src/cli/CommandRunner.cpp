@@ -185,6 +185,8 @@ int CommandRunner::run(const ResolvedPort& port) {
                 return o_.everyBaud ? scanEverySpeed() : scan();
             case Command::FindBaud:
                 return findBaud();
+            case Command::ResetAll:
+                return resetAll();
             case Command::Apply:
                 return !profile_ ? apply() : o_.all ? applyAll() : applyProfile();
             case Command::SaveProfile:
@@ -920,6 +922,62 @@ int CommandRunner::findBaud() {
                 .c_str());
     }
     return kExitOk;
+}
+
+int CommandRunner::resetAll() {
+    BusScan bus;
+    int waitMs = 0;
+    if (const int rc = sweep(bus, waitMs)) {
+        return rc;
+    }
+    int worst = bus.FoundCount() == 0 ? kExitNoAnswer : kExitOk;
+    int reset = 0;
+    for (const BusDevice& d : bus.Devices()) {  // in address order
+        if (d.result == BusResult::Collision) {
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "address %1: more than one device answers (their answers "
+                                 "collide); skipped, give each its own address first"),
+                          {AddressText(d.address)}));
+            worst = kExitCollision;
+            continue;
+        }
+        Answer a;
+        int rc = kExitOk;
+        {
+            // A reset sent is waited for: its answer holds the only copy of the counters.
+            InterruptHold hold(link_);
+            rc = ask(ReadCounters(d.address, true), a,
+                     d.late ? std::max(timeoutMs(), AddressChange::kFreeWaitMs) : -1);
+        }
+        if (rc == kExitInterrupted || rc == kExitPort) {
+            return rc;
+        }
+        if (rc != kExitOk) {
+            worst = worst == kExitCollision ? worst : rc;
+        } else {
+            ++reset;
+            const ResultRecord record = ResultRecord()
+                                            .Text("address", AddressText(a.Sender))
+                                            .Number("in", a.In)
+                                            .Number("out", a.Out)
+                                            .Word("door", DoorText(a.Door))
+                                            .Flag("reset", true);
+            std::fputs(o_.json ? record.Json().c_str() : record.Line().c_str(), out_);
+            flushOut();
+        }
+        if (link_.InterruptNoted()) {
+            fail(TrCore("CommandRunner",
+                        "reset-all interrupted; the devices after it keep their "
+                        "counters"));
+            return kExitInterrupted;
+        }
+    }
+    std::fprintf(err_, "%s\n",
+                 TextArgs(TrCore("CommandRunner",
+                                 "reset-all: the counters of %1 of %2 devices found were reset"),
+                          {std::to_string(reset), std::to_string(bus.FoundCount())})
+                     .c_str());
+    return worst;
 }
 
 // ---- device profiles ----

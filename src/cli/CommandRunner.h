@@ -70,6 +70,8 @@ private:
     // where something answered.
     int scanEverySpeed();
     int findBaud();
+    // Scans the bus and reads each device found with reset, at its own address.
+    int resetAll();
     // The line speed the port talks at from now on (the line settings of the options otherwise).
     void setRate(TBaudRate rate);
     int apply();

@@ -190,6 +190,21 @@ TEST(BusScan, RenumberedDeviceMovesInAddressOrder) {
     EXPECT_EQ(Results(scan), "11 collision; 20 found 12/9; 25 found 12/9");
 }
 
+// Counters read after the scan (a reset of every device) show in the entry of a device found
+// alone; a collision, an address not found and another answer kind are left alone.
+TEST(BusScan, CountersReadLaterShowInTheirDevice) {
+    BusScan scan(0x00, 0x30, false);
+    ScanLine(scan, {{0x05, On::Device}, {0x11, On::Collision}});
+    Answer counters = Counters(0x05);
+    counters.In = 40;
+    counters.Out = 2;
+    scan.Counted(counters);
+    scan.Counted(Counters(0x11));
+    scan.Counted(Counters(0x12));
+    scan.Counted(Description(0x05));
+    EXPECT_EQ(Results(scan), "05 found 40/2; 11 collision");
+}
+
 // A device slower than the wait: its description comes while a later address is asked (or after
 // the last one) and still names it; an address not yet asked, a collision, or an answer of
 // another kind are left alone.

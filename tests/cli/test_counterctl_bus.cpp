@@ -227,4 +227,26 @@ TEST(CounterctlGarble, OneDeviceWithABadCrcIsGarbledNotShared) {
         << run.err;
 }
 
+// reset-all: each device found alone is read with reset at its own address (the counters before
+// the reset printed), the shared address skipped and named; afterwards the devices read 0.
+TEST(CounterctlResetAll, ResetsEachDeviceAndSkipsASharedAddress) {
+    SimProcess sim(
+        {"--no-motion", "--counters", "7,3", "--door", "open", "--devices", "05,11,11,2A"});
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun run = Counterctl(sim.path(), {"reset-all", "--to", "3F"});
+    EXPECT_EQ(run.exitCode, 9) << run.err;
+    EXPECT_EQ(run.out,
+              "address 05  in 7  out 3  door open  reset true\n"
+              "address 2A  in 7  out 3  door open  reset true\n");
+    EXPECT_TRUE(std::regex_search(
+        run.err, std::regex("address 11: more than one device answers[^\\n]*\\nreset-all: the "
+                            "counters of 2 of 2 devices found were reset\\n$")))
+        << run.err;
+    for (const char* address : {"05", "2A"}) {
+        const CliRun after = Counterctl(sim.path(), {"--address", address, "counters", "--json"});
+        EXPECT_EQ(after.out, std::string("{\"address\":\"") + address +
+                                 "\",\"in\":0,\"out\":0,\"door\":\"open\",\"reset\":false}\n");
+    }
+}
+
 }  // namespace

@@ -960,6 +960,60 @@ private slots:
         QCOMPARE(Requests(*w.Traffic(), end).size(), 0);
     }
 
+    // "Сбросить счётчики всех": a question first (no: nothing sent); yes: each device found alone
+    // read with reset at its own address, the shared address skipped, nothing to FF; the list
+    // shows what each had; the devices read 0 afterwards.
+    void resetAllAsksThenResetsEachDevice() {
+        SimSession s(QStringList{"--no-motion", "--counters", "7,3", "--door", "open", "--devices",
+                                 "05,11,11,2A"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(!bus->ResetAllButton->isEnabled());
+        QVERIFY(Scan(*bus, "00", "30"));
+        QVERIFY(bus->ResetAllButton->isEnabled());
+        QStringList questions;
+        bool yes = false;
+        MessageBoxes::SetQuestionInterceptor([&](const MessageBoxes::Request& r) {
+            questions << r.text;
+            return yes;
+        });
+        qint64 before = w.Traffic()->EndSeq();
+        bus->ResetAllButton->click();
+        QCOMPARE(questions,
+                 QStringList{"Счётчики устройств 05, 2A будут прочитаны и обнулены; прежние "
+                             "значения останутся только в этом списке. Адреса, где отвечают "
+                             "несколько устройств (11), пропускаются."});
+        QTest::qWait(100);
+        QCOMPARE(Requests(*w.Traffic(), before).size(), 0);
+
+        yes = true;
+        before = w.Traffic()->EndSeq();
+        QSignalSpy finished(bus, &TBusFrm::resetAllFinished);
+        bus->ResetAllButton->click();
+        QVERIFY(finished.wait(3000) || finished.count() == 1);
+        // Read with reset (code 02), each at its own address.
+        const QStringList resets = Requests(*w.Traffic(), before);
+        QCOMPARE(resets.size(), 2);
+        QVERIFY2(resets[0].startsWith("11 05 02 ") && resets[1].startsWith("11 2A 02 "),
+                 qPrintable(resets.join(';')));
+        QCOMPARE(ListRows(*bus), (QStringList{"05|Датчик пассажиропотока, адрес 05|7|3|открыта",
+                                              "11|несколько устройств отвечают на этот адрес|||",
+                                              "2A|Датчик пассажиропотока, адрес 2A|7|3|открыта"}));
+        QCOMPARE(bus->StatusLabel->text(),
+                 QStringLiteral("Счётчики сброшены: 2 из 2 устройств; в списке — значения до "
+                                "сброса."));
+        QVERIFY(!w.LineBorrowed());
+        w.ComPort->SetPortOpen(false);  // counterctl's turn on the line
+        const Counterctl ctl;
+        QVERIFY(ctl.ok());
+        for (const QString address : {"05", "2A"}) {
+            const Counterctl::Run r = ctl.run(s.device, {"--address", address, "counters"});
+            QVERIFY2(r.out.contains(QRegularExpression("in:\\s+0\\nout:\\s+0\\n")),
+                     qPrintable(r.out + r.err));
+        }
+    }
+
     // The bus window after a scan with a collision, for a person to look at (and the README).
     void busWindowPicture() {
         SimSession s(
