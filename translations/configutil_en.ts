@@ -592,6 +592,21 @@ Exit status 3 when no speed brought an answer.
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>reset the counters of every device on the bus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scans the bus (as scan, from --from to --to) and reads the counters of each device
+found with reset, one request to each device&apos;s own address: prints each device&apos;s
+counters and door as they were before the reset. An address where several devices
+answer at once is skipped and named (their answers collide; nothing is sent there).
+Exit status 3 when no device was found or one did not answer its reset, 9 when an
+address was skipped.
+  --from HEX, --to HEX   the addresses to scan, 00..FE
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -874,6 +889,14 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
     <message>
         <source>find-baud: %1 bit/s kept in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reset-all interrupted; the devices after it keep their counters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reset-all: the counters of %1 of %2 devices found were reset</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1888,6 +1911,50 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
     <message>
         <source>Порт работает на %1 бит/с; скорость сохранится в настройках.</source>
         <translation>The port works at %1 bit/s; the speed will be kept in the settings.</translation>
+    </message>
+    <message>
+        <source>Сбросить счётчики всех</source>
+        <translation>Reset the counters of all</translation>
+    </message>
+    <message>
+        <source>Сброс счётчиков прерван: устройство отключено от компьютера.</source>
+        <translation>Counter reset interrupted: the device was unplugged from the computer.</translation>
+    </message>
+    <message>
+        <source>Счётчики устройств %1 будут прочитаны и обнулены; прежние значения останутся только в этом списке.</source>
+        <translation>The counters of devices %1 will be read and set to zero; the old values stay only in this list.</translation>
+    </message>
+    <message>
+        <source>Адреса, где отвечают несколько устройств (%1), пропускаются.</source>
+        <translation>Addresses where several devices answer (%1) are skipped.</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Сброс счётчиков: устройство %1.</source>
+        <translation>Counter reset: device %1.</translation>
+    </message>
+    <message>
+        <source>сброс счётчиков устройства %1</source>
+        <translation>counter reset of device %1</translation>
+    </message>
+    <message>
+        <source>Сброс счётчиков прерван: порт закрыт.</source>
+        <translation>Counter reset interrupted: the port is closed.</translation>
+    </message>
+    <message>
+        <source>Сброс счётчиков прерван: ошибка записи в порт.</source>
+        <translation>Counter reset interrupted: writing to the port failed.</translation>
+    </message>
+    <message>
+        <source>Счётчики сброшены: %1 из %2 устройств; в списке — значения до сброса.</source>
+        <translation>Counters reset: %1 of %2 devices; the list shows the values before the reset.</translation>
+    </message>
+    <message>
+        <source>Не ответили: %1.</source>
+        <translation>No answer: %1.</translation>
     </message>
 </context>
 <context>

@@ -752,6 +752,28 @@ Exit status 3 when no speed brought an answer.
                          со скоростью из которого порт открывают configutil и counterctl
 </translation>
     </message>
+    <message>
+        <source>reset the counters of every device on the bus</source>
+        <translation>обнулить счётчики всех устройств на шине</translation>
+    </message>
+    <message>
+        <source>Scans the bus (as scan, from --from to --to) and reads the counters of each device
+found with reset, one request to each device&apos;s own address: prints each device&apos;s
+counters and door as they were before the reset. An address where several devices
+answer at once is skipped and named (their answers collide; nothing is sent there).
+Exit status 3 when no device was found or one did not answer its reset, 9 when an
+address was skipped.
+  --from HEX, --to HEX   the addresses to scan, 00..FE
+</source>
+        <translation>Ищет устройства на шине (как scan, от --from до --to) и читает счётчики каждого
+найденного устройства с обнулением, по запросу на собственный адрес устройства: выводит
+счётчики и дверь каждого устройства, какими они были до обнуления. Адрес, где отвечают
+сразу несколько устройств, пропускается и называется (их ответы сталкиваются; туда
+ничего не отправляется). Код завершения 3, если не найдено ни одного устройства или
+одно не ответило на обнуление, 9, если адрес пропущен.
+  --from HEX, --to HEX   адреса поиска, 00..FE
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1053,6 +1075,14 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>find-baud: %1 bit/s kept in %2</source>
         <translation>find-baud: %1 бит/с сохранено в %2</translation>
+    </message>
+    <message>
+        <source>reset-all interrupted; the devices after it keep their counters</source>
+        <translation>reset-all прерван; у следующих устройств счётчики не тронуты</translation>
+    </message>
+    <message>
+        <source>reset-all: the counters of %1 of %2 devices found were reset</source>
+        <translation>reset-all: обнулены счётчики %1 из %2 найденных устройств</translation>
     </message>
 </context>
 <context>
@@ -2123,6 +2153,50 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
     <message>
         <source>Порт работает на %1 бит/с; скорость сохранится в настройках.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сбросить счётчики всех</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сброс счётчиков прерван: устройство отключено от компьютера.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Счётчики устройств %1 будут прочитаны и обнулены; прежние значения останутся только в этом списке.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адреса, где отвечают несколько устройств (%1), пропускаются.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сброс счётчиков: устройство %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>сброс счётчиков устройства %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сброс счётчиков прерван: порт закрыт.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сброс счётчиков прерван: ошибка записи в порт.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Счётчики сброшены: %1 из %2 устройств; в списке — значения до сброса.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не ответили: %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
