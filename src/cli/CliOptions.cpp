@@ -35,6 +35,7 @@ const CommandEntry kCommands[] = {
     {Command::DiffProfile, "diff-profile"},
     {Command::FindBaud, "find-baud"},
     {Command::ResetAll, "reset-all"},
+    {Command::AssignAddresses, "assign-addresses"},
 };
 
 std::string Lower(std::string s) {
@@ -446,13 +447,26 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
          [](CliOptions& o, const std::string& v) {
              return Number(TrCore("CliOptions", "count"), 1, 1000000000, v, o.count);
          },
-         Only({Command::Watch})},
+         Only({Command::Watch, Command::AssignAddresses})},
+        {"--factory", nullptr, "HEX", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             std::string error = AddressValue("--factory", v, o.factory);
+             if (error.empty() && o.factory == 0xFF) {
+                 error = TrCore("CliOptions",
+                                "--factory FF: the broadcast address is no factory address");
+             }
+             return error;
+         },
+         Only({Command::AssignAddresses})},
         {"--csv", nullptr, nullptr, nullptr, SetFlag<&CliOptions::csv>, Only({Command::Watch})},
         {"--save", nullptr, nullptr, nullptr, SetFlag<&CliOptions::save>,
          Only({Command::FindBaud})},
         {"--from", nullptr, "HEX", nullptr,
-         [](CliOptions& o, const std::string& v) { return AddressValue("--from", v, o.from); },
-         Only({Command::Scan, Command::Apply, Command::ResetAll})},
+         [](CliOptions& o, const std::string& v) {
+             o.fromGiven = true;
+             return AddressValue("--from", v, o.from);
+         },
+         Only({Command::Scan, Command::Apply, Command::ResetAll, Command::AssignAddresses})},
         {"--to", nullptr, "HEX", nullptr,
          [](CliOptions& o, const std::string& v) { return AddressValue("--to", v, o.to); },
          Only({Command::Scan, Command::Apply, Command::ResetAll})},
@@ -540,6 +554,15 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
         o.from > o.to) {
         result.error = TrCore("CliOptions", "the scan range is empty: --from is above --to");
         return result;
+    }
+    if (o.command == Command::AssignAddresses) {
+        if (!o.fromGiven) {
+            o.from = static_cast<std::uint8_t>(o.factory + 1);
+        }
+        if (o.from > 0xFE) {
+            result.error = TrCore("CliOptions", "assign-addresses: --from must be 00..FE");
+            return result;
+        }
     }
     bool addressGiven = false;
     for (const std::size_t row : read.seen) {

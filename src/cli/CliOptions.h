@@ -31,6 +31,7 @@ enum class Command {
     DiffProfile,
     FindBaud,
     ResetAll,
+    AssignAddresses,
 };
 
 enum class WatchFormat { Lines, Csv, Json };
@@ -69,6 +70,8 @@ struct CliOptions {
     WatchFormat watchFormat = WatchFormat::Lines;
     std::uint8_t from = 0x00;  // scan
     std::uint8_t to = 0xFE;
+    bool fromGiven = false;       // --from was given (assign-addresses: else factory + 1)
+    std::uint8_t factory = 0x05;  // assign-addresses --factory
     // apply: what to write, each optional
     std::optional<std::uint8_t> applyAddress;
     std::optional<int> applyDebounce;

@@ -116,6 +116,22 @@ const CommandText kCommandTexts[] = {
          "                         description request per speed, and the addresses asked\n"
          "                         only at the speeds where something answered; each device\n"
          "                         is listed with the speed it answered at\n")},
+    {Command::AssignAddresses, "assign-addresses [--factory HEX] [--from HEX] [--count N]",
+     QT_TRANSLATE_NOOP("CliText", "give new sensors their addresses, one sensor at a time"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "New sensors all come with one factory address. Connect them to the line one at a\n"
+         "time: each device that answers at the factory address alone is moved to the next free\n"
+         "address from --from on (the new address must stay silent for the free-address wait;\n"
+         "one found taken is passed over) and read back there; then the next sensor is waited\n"
+         "for. One line per device on standard output; what to do next on standard error. When\n"
+         "several devices answer at the factory address at once, none is moved until only one\n"
+         "is left. Nothing is ever written to FF. Ends after N devices, or at Ctrl+C (exit 0\n"
+         "without --count).\n"
+         "  --factory HEX          the address new sensors come with, 00..FE; default 05\n"
+         "  --from HEX             the first address to hand out; default the factory address\n"
+         "                         plus one\n"
+         "  --count N              stop after N devices\n")},
     {Command::ResetAll, "reset-all [--from HEX] [--to HEX]",
      QT_TRANSLATE_NOOP("CliText", "reset the counters of every device on the bus"),
      QT_TRANSLATE_NOOP(

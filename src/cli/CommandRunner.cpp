@@ -187,6 +187,8 @@ int CommandRunner::run(const ResolvedPort& port) {
                 return findBaud();
             case Command::ResetAll:
                 return resetAll();
+            case Command::AssignAddresses:
+                return assignAddresses();
             case Command::Apply:
                 return !profile_ ? apply() : o_.all ? applyAll() : applyProfile();
             case Command::SaveProfile:
@@ -978,6 +980,99 @@ int CommandRunner::resetAll() {
                           {std::to_string(reset), std::to_string(bus.FoundCount())})
                      .c_str());
     return worst;
+}
+
+int CommandRunner::assignAddresses() {
+    AddressAssignment job(o_.factory, o_.from, {}, static_cast<int>(o_.count));
+    const std::string factory = AddressText(o_.factory);
+    const auto say = [this](const std::string& text) {
+        std::fprintf(err_, "assign-addresses: %s\n", text.c_str());
+        std::fflush(err_);
+    };
+    const auto tell = [&] {
+        for (const AssignNote& n : job.TakeNotes()) {
+            switch (n.event) {
+                case AssignEvent::Waiting:
+                    say(TextArgs(TrCore("CommandRunner",
+                                        "waiting for a device at %1: connect the next sensor"),
+                                 {factory}));
+                    break;
+                case AssignEvent::Shared:
+                    say(TextArgs(TrCore("CommandRunner",
+                                        "several devices answer at %1 at once: none is moved; "
+                                        "leave one new sensor on the line"),
+                                 {factory}));
+                    break;
+                case AssignEvent::Taken:
+                    say(TextArgs(TrCore("CommandRunner", "address %1 is taken: passed over"),
+                                 {AddressText(n.address)}));
+                    break;
+                case AssignEvent::Failed:
+                    say(TextArgs(TrCore("CommandRunner",
+                                        "the move to %1 failed; %1 is not handed out again, the "
+                                        "device is asked for at %2 again"),
+                                 {AddressText(n.address), factory}));
+                    break;
+                case AssignEvent::NoAddressLeft:
+                    say(TrCore("CommandRunner", "no free address is left up to FE"));
+                    break;
+                case AssignEvent::Assigned: {
+                    const ResultRecord record =
+                        ResultRecord()
+                            .Text("address", AddressText(n.address))
+                            .Text("description", DescriptionText(n.description))
+                            .Text("factory", factory);
+                    std::fputs(o_.json ? record.Json().c_str() : record.Line().c_str(), out_);
+                    flushOut();
+                    break;
+                }
+            }
+        }
+    };
+    tell();
+    while (!job.Finished()) {
+        if (job.PauseMs() > 0 && !link_.Pause(job.PauseMs())) {
+            job.Failed(link_.Lost() ? AddressStatus::PortLost : AddressStatus::Interrupted);
+            break;
+        }
+        ExchangeOutcome r;
+        {
+            // A move is finished once begun: no device is left half-renumbered by Ctrl+C.
+            std::optional<InterruptHold> hold;
+            if (job.Moving()) {
+                hold.emplace(link_);
+            }
+            r = link_.Exchange(job.Request(), job.WaitMs(timeoutMs()), 0);
+        }
+        if (r.status == ExchangeOutcome::Status::PortLost) {
+            job.Failed(AddressStatus::PortLost);
+        } else if (r.status == ExchangeOutcome::Status::Interrupted) {
+            job.Failed(AddressStatus::Interrupted);
+        } else {
+            job.Told(ReplyOf(r));
+            if (!job.Moving() && link_.InterruptNoted()) {
+                job.Failed(AddressStatus::Interrupted);
+            }
+        }
+        tell();
+    }
+    tell();
+    const std::string done = TextArgs(TrCore("CommandRunner", "%1 devices addressed"),
+                                      {std::to_string(job.Assigned().size())});
+    switch (job.EndStatus()) {
+        case AddressStatus::Done:
+            say(done);
+            return kExitOk;
+        case AddressStatus::Interrupted:
+            say(done);
+            return o_.count > 0 ? kExitInterrupted : kExitOk;
+        case AddressStatus::PortLost:
+            fail(deviceGone());
+            return kExitPort;
+        default:
+            say(done);
+            return kExitAddressTaken;  // no free address left
+    }
 }
 
 // ---- device profiles ----

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "AddressAssignment.h"
 #include "AddressChange.h"
 #include "BaudSearch.h"
 #include "BusScan.h"
@@ -72,6 +73,8 @@ private:
     int findBaud();
     // Scans the bus and reads each device found with reset, at its own address.
     int resetAll();
+    // New sensors one at a time from the factory address to the next free ones.
+    int assignAddresses();
     // The line speed the port talks at from now on (the line settings of the options otherwise).
     void setRate(TBaudRate rate);
     int apply();

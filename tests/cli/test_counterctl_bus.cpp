@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliProcess.h"
@@ -247,6 +251,64 @@ TEST(CounterctlResetAll, ResetsEachDeviceAndSkipsASharedAddress) {
         EXPECT_EQ(after.out, std::string("{\"address\":\"") + address +
                                  "\",\"in\":0,\"out\":0,\"door\":\"open\",\"reset\":false}\n");
     }
+}
+
+// assign-addresses: three new sensors connected one after another at the factory address 05 (the
+// test connects the next one when a line says the last one moved) get 06, 07 and 08, each read
+// back; the shared factory address of two new sensors at once is refused with nothing moved.
+TEST(CounterctlAssign, AddressesThreeNewSensorsOneAfterAnother) {
+    SimProcess sim({"--no-motion", "--connect-on-usr1"});
+    ASSERT_FALSE(sim.path().empty());
+    const std::string out =
+        (fs::temp_directory_path() / ("assign-" + std::to_string(::getpid()) + ".out")).string();
+    CliRun run;
+    std::thread ctl([&] {
+        run = RunCli({COUNTERCTL_PATH, "--config", NeutralConfig(), "--port", sim.path(),
+                      "assign-addresses", "--factory", "05", "--from", "06", "--count", "3"},
+                     30000, -1, out);
+    });
+    const auto lines = [&out] {
+        std::ifstream in(out);
+        return static_cast<int>(
+            std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+    };
+    for (int connected = 1; connected < 3; ++connected) {
+        const std::int64_t until = MonotonicMs() + 10000;
+        while (lines() < connected && MonotonicMs() < until) {
+            ::usleep(20000);
+        }
+        ASSERT_EQ(lines(), connected);
+        sim.signal(SIGUSR1);  // the next new sensor
+    }
+    ctl.join();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(out);
+    EXPECT_EQ(text,
+              "address 06  description Датчик пассажиропотока, симулятор  factory 05\n"
+              "address 07  description Датчик пассажиропотока, симулятор 2  factory 05\n"
+              "address 08  description Датчик пассажиропотока, симулятор 3  factory 05\n");
+    EXPECT_EQ(Scan(sim.path()),
+              "06  Датчик пассажиропотока, симулятор\n07  Датчик пассажиропотока, симулятор 2\n"
+              "08  Датчик пассажиропотока, симулятор 3\n");
+}
+
+TEST(CounterctlAssign, TwoSensorsAtTheFactoryAddressAreNotMoved) {
+    SimProcess sim({"--no-motion", "--devices", "05,05"});
+    ASSERT_FALSE(sim.path().empty());
+    const CliRun run = RunCli({COUNTERCTL_PATH, "--config", NeutralConfig(), "--port", sim.path(),
+                               "assign-addresses", "--count", "1"},
+                              20000, 1500, std::string(), SIGINT);
+    EXPECT_EQ(run.exitCode, 130) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(std::regex_search(
+        run.err, std::regex("^assign-addresses: waiting for a device at 05: connect the next "
+                            "sensor\\nassign-addresses: several devices answer at 05 at once: "
+                            "none is moved; leave one new sensor on the line\\nassign-addresses: "
+                            "0 devices addressed\\n$")))
+        << run.err;
+    EXPECT_EQ(Scan(sim.path()), "05  " + kCollisionLine + "\n");
 }
 
 }  // namespace

@@ -111,6 +111,12 @@ public:
         }
         return code_;
     }
+    // Sends a signal and goes on (countersim --connect-on-usr1: SIGUSR1 connects a device).
+    void signal(int sig) {
+        if (!exited_) {
+            ::kill(pid_, sig);
+        }
+    }
     // Sends a signal and waits for the end; the exit code as waitExit.
     int stop(int sig = SIGTERM, int waitMs = 5000) {
         if (!exited_) {

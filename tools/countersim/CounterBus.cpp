@@ -17,6 +17,12 @@ CounterBus::CounterBus(const std::vector<DeviceConfig>& devices, std::int64_t st
     framers_.resize(devices_.size());
 }
 
+void CounterBus::Connect(const DeviceConfig& device, std::int64_t nowMs) {
+    devices_.emplace_back(device, nowMs);
+    lateMs_.push_back(device.lateMs);
+    framers_.emplace_back();
+}
+
 std::vector<ByteString> CounterBus::Receive(const ByteString& bytes, std::int64_t nowMs,
                                             int lineBaud) {
     std::vector<ByteString> line;

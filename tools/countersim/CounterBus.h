@@ -34,6 +34,8 @@ public:
     std::vector<Timed> ReceiveTimed(const ByteString& bytes, std::int64_t nowMs, int lineBaud = 0);
 
     const std::vector<CounterDevice>& Devices() const { return devices_; }
+    // One more device on the line from now on (a sensor connected).
+    void Connect(const DeviceConfig& device, std::int64_t nowMs);
 
     // The bytes on the line when all these answers are sent at once (the AND of their bytes; the
     // longest decides the length).

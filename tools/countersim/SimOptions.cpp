@@ -203,6 +203,9 @@ std::string SimUsage() {
         "  --gap MS             pause between the pieces of --split; default 20\n"
         "  --vanish-after N     close the pseudo-terminal and end after N answers\n"
         "  --max-seconds S      end after S seconds\n"
+        "  --connect-on-usr1    SIGUSR1 connects one more device to the line, as the first\n"
+        "                       one at the start (a new sensor: same address and settings;\n"
+        "                       its description ends in its number, 2, 3, ...)\n"
         "\n"
         "Other:\n"
         "  --link PATH          create a symbolic link PATH to the device (an old link there\n"
@@ -328,6 +331,7 @@ const std::vector<Option<SimOptions>>& SimOptionTable() {
         {"--silent", nullptr, nullptr, nullptr, SetFlag<&SimOptions::silent>},
         {"--bad-crc", nullptr, nullptr, nullptr, SetFlag<&SimOptions::badCrc>},
         {"--verbose", nullptr, nullptr, nullptr, SetFlag<&SimOptions::verbose>},
+        {"--connect-on-usr1", nullptr, nullptr, nullptr, SetFlag<&SimOptions::connectOnUsr1>},
         {"--lang", nullptr, "ru|en", nullptr,
          [](SimOptions& o, const std::string& v) {
              o.language = v;

@@ -44,14 +44,23 @@ void Error(const std::string& pattern, std::initializer_list<std::string> args) 
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
+int gConnectPipe[2] = {-1, -1};  // SIGUSR1 with --connect-on-usr1: one more device
 
-void OnSignal(int) {
+void Wake(int fd) {
     const int saved = errno;
     const char c = 1;
-    if (::write(gSignalPipe[1], &c, 1) < 0) {
+    if (::write(fd, &c, 1) < 0) {
         // The pipe is full: a wake-up is pending anyway.
     }
     errno = saved;
+}
+
+void OnSignal(int) {
+    Wake(gSignalPipe[1]);
+}
+
+void OnConnectSignal(int) {
+    Wake(gConnectPipe[1]);
 }
 
 std::int64_t NowMs() {
@@ -138,11 +147,12 @@ public:
                 const int left = static_cast<int>(std::max<std::int64_t>(0, deadline - now));
                 timeout = timeout < 0 ? left : std::min(timeout, left);
             }
-            pollfd fds[2] = {
+            pollfd fds[3] = {
                 {master_, static_cast<short>(POLLIN | (waitWritable_ ? POLLOUT : 0)), 0},
                 {gSignalPipe[0], POLLIN, 0},
+                {gConnectPipe[0], POLLIN, 0},
             };
-            const int r = ::poll(fds, 2, timeout);
+            const int r = ::poll(fds, gConnectPipe[0] >= 0 ? 3 : 2, timeout);
             if (r < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -152,6 +162,12 @@ public:
             }
             if (fds[1].revents != 0) {
                 return;  // SIGINT, SIGTERM or SIGHUP
+            }
+            if (gConnectPipe[0] >= 0 && fds[2].revents != 0) {
+                char drained[64];
+                while (::read(gConnectPipe[0], drained, sizeof drained) > 0) {
+                }
+                connectOne();
             }
             if (fds[0].revents & POLLOUT) {
                 waitWritable_ = false;
@@ -168,6 +184,25 @@ public:
     }
 
 private:
+    // One more device on the line, as the first one was at the start (a new sensor connected;
+    // the port stays as it is): fresh counters and settings, its description ending in its number
+    // (2, 3, ...) so that the devices tell themselves apart.
+    void connectOne() {
+        ++connected_;
+        DeviceConfig d = SimDevices(opt_).front();
+        const std::string tag = " " + std::to_string(connected_ + 1);
+        std::size_t end = d.description.find_last_not_of(' ');
+        end = end == std::string::npos ? 0 : end + 1;
+        d.description =
+            d.description.substr(0, std::min(end, kDescriptionLength - tag.size())) + tag;
+        d.description.resize(kDescriptionLength, ' ');
+        d.seed += static_cast<std::uint32_t>(connected_ * 100);
+        bus_.Connect(d, NowMs());
+        if (opt_.verbose) {
+            std::fprintf(stderr, "countersim: device %d connected\n", connected_ + 1);
+        }
+    }
+
     bool makeLink() {
         struct stat st {};
         if (::lstat(opt_.link.c_str(), &st) == 0) {
@@ -317,6 +352,7 @@ private:
 
     SimOptions opt_;
     CounterBus bus_;
+    int connected_ = 0;  // devices connected by SIGUSR1 (--connect-on-usr1)
     std::mt19937 noiseRng_;
     int master_ = -1;
     int slave_ = -1;
@@ -365,6 +401,20 @@ int main(int argc, char* argv[]) {
     sigemptyset(&sa.sa_mask);
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         ::sigaction(sig, &sa, nullptr);
+    }
+    if (options.connectOnUsr1) {
+        if (::pipe(gConnectPipe) != 0) {
+            std::perror("countersim: pipe");
+            return 1;
+        }
+        for (const int fd : gConnectPipe) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+        struct sigaction connect {};
+        connect.sa_handler = OnConnectSignal;
+        sigemptyset(&connect.sa_mask);
+        ::sigaction(SIGUSR1, &connect, nullptr);
     }
     std::signal(SIGPIPE, SIG_IGN);
 
