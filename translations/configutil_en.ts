@@ -276,6 +276,14 @@ scan also takes all (the bus at every speed)</source>
         <source>--baud all belongs to the command &apos;scan&apos; only</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>--factory FF: the broadcast address is no factory address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>assign-addresses: --from must be 00..FE</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CliText</name>
@@ -607,6 +615,26 @@ address was skipped.
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>give new sensors their addresses, one sensor at a time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New sensors all come with one factory address. Connect them to the line one at a
+time: each device that answers at the factory address alone is moved to the next free
+address from --from on (the new address must stay silent for the free-address wait;
+one found taken is passed over) and read back there; then the next sensor is waited
+for. One line per device on standard output; what to do next on standard error. When
+several devices answer at the factory address at once, none is moved until only one
+is left. Nothing is ever written to FF. Ends after N devices, or at Ctrl+C (exit 0
+without --count).
+  --factory HEX          the address new sensors come with, 00..FE; default 05
+  --from HEX             the first address to hand out; default the factory address
+                         plus one
+  --count N              stop after N devices
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -897,6 +925,30 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
     <message>
         <source>reset-all: the counters of %1 of %2 devices found were reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>waiting for a device at %1: connect the next sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>several devices answer at %1 at once: none is moved; leave one new sensor on the line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1 is taken: passed over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the move to %1 failed; %1 is not handed out again, the device is asked for at %2 again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no free address is left up to FE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 devices addressed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1599,6 +1651,10 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>--baud names address %1, where no device is</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: countersim [options]
 
 A simulated passenger counter on a pseudo-terminal. Prints the device path of the
@@ -1641,6 +1697,9 @@ Line behaviour, for tests:
   --gap MS             pause between the pieces of --split; default 20
   --vanish-after N     close the pseudo-terminal and end after N answers
   --max-seconds S      end after S seconds
+  --connect-on-usr1    SIGUSR1 connects one more device to the line, as the first
+                       one at the start (a new sensor: same address and settings;
+                       its description ends in its number, 2, 3, ...)
 
 Other:
   --link PATH          create a symbolic link PATH to the device (an old link there
@@ -1655,10 +1714,6 @@ Requests: 11 addr code [payload] crc; answers: 1E addr code payload crc (CRC-8/M
 Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be made,
 2 for a bad command line.
 </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--baud names address %1, where no device is</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

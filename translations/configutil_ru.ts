@@ -292,6 +292,14 @@ scan принимает и all (шина на каждой скорости)</tr
         <source>--baud all belongs to the command &apos;scan&apos; only</source>
         <translation>--baud all относится только к команде «scan»</translation>
     </message>
+    <message>
+        <source>--factory FF: the broadcast address is no factory address</source>
+        <translation>--factory FF: широковещательный адрес не может быть заводским</translation>
+    </message>
+    <message>
+        <source>assign-addresses: --from must be 00..FE</source>
+        <translation>assign-addresses: --from должен быть 00..FE</translation>
+    </message>
 </context>
 <context>
     <name>CliText</name>
@@ -774,6 +782,37 @@ address was skipped.
   --from HEX, --to HEX   адреса поиска, 00..FE
 </translation>
     </message>
+    <message>
+        <source>give new sensors their addresses, one sensor at a time</source>
+        <translation>дать новым датчикам адреса, по одному датчику</translation>
+    </message>
+    <message>
+        <source>New sensors all come with one factory address. Connect them to the line one at a
+time: each device that answers at the factory address alone is moved to the next free
+address from --from on (the new address must stay silent for the free-address wait;
+one found taken is passed over) and read back there; then the next sensor is waited
+for. One line per device on standard output; what to do next on standard error. When
+several devices answer at the factory address at once, none is moved until only one
+is left. Nothing is ever written to FF. Ends after N devices, or at Ctrl+C (exit 0
+without --count).
+  --factory HEX          the address new sensors come with, 00..FE; default 05
+  --from HEX             the first address to hand out; default the factory address
+                         plus one
+  --count N              stop after N devices
+</source>
+        <translation>Все новые датчики приходят с одним заводским адресом. Подключайте их к линии по одному:
+каждое устройство, которое одно отвечает на заводском адресе, переносится на следующий
+свободный адрес начиная с --from (новый адрес должен молчать всё время проверки
+свободного адреса; занятый пропускается) и читается там обратно; затем ожидается
+следующий датчик. По строке на устройство в стандартный вывод; что делать дальше — в
+стандартный поток ошибок. Если на заводском адресе отвечают сразу несколько устройств,
+ни одно не переносится, пока не останется одно. На FF ничего не записывается.
+Завершается после N устройств или по Ctrl+C (код 0 без --count).
+  --factory HEX          адрес, с которым приходят новые датчики, 00..FE; по умолчанию 05
+  --from HEX             первый выдаваемый адрес; по умолчанию заводской адрес плюс один
+  --count N              остановиться после N устройств
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1083,6 +1122,30 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>reset-all: the counters of %1 of %2 devices found were reset</source>
         <translation>reset-all: обнулены счётчики %1 из %2 найденных устройств</translation>
+    </message>
+    <message>
+        <source>waiting for a device at %1: connect the next sensor</source>
+        <translation>ожидается устройство на %1: подключите следующий датчик</translation>
+    </message>
+    <message>
+        <source>several devices answer at %1 at once: none is moved; leave one new sensor on the line</source>
+        <translation>на %1 отвечают сразу несколько устройств: ни одно не перемещается; оставьте на линии один новый датчик</translation>
+    </message>
+    <message>
+        <source>address %1 is taken: passed over</source>
+        <translation>адрес %1 занят: пропущен</translation>
+    </message>
+    <message>
+        <source>the move to %1 failed; %1 is not handed out again, the device is asked for at %2 again</source>
+        <translation>перенос на %1 не удался; %1 больше не выдаётся, устройство снова ищется на %2</translation>
+    </message>
+    <message>
+        <source>no free address is left up to FE</source>
+        <translation>до FE не осталось свободных адресов</translation>
+    </message>
+    <message>
+        <source>%1 devices addressed</source>
+        <translation>адресовано устройств: %1</translation>
     </message>
 </context>
 <context>
@@ -1784,6 +1847,10 @@ or SIGTERM, SIGINT or SIGHUP.
         <translation>--late называет адрес %1, где нет устройства</translation>
     </message>
     <message>
+        <source>--baud names address %1, where no device is</source>
+        <translation>--baud называет адрес %1, где нет устройства</translation>
+    </message>
+    <message>
         <source>Usage: countersim [options]
 
 A simulated passenger counter on a pseudo-terminal. Prints the device path of the
@@ -1826,6 +1893,9 @@ Line behaviour, for tests:
   --gap MS             pause between the pieces of --split; default 20
   --vanish-after N     close the pseudo-terminal and end after N answers
   --max-seconds S      end after S seconds
+  --connect-on-usr1    SIGUSR1 connects one more device to the line, as the first
+                       one at the start (a new sensor: same address and settings;
+                       its description ends in its number, 2, 3, ...)
 
 Other:
   --link PATH          create a symbolic link PATH to the device (an old link there
@@ -1885,6 +1955,9 @@ SIGTERM. Программы могут открывать и закрывать 
   --gap MS             пауза между частями при --split; по умолчанию 20
   --vanish-after N     закрыть псевдотерминал и завершиться после N ответов
   --max-seconds S      завершиться через S секунд
+  --connect-on-usr1    SIGUSR1 подключает к линии ещё одно устройство, как первое
+                       при запуске (новый датчик: тот же адрес и настройки; его
+                       описание кончается его номером, 2, 3, ...)
 
 Прочее:
   --link PATH          создать символьную ссылку PATH на устройство (старая ссылка
@@ -1899,10 +1972,6 @@ SIGTERM. Программы могут открывать и закрывать 
 Код завершения: 0 при обычном завершении, 1, если не удалось создать псевдотерминал
 или ссылку, 2 при неверной командной строке.
 </translation>
-    </message>
-    <message>
-        <source>--baud names address %1, where no device is</source>
-        <translation>--baud называет адрес %1, где нет устройства</translation>
     </message>
 </context>
 <context>
