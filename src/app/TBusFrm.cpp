@@ -19,6 +19,7 @@
 #include "Errors.h"
 #include "LineSession.h"
 #include "Requests.h"
+#include "TAssignFrm.h"
 #include "TComPort.h"
 #include "ValueText.h"
 
@@ -115,10 +116,12 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     FindBaudButton = Named(new QPushButton(tr("Найти скорость"), this), "FindBaudButton");
     KeepBaudButton = Named(new QPushButton(this), "KeepBaudButton");
     KeepBaudButton->hide();
+    AssignButton = Named(new QPushButton(tr("Адресация новых датчиков…"), this), "AssignButton");
     auto* speed = new QHBoxLayout;
     speed->addWidget(FindBaudButton);
     speed->addWidget(KeepBaudButton);
     speed->addStretch(1);
+    speed->addWidget(AssignButton);
 
     auto* actions = new QHBoxLayout;
     actions->addWidget(ChooseButton);
@@ -168,6 +171,7 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     connect(ApplyAllButton, &QPushButton::clicked, this, guarded(&TBusFrm::ApplyProfileToAll));
     connect(FindBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::FindBaud));
     connect(ResetAllButton, &QPushButton::clicked, this, guarded(&TBusFrm::ResetAllCounters));
+    connect(AssignButton, &QPushButton::clicked, this, guarded(&TBusFrm::OpenAssign));
     connect(KeepBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::KeepFoundBaud));
     connect(DeviceList, &QTreeWidget::itemDoubleClicked, this,
             [this] { Guarded(this, [this] { ChooseSelected(); }); });
@@ -191,12 +195,16 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     // Tab goes through the rows as they stand: the speed row between the list and the actions.
     setTabOrder(DeviceList, FindBaudButton);
     setTabOrder(FindBaudButton, KeepBaudButton);
-    setTabOrder(KeepBaudButton, ChooseButton);
+    setTabOrder(KeepBaudButton, AssignButton);
+    setTabOrder(AssignButton, ChooseButton);
     ScanButton->setFocus();  // Space starts a scan as soon as the window opens
     resize(720, 440);
     showScan();
-    showStatus(tr("Поиск спрашивает каждый адрес диапазона; время ожидания ответа — %1 мс.")
-                   .arg(scanTimeoutMs()),
+    const QString remembered = rememberedText();
+    showStatus(remembered.isEmpty()
+                   ? tr("Поиск спрашивает каждый адрес диапазона; время ожидания ответа — %1 мс.")
+                         .arg(scanTimeoutMs())
+                   : remembered,
                false);
 }
 
@@ -372,6 +380,19 @@ void TBusFrm::endScan(const QString& reason) {
                                .arg(scan_.CollisionCount());
     showStatus(reason.isEmpty() ? counts : reason + QLatin1Char(' ') + counts,
                !reason.isEmpty() || scan_.CollisionCount() > 0);
+    if (!scan_.Cancelled() && link_.memory && link_.keepMemory) {
+        BusMemory memory = link_.memory();
+        memory.devices.clear();
+        for (const BusDevice& d : scan_.Devices()) {
+            memory.devices.push_back({d.address, d.result == BusResult::Collision,
+                                      d.result == BusResult::Collision
+                                          ? std::string()
+                                          : DescriptionLabel(d.description).toStdString()});
+        }
+        memory.seenAt = UtcNow(UtcPrecision::Seconds);
+        memory.baudRate = link_.line->Port()->BaudRate();
+        link_.keepMemory(memory);
+    }
     link_.noteDevicesSeen(scan_.DevicesSeen(), !scan_.Cancelled() &&
                                                    scan_.From() == BusScan::kFirst &&
                                                    scan_.To() == BusScan::kLast);
@@ -390,6 +411,9 @@ void TBusFrm::ClearResult() {
 void TBusFrm::showScan() {
     const std::vector<std::uint8_t> selected = SelectedAddresses();
     DeviceList->clear();
+    if (scan_.Total() == 0 && link_.memory) {
+        showRemembered();
+    }
     for (const BusDevice& d : scan_.Devices()) {
         auto* item = new QTreeWidgetItem(DeviceList);
         item->setData(AddressColumn, Qt::UserRole, d.address);
@@ -421,6 +445,39 @@ void TBusFrm::showScan() {
     updateButtons();
 }
 
+void TBusFrm::showRemembered() {
+    const BusMemory memory = link_.memory();
+    const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+    for (const RememberedDevice& d : memory.devices) {
+        auto* item = new QTreeWidgetItem(DeviceList);
+        item->setText(AddressColumn, Hex(d.address));
+        item->setText(DescriptionColumn, d.collision
+                                             ? tr("несколько устройств отвечают на этот адрес")
+                                             : QString::fromStdString(d.description));
+        for (int c = 0; c < ColumnCount; ++c) {
+            item->setForeground(c, grey);
+        }
+        // Seen at the last start, not now: nothing to choose or to write to until a scan.
+        item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+    }
+}
+
+QString TBusFrm::rememberedText() const {
+    const BusMemory memory = link_.memory ? link_.memory() : BusMemory();
+    if (memory.seenAt.empty() || (memory.devices.empty() && !memory.chosen)) {
+        return QString();
+    }
+    QString text = tr("Последний поиск: %1, %2 бит/с; найдено устройств: %3 — это данные с "
+                      "прошлого раза, найдите устройства снова.")
+                       .arg(QString::fromStdString(memory.seenAt))
+                       .arg(memory.baudRate ? BaudRateValue(*memory.baudRate).value_or(0) : 0)
+                       .arg(memory.devices.size());
+    if (memory.chosen) {
+        text += QLatin1Char(' ') + tr("Выбранное устройство: %1.").arg(Hex(*memory.chosen));
+    }
+    return text;
+}
+
 void TBusFrm::showStatus(const QString& text, bool problem) {
     StatusLabel->setText(text);
     QPalette palette = StatusLabel->palette();
@@ -434,6 +491,7 @@ void TBusFrm::updateButtons() {
     ScanButton->setEnabled(!busy);
     CancelButton->setEnabled(scanning_ || searchingBaud_);
     FindBaudButton->setEnabled(!busy);
+    AssignButton->setEnabled(!busy);
     const bool keep = foundRate_ && *foundRate_ != link_.line->Port()->BaudRate();
     if (keep) {
         KeepBaudButton->setText(
@@ -481,6 +539,40 @@ std::vector<std::uint8_t> TBusFrm::CollisionAddresses() const {
     return addresses;
 }
 
+// ---- new sensors ----
+
+void TBusFrm::OpenAssign() {
+    if (Busy() || scanning_) {
+        return;
+    }
+    if (assignFrm_ == nullptr) {
+        AssignLink link;
+        link.line = link_.line;
+        link.portStatusText = link_.portStatusText;
+        link.takenAddresses = [this] {
+            std::vector<std::uint8_t> taken = FoundAddresses();
+            const std::vector<std::uint8_t> shared = CollisionAddresses();
+            taken.insert(taken.end(), shared.begin(), shared.end());
+            return taken;
+        };
+        link.factoryAddress = link_.factoryAddress;
+        link.keepFactoryAddress = link_.keepFactoryAddress;
+        assignFrm_ = new TAssignFrm(std::move(link), this);
+        connect(assignFrm_, &TAssignFrm::finished, this, [this] {
+            if (!assignFrm_->Job() || assignFrm_->Job()->Assigned().empty()) {
+                return;
+            }
+            showStatus(tr("Новым датчикам даны адреса: %1. Найдите устройства снова, чтобы "
+                          "увидеть их в списке.")
+                           .arg(assignFrm_->Job()->Assigned().size()),
+                       false);
+        });
+    }
+    assignFrm_->show();
+    assignFrm_->raise();
+    assignFrm_->activateWindow();
+}
+
 // ---- profiles ----
 
 void TBusFrm::ApplyProfileToSelected() {
@@ -509,6 +601,11 @@ void TBusFrm::ChooseSelected() {
         return;
     }
     link_.setAddressField(selected.front());
+    if (link_.memory && link_.keepMemory) {
+        BusMemory memory = link_.memory();
+        memory.chosen = selected.front();
+        link_.keepMemory(memory);
+    }
     close();
 }
 

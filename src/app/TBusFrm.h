@@ -15,6 +15,7 @@
 
 #include "AddressChange.h"
 #include "BaudSearch.h"
+#include "BusMemory.h"
 #include "BusScan.h"
 #include "ByteString.h"
 #include "Receiver.h"
@@ -27,6 +28,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class LineSession;
+class TAssignFrm;
 struct ExchangeOutcome;
 
 // What the bus window needs of the program around it.
@@ -48,6 +50,13 @@ struct BusLink {
     // The open line's settings changed here (a speed kept after a search): the port's state and
     // the traffic log say so.
     std::function<void()> lineSettingsChanged;
+    // The factory address of new sensors last used (kept in config.ini), and a new one to keep.
+    std::function<std::uint8_t()> factoryAddress;
+    std::function<void(std::uint8_t)> keepFactoryAddress;
+    // The bus as last seen (kept in config.ini): shown until this run's first scan; a scan that
+    // ran to its end and the device chosen replace it.
+    std::function<BusMemory()> memory;
+    std::function<void(const BusMemory&)> keepMemory;
 };
 
 class TBusFrm : public QWidget {
@@ -103,6 +112,10 @@ public:
     // reset, one request to each device's own address (collisions skipped); the list shows what
     // each had before the reset.
     void ResetAllCounters();
+    // Opens "Адресация новых датчиков" over this window (modal to it); the addresses of the last
+    // scan are never handed out there.
+    void OpenAssign();
+    TAssignFrm* AssignWindow() const { return assignFrm_; }
 
     // ---- controls (objectName = the name) ----
     QLineEdit* FromEdit = nullptr;
@@ -119,6 +132,7 @@ public:
     QPushButton* ApplyAllButton = nullptr;       // in ActionRow()
     QPushButton* ResetAllButton = nullptr;       // in ActionRow()
     QPushButton* FindBaudButton = nullptr;
+    QPushButton* AssignButton = nullptr;
     QPushButton* KeepBaudButton = nullptr;  // shown while a speed found can be kept
 
 signals:
@@ -165,6 +179,10 @@ private:
     void scanStep();
     void endScan(const QString& reason);
     void showScan();
+    // The bus as last seen, greyed, before this run's first scan.
+    void showRemembered();
+    // The status line for it; empty when nothing is kept.
+    QString rememberedText() const;
     void showStatus(const QString& text, bool problem);
     void updateButtons();
     // The address change's next request, or its end.
@@ -196,4 +214,5 @@ private:
     int resetDone_ = 0;
     bool resetting_ = false;
     QHBoxLayout* actionRow_ = nullptr;
+    TAssignFrm* assignFrm_ = nullptr;  // made when first opened
 };

@@ -686,6 +686,7 @@ void TConfigUtilFrm::FormCreate() {
     ReadParameters();
     readTrafficLogSettings();
     readProfileSettings();
+    readBusMemory();
 }
 
 void TConfigUtilFrm::showEvent(QShowEvent* event) {

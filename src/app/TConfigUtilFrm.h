@@ -23,6 +23,7 @@
 #include <string>
 
 #include "AnswerWait.h"
+#include "BusMemory.h"
 #include "ByteString.h"
 #include "Controls.h"
 #include "CounterRows.h"
@@ -281,6 +282,7 @@ public:
     void BusItemClick();
     // nullptr until the user first opens it.
     TBusFrm* BusWindow() const { return busFrm_; }
+    const BusMemory& RememberedBus() const { return busMemory_; }
     // Lets go of the port ("Отключиться от порта") or takes it again ("Подключиться к порту").
     void PortReleaseItemClick();
     // The user let go of the port: nothing opens it until the user asks.
@@ -377,6 +379,9 @@ private:
     void readProfileSettings();
     void saveProfileSettings();
     void rememberProfileFile(const QString& path);
+    // The bus as last seen (section "BUS"): read at the start, written at the end when it changed.
+    void readBusMemory();
+    void saveBusMemory();
 
     // The bus window's menu items, and what they follow.
     void buildBusItems();
@@ -441,6 +446,8 @@ private:
     std::optional<std::pair<std::string, std::string>> lastCounters_;
     bool countersStale_ = false;
     TBusFrm* busFrm_ = nullptr;  // child window, created on first opening
+    BusMemory busMemory_;        // the bus as last seen; the bus window keeps it up to date
+    BusMemory busMemoryRead_;    // as the settings file had it at the start
     LineSession* line_ = nullptr;
     LineSession::Id buttonExchange_ = 0;            // the last button's request while its wait runs
     std::optional<ExchangeOutcome> buttonOutcome_;  // how it ended, for the time-out's box

@@ -57,6 +57,12 @@ void TConfigUtilFrm::BusItemClick() {
             portStatus->Refresh();
             LogPortEvent(tr("параметры линии: %1").arg(portStatus->LineText()));
         };
+        link.factoryAddress = [this] { return busMemory_.factoryAddress; };
+        link.keepFactoryAddress = [this](std::uint8_t address) {
+            busMemory_.factoryAddress = address;
+        };
+        link.memory = [this] { return busMemory_; };
+        link.keepMemory = [this](const BusMemory& memory) { busMemory_ = memory; };
         busFrm_ = new TBusFrm(std::move(link), this);
     }
     busFrm_->show();

@@ -99,5 +99,22 @@ bool TConfigUtilFrm::FormClose() {
     SaveParameters();
     saveTrafficLogSettings();
     saveProfileSettings();
+    saveBusMemory();
     return true;
+}
+
+void TConfigUtilFrm::readBusMemory() {
+    busMemory_ = ReadBusMemory(OpenSettings(ConfigFilePath()));
+    busMemoryRead_ = busMemory_;
+}
+
+// Written only when it changed in this run, so the file of a run without the bus window stays as
+// it was.
+void TConfigUtilFrm::saveBusMemory() {
+    if (busMemory_ == busMemoryRead_) {
+        return;
+    }
+    TIniFile ini = OpenSettings(ConfigFilePath());
+    WriteBusMemory(ini, busMemory_);
+    busMemoryRead_ = busMemory_;
 }

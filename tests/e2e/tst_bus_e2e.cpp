@@ -2,6 +2,8 @@
 // and renumbering a device, a profile applied to the selected devices or to all, the question
 // before "Записать адрес" goes to every device, a garbled broadcast answer named, and letting go
 // of the port; counterctl's scan of the same line finds what the window finds.
+#include <csignal>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include "Frame.h"
 #include "PortStatus.h"
 #include "SimSession.h"
+#include "TAssignFrm.h"
 #include "TBusFrm.h"
 #include "TConfigUtilFrm.h"
 #include "TCounterFrm.h"
@@ -1012,6 +1015,134 @@ private slots:
             QVERIFY2(r.out.contains(QRegularExpression("in:\\s+0\\nout:\\s+0\\n")),
                      qPrintable(r.out + r.err));
         }
+    }
+
+    // "Адресация новых датчиков": three new sensors connected one after another at 05 (countersim
+    // connects the next one on SIGUSR1) get 06, 07 and 08 (05's old neighbour 06 is known from
+    // the scan, so the first free address is 07 here); each is listed when it has read its
+    // address back, and the window asks for the next. Then a picture.
+    void assignWindowAddressesNewSensorsOneByOne() {
+        SimSession s(QStringList{"--no-motion", "--connect-on-usr1", "--devices", "05,06"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(Scan(*bus, "00", "10"));
+        // 05 is a device of the old bus here: one new sensor at 05 would collide with it, so the
+        // test takes the old one away first by giving it 0A.
+        Select(*bus, "05");
+        bus->NewAddressEdit->setText(QStringLiteral("0A"));
+        QSignalSpy renumbered(bus, &TBusFrm::renumberFinished);
+        bus->RenumberButton->click();
+        QVERIFY(renumbered.wait(5000) || renumbered.count() == 1);
+        QCOMPARE(renumbered.first().first().toBool(), true);
+
+        bus->AssignButton->click();
+        TAssignFrm* assign = bus->AssignWindow();
+        QVERIFY(assign != nullptr && assign->isVisible());
+        QCOMPARE(assign->FactoryEdit->text(), QStringLiteral("05"));
+        QCOMPARE(assign->FirstEdit->text(), QStringLiteral("06"));
+        QSignalSpy assigned(assign, &TAssignFrm::deviceAssigned);
+        const qint64 before = w.Traffic()->EndSeq();
+        assign->StartButton->click();
+        QVERIFY(assign->Running());
+        QVERIFY(w.LineBorrowed());
+        QTest::qWait(700);  // nothing at 05 yet: asked again and again
+        QCOMPARE(assigned.count(), 0);
+        QCOMPARE(assign->StatusLabel->text(), QStringLiteral("Ожидается устройство на адресе 05."));
+        for (int n = 1; n <= 3; ++n) {
+            ::kill(static_cast<pid_t>(s.sim.processId()), SIGUSR1);  // a new sensor at 05
+            QTRY_COMPARE_WITH_TIMEOUT(assigned.count(), n, 8000);
+            QTRY_VERIFY_WITH_TIMEOUT(assign->StatusLabel->text().startsWith(
+                                         QStringLiteral("Подключите следующий датчик")),
+                                     3000);
+        }
+        QCOMPARE(assign->AssignedList->topLevelItemCount(), 3);
+        QStringList rows;
+        for (int i = 0; i < 3; ++i) {
+            rows << assign->AssignedList->topLevelItem(i)->text(0) + "|" +
+                        assign->AssignedList->topLevelItem(i)->text(1);
+        }
+        QCOMPARE(rows, (QStringList{"07|Датчик пассажиропотока, адрес 05 2",
+                                    "08|Датчик пассажиропотока, адрес 05 3",
+                                    "09|Датчик пассажиропотока, адрес 05 4"}));
+        // Every write went to 05, none to FF.
+        const QStringList writes =
+            Requests(*w.Traffic(), before).filter(QRegularExpression("^11 .. 10 "));
+        QCOMPARE(writes.size(), 3);
+        QCOMPARE(writes.filter(QRegularExpression("^11 05 10 ")).size(), 3);
+        QVERIFY(QTest::qWaitForWindowExposed(assign));
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(assign->grab().save(QStringLiteral(SCREENSHOT_DIR "/assign_window.png")));
+        assign->StopButton->click();
+        QVERIFY(!assign->Running());
+        QVERIFY(!w.LineBorrowed());
+        QCOMPARE(assign->StatusLabel->text(),
+                 QStringLiteral("Адресация остановлена. Адресовано устройств: 3."));
+        // A scan finds the bus as it now is.
+        QVERIFY(Scan(*bus, "00", "10"));
+        QCOMPARE(bus->FoundAddresses(), (std::vector<std::uint8_t>{0x06, 0x07, 0x08, 0x09, 0x0A}));
+    }
+
+    // Two new sensors at the factory address at once: said, nothing written, until one is left.
+    void assignWindowRefusesASharedFactoryAddress() {
+        SimSession s(QStringList{"--no-motion", "--devices", "05,05"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        bus->AssignButton->click();
+        TAssignFrm* assign = bus->AssignWindow();
+        const qint64 before = w.Traffic()->EndSeq();
+        assign->StartButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            assign->StatusLabel->text().startsWith(QStringLiteral("На адресе 05 отвечают сразу")),
+            3000);
+        QTest::qWait(500);
+        QCOMPARE(Requests(*w.Traffic(), before).filter(QRegularExpression("^11 .. 10 ")).size(), 0);
+        QTest::keyClick(assign, Qt::Key_Escape);
+        QVERIFY(!assign->Running());
+        QVERIFY(!w.LineBorrowed());
+    }
+
+    // The bus seen and the device chosen are kept in config.ini and shown at the next start,
+    // greyed, as last seen, until a new scan; the factory address given is kept too.
+    void lastBusIsRememberedAtTheNextStart() {
+        SimSession s(kBus + QStringList{"--devices", "05,11,11,2A"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(Scan(*bus, "00", "30"));
+        Select(*bus, "2A");
+        bus->ChooseButton->click();
+        bus->AssignButton->click();
+        bus->AssignWindow()->FactoryEdit->setText(QStringLiteral("07"));
+        bus->AssignWindow()->StartButton->click();
+        bus->AssignWindow()->StopButton->click();
+        QVERIFY(w.FormClose());
+        QFile file(s.windows->configPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains("[BUS]") && text.contains("Devices=05,2A") &&
+                     text.contains("Collisions=11") && text.contains("Chosen=2A") &&
+                     text.contains("FactoryAddress=07") && text.contains("BaudRate=19200"),
+                 qPrintable(text));
+
+        // The next start (a second window on the same file; the first still holds the port).
+        TConfigUtilFrm next(nullptr, s.windows->configPath);
+        next.BusItem->trigger();
+        TBusFrm* again = next.BusWindow();
+        QVERIFY(again != nullptr);
+        QCOMPARE(ListRows(*again), (QStringList{"05|" + kDescription05 + "|||",
+                                                "11|несколько устройств отвечают на этот адрес|||",
+                                                "2A|Датчик пассажиропотока, адрес 2A|||"}));
+        QVERIFY(!(again->DeviceList->topLevelItem(0)->flags() & Qt::ItemIsSelectable));
+        QVERIFY2(
+            again->StatusLabel->text().startsWith(QStringLiteral("Последний поиск: ")) &&
+                again->StatusLabel->text().contains(QStringLiteral("19200 бит/с")) &&
+                again->StatusLabel->text().endsWith(QStringLiteral("Выбранное устройство: 2A.")),
+            qPrintable(again->StatusLabel->text()));
+        QVERIFY(again->FoundAddresses().empty());  // nothing to write to until a scan
+        again->AssignButton->click();
+        QCOMPARE(again->AssignWindow()->FactoryEdit->text(), QStringLiteral("07"));
     }
 
     // The bus window after a scan with a collision, for a person to look at (and the README).
