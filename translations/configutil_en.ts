@@ -1718,6 +1718,105 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
     </message>
 </context>
 <context>
+    <name>TAssignFrm</name>
+    <message>
+        <source>Адресация новых датчиков</source>
+        <translation>Addressing new sensors</translation>
+    </message>
+    <message>
+        <source>Начать</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Новый адрес</source>
+        <translation>New address</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Заводской адрес новых датчиков</source>
+        <translation>Factory address of new sensors</translation>
+    </message>
+    <message>
+        <source>Первый выдаваемый адрес</source>
+        <translation>First address handed out</translation>
+    </message>
+    <message>
+        <source>Заводской адрес</source>
+        <translation>Factory address</translation>
+    </message>
+    <message>
+        <source>Выдавать адреса с</source>
+        <translation>Hand out addresses from</translation>
+    </message>
+    <message>
+        <source>Адресация прервана: устройство отключено от компьютера.</source>
+        <translation>Addressing interrupted: the device was unplugged from the computer.</translation>
+    </message>
+    <message>
+        <source>Подключите к линии один новый датчик и нажмите «Начать». Каждый следующий датчик подключайте, когда программа попросит.</source>
+        <translation>Connect one new sensor to the line and press “Start”. Connect each next sensor when the program asks for it.</translation>
+    </message>
+    <message>
+        <source>Адреса: от 00 до FE, шестнадцатеричные числа.</source>
+        <translation>Addresses: 00 to FE, hexadecimal numbers.</translation>
+    </message>
+    <message>
+        <source>Порт не открыт: %1</source>
+        <translation>Port not open: %1</translation>
+    </message>
+    <message>
+        <source>Остановка: перенос устройства заканчивается…</source>
+        <translation>Stopping: the device’s move is finishing…</translation>
+    </message>
+    <message>
+        <source>адресация новых датчиков</source>
+        <translation>addressing new sensors</translation>
+    </message>
+    <message>
+        <source>Адресация прервана: порт закрыт.</source>
+        <translation>Addressing interrupted: the port is closed.</translation>
+    </message>
+    <message>
+        <source>Ожидается устройство на адресе %1.</source>
+        <translation>Waiting for a device at address %1.</translation>
+    </message>
+    <message>
+        <source>Подключите следующий датчик (ожидается на адресе %1).</source>
+        <translation>Connect the next sensor (expected at address %1).</translation>
+    </message>
+    <message>
+        <source>На адресе %1 отвечают сразу несколько устройств: ни одно не переносится. Оставьте на линии один новый датчик.</source>
+        <translation>Several devices answer at address %1 at once: none is moved. Leave one new sensor on the line.</translation>
+    </message>
+    <message>
+        <source>Адрес %1 занят: берётся следующий.</source>
+        <translation>Address %1 is taken: the next one is used.</translation>
+    </message>
+    <message>
+        <source>Перенос на адрес %1 не удался; этот адрес больше не выдаётся, устройство ищется на адресе %2 снова.</source>
+        <translation>The move to address %1 failed; that address is not handed out again, the device is looked for at address %2 again.</translation>
+    </message>
+    <message>
+        <source>Свободных адресов до FE не осталось.</source>
+        <translation>No free address is left up to FE.</translation>
+    </message>
+    <message>
+        <source>Адресовано устройств: %1.</source>
+        <translation>Devices addressed: %1.</translation>
+    </message>
+    <message>
+        <source>Адресация остановлена.</source>
+        <translation>Addressing stopped.</translation>
+    </message>
+</context>
+<context>
     <name>TBusFrm</name>
     <message>
         <source>Устройства на линии</source>
@@ -2010,6 +2109,22 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
     <message>
         <source>Не ответили: %1.</source>
         <translation>No answer: %1.</translation>
+    </message>
+    <message>
+        <source>Адресация новых датчиков…</source>
+        <translation>Addressing new sensors…</translation>
+    </message>
+    <message>
+        <source>Последний поиск: %1, %2 бит/с; найдено устройств: %3 — это данные с прошлого раза, найдите устройства снова.</source>
+        <translation>Last search: %1, %2 bit/s; devices found: %3 — this is from last time, find the devices again.</translation>
+    </message>
+    <message>
+        <source>Выбранное устройство: %1.</source>
+        <translation>Device chosen: %1.</translation>
+    </message>
+    <message>
+        <source>Новым датчикам даны адреса: %1. Найдите устройства снова, чтобы увидеть их в списке.</source>
+        <translation>New sensors given addresses: %1. Find the devices again to see them in the list.</translation>
     </message>
 </context>
 <context>

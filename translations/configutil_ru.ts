@@ -1975,6 +1975,105 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
 </context>
 <context>
+    <name>TAssignFrm</name>
+    <message>
+        <source>Адресация новых датчиков</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Начать</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Новый адрес</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заводской адрес новых датчиков</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Первый выдаваемый адрес</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Заводской адрес</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выдавать адреса с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адресация прервана: устройство отключено от компьютера.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Подключите к линии один новый датчик и нажмите «Начать». Каждый следующий датчик подключайте, когда программа попросит.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адреса: от 00 до FE, шестнадцатеричные числа.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Порт не открыт: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Остановка: перенос устройства заканчивается…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>адресация новых датчиков</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адресация прервана: порт закрыт.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ожидается устройство на адресе %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Подключите следующий датчик (ожидается на адресе %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>На адресе %1 отвечают сразу несколько устройств: ни одно не переносится. Оставьте на линии один новый датчик.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адрес %1 занят: берётся следующий.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Перенос на адрес %1 не удался; этот адрес больше не выдаётся, устройство ищется на адресе %2 снова.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Свободных адресов до FE не осталось.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адресовано устройств: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адресация остановлена.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TBusFrm</name>
     <message>
         <source>Устройства на линии</source>
@@ -2266,6 +2365,22 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
     <message>
         <source>Не ответили: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адресация новых датчиков…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Последний поиск: %1, %2 бит/с; найдено устройств: %3 — это данные с прошлого раза, найдите устройства снова.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выбранное устройство: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Новым датчикам даны адреса: %1. Найдите устройства снова, чтобы увидеть их в списке.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
