@@ -415,7 +415,13 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
              return Text(TrCore("CliOptions", "the profile file name is empty"), v, o.profile);
          },
          Only({Command::Apply})},
-        {"--all", nullptr, nullptr, nullptr, SetFlag<&CliOptions::all>, Only({Command::Apply})},
+        {"--all", nullptr, nullptr, nullptr,
+         [](CliOptions& o, const std::string&) {
+             // apply --all and watch --all: read apart once the command is known
+             o.all = true;
+             return NoProblem();
+         },
+         Only({Command::Apply, Command::Watch})},
         {"--with-address", nullptr, nullptr, nullptr, SetFlag<&CliOptions::withAddress>,
          Only({Command::SaveProfile})},
         {"--name", nullptr, "TEXT", nullptr,
@@ -466,10 +472,11 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
              o.fromGiven = true;
              return AddressValue("--from", v, o.from);
          },
-         Only({Command::Scan, Command::Apply, Command::ResetAll, Command::AssignAddresses})},
+         Only({Command::Scan, Command::Apply, Command::ResetAll, Command::AssignAddresses,
+               Command::Watch})},
         {"--to", nullptr, "HEX", nullptr,
          [](CliOptions& o, const std::string& v) { return AddressValue("--to", v, o.to); },
-         Only({Command::Scan, Command::Apply, Command::ResetAll})},
+         Only({Command::Scan, Command::Apply, Command::ResetAll, Command::Watch})},
         {"--set-address", nullptr, "NEW", nullptr,
          [](CliOptions& o, const std::string& v) {
              std::uint8_t a = 0;
@@ -545,12 +552,21 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
         return result;
     }
     o.watchFormat = o.csv ? WatchFormat::Csv : o.json ? WatchFormat::Json : WatchFormat::Lines;
+    if (o.command == Command::Watch) {
+        o.watchAll = o.all;
+        o.all = false;
+        bool rangeGiven = o.fromGiven || o.to != 0xFE;
+        if (rangeGiven && !o.watchAll) {
+            result.error = TrCore("CliOptions", "--from and --to go with watch --all");
+            return result;
+        }
+    }
     if (o.everyBaud && o.command != Command::Scan) {
         result.error = TrCore("CliOptions", "--baud all belongs to the command 'scan' only");
         return result;
     }
     if ((o.command == Command::Scan || o.command == Command::Apply ||
-         o.command == Command::ResetAll) &&
+         o.command == Command::ResetAll || o.watchAll) &&
         o.from > o.to) {
         result.error = TrCore("CliOptions", "the scan range is empty: --from is above --to");
         return result;
@@ -567,6 +583,12 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
     bool addressGiven = false;
     for (const std::size_t row : read.seen) {
         addressGiven = addressGiven || std::string(CliOptionTable()[row].name) == "--address";
+    }
+    if (o.watchAll && addressGiven) {
+        result.error = TrCore("CliOptions",
+                              "watch --all polls every device the scan finds: --address does not "
+                              "go with it");
+        return result;
     }
     result.error = ApplyCheck(o, addressGiven);
     if (!result.error.empty()) {

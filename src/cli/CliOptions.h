@@ -83,6 +83,7 @@ struct CliOptions {
     std::optional<std::string> profileName;  // save-profile --name
     std::optional<std::string> profileNote;  // save-profile --note
     bool save = false;                       // find-baud --save: keep the speed in config.ini
+    bool watchAll = false;                   // watch --all: every device the scan finds
 };
 
 struct ParsedCommandLine {

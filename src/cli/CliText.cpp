@@ -78,7 +78,8 @@ const CommandText kCommandTexts[] = {
          "Lists the serial devices present: path, /dev/serial/by-id name, description,\n"
          "manufacturer, serial number, and which COMn slot of config.ini opens it. Opens no "
          "port.\n")},
-    {Command::Watch, "watch [--interval MS] [--count N] [--csv|--json]",
+    {Command::Watch,
+     "watch [--interval MS] [--count N] [--csv|--json] [--all [--from HEX] [--to HEX]]",
      QT_TRANSLATE_NOOP("CliText", "poll the counters, one line per poll, until Ctrl+C"),
      QT_TRANSLATE_NOOP(
          "CliText",
@@ -96,7 +97,13 @@ const CommandText kCommandTexts[] = {
          "  --csv                  comma-separated values, the window's counting check layout:\n"
          "                         time,in,out,door,manual_in,manual_out,events (the manual\n"
          "                         columns empty; a missed poll is a row with no_answer, a loss\n"
-         "                         one with port_lost)\n")},
+         "                         one with port_lost)\n"
+         "  --all                  every device a scan from --from to --to (default 00..FE)\n"
+         "                         finds, polled in turn: one record per device per round\n"
+         "                         (CSV: time,address,in,out,door,events); --interval is the\n"
+         "                         time between rounds, and a round that takes longer on the\n"
+         "                         line is said once and the rounds follow without a pause; an\n"
+         "                         address where several devices answer is not polled\n")},
     {Command::Scan, "scan [--from HEX] [--to HEX] [--timeout MS]",
      QT_TRANSLATE_NOOP("CliText", "list the devices that answer on the bus"),
      QT_TRANSLATE_NOOP(

@@ -180,7 +180,7 @@ int CommandRunner::run(const ResolvedPort& port) {
             case Command::SetSensitivity:
                 return setSensitivity(o_.sensitivity, true);
             case Command::Watch:
-                return watch();
+                return o_.watchAll ? watchAll() : watch();
             case Command::Scan:
                 return o_.everyBaud ? scanEverySpeed() : scan();
             case Command::FindBaud:
@@ -661,6 +661,119 @@ int CommandRunner::watch() {
     }
     // Ctrl+C or SIGTERM is the normal end of watch, also after failed polls; --count ends with
     // the status of the last failed poll.
+    return link_.Interrupted() ? kExitOk : lastFailure;
+}
+
+int CommandRunner::watchAll() {
+    BusScan bus;
+    int scanWaitMs = 0;
+    if (const int rc = sweep(bus, scanWaitMs)) {
+        return rc;
+    }
+    std::vector<std::uint8_t> devices;
+    for (const BusDevice& d : bus.Devices()) {
+        if (d.result == BusResult::Collision) {
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "address %1: more than one device answers (their answers "
+                                 "collide); not polled"),
+                          {AddressText(d.address)}));
+        } else {
+            devices.push_back(d.address);
+        }
+    }
+    if (devices.empty()) {
+        fail(TrCore("CommandRunner", "watch --all: no device found to poll"));
+        return kExitNoAnswer;
+    }
+    const bool csv = o_.watchFormat == WatchFormat::Csv;
+    const auto output = [this, csv](const std::string& time, std::uint8_t address, const Answer* a,
+                                    const char* state) {
+        if (csv) {
+            std::string line = time + "," + AddressText(address) + ",";
+            line += a ? std::to_string(a->In) + "," + std::to_string(a->Out) + "," +
+                            DoorText(a->Door) + ","
+                      : std::string(",,,") + state;
+            std::fputs((line + "\n").c_str(), out_);
+        } else {
+            ResultRecord record;
+            record.Text("time", time).Text("address", AddressText(address));
+            if (a) {
+                record.Number("in", a->In).Number("out", a->Out).Word("door", DoorText(a->Door));
+            } else {
+                record.Word("state", state);
+            }
+            std::fputs(
+                o_.watchFormat == WatchFormat::Json ? record.Json().c_str() : record.Line().c_str(),
+                out_);
+        }
+        flushOut();
+    };
+    if (csv) {
+        std::fputs("time,address,in,out,door,events\n", out_);
+        flushOut();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    qint64 roundStart = 0;
+    bool slowSaid = false;
+    int lastFailure = kExitOk;
+    for (long long round = 0; (o_.count == 0 || round < o_.count) && outputError_.Empty();) {
+        if (link_.Lost()) {
+            const std::string time = UtcNow(UtcPrecision::Milliseconds);
+            fail(time + " " +
+                 TextArgs(TrCore("CommandRunner", "%1; waiting for it to come back"),
+                          {deviceGone()}));
+            if (!link_.WaitForDevice()) {
+                break;
+            }
+        }
+        if (round > 0) {
+            const qint64 wait = roundStart + o_.intervalMs - clock.elapsed();
+            if (wait > 0 && !link_.Pause(static_cast<int>(wait))) {
+                if (link_.Interrupted()) {
+                    break;
+                }
+                continue;  // lost while pausing
+            }
+        }
+        roundStart = clock.elapsed();
+        bool lost = false;
+        for (const std::uint8_t address : devices) {
+            const std::string time = UtcNow(UtcPrecision::Milliseconds);
+            const ExchangeOutcome r =
+                link_.Exchange(ReadCounters(address, false), timeoutMs(), o_.retries);
+            if (r.status == ExchangeOutcome::Status::Interrupted) {
+                return kExitOk;  // Ctrl+C is the normal end of watch
+            }
+            if (r.status == ExchangeOutcome::Status::PortLost) {
+                lost = true;
+                break;
+            }
+            if (r.status == ExchangeOutcome::Status::Answered) {
+                output(time, address, &r.answer, nullptr);
+            } else {
+                const bool garbled = r.garbled || (r.status == ExchangeOutcome::Status::Mismatch &&
+                                                   r.others.empty());
+                output(time, address, nullptr,
+                       CountEventWord(garbled ? CountEvent::Garbled : CountEvent::NoAnswer));
+                lastFailure = garbled ? kExitMismatch : kExitNoAnswer;
+            }
+        }
+        if (lost) {
+            continue;  // the round is made again when the device is back
+        }
+        ++round;
+        const qint64 took = clock.elapsed() - roundStart;
+        if (took > o_.intervalMs && !slowSaid) {
+            slowSaid = true;
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "watch --all: a round of %1 devices takes %2 ms on this line, "
+                                 "more than the interval of %3 ms: the rounds follow one another "
+                                 "without a pause"),
+                          {std::to_string(devices.size()), std::to_string(took),
+                           std::to_string(o_.intervalMs)}));
+        }
+    }
     return link_.Interrupted() ? kExitOk : lastFailure;
 }
 

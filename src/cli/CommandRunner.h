@@ -66,6 +66,8 @@ private:
     int sensitivity();
     int setSensitivity(int value, bool report);
     int watch();
+    // watch --all: the scan's devices polled in turn, one record per device per round.
+    int watchAll();
     int scan();
     // scan --baud all: a broadcast description request at each speed, the sweep at each speed
     // where something answered.

@@ -171,6 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_TRUE(o.save);
                                    EXPECT_FALSE(o.everyBaud);
                                }},
+                      GoodCase{"watch_every_device",
+                               {"watch", "--all", "--to", "20", "--csv"},
+                               [](const CliOptions& o) {
+                                   EXPECT_TRUE(o.watchAll);
+                                   EXPECT_FALSE(o.all);
+                                   EXPECT_EQ(o.to, 0x20);
+                                   EXPECT_EQ(o.watchFormat, WatchFormat::Csv);
+                               }},
                       GoodCase{"scan_at_every_speed",
                                {"scan", "--baud", "all"},
                                [](const CliOptions& o) {
@@ -206,6 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"save_outside_find_baud",
                 {"scan", "--save"},
                 "option --save does not belong to the command 'scan'"},
+        BadCase{"watch_range_without_all",
+                {"watch", "--from", "10"},
+                "--from and --to go with watch --all"},
+        BadCase{"watch_all_with_an_address",
+                {"watch", "--all", "--address", "05"},
+                "watch --all polls every device the scan finds: --address does not go with it"},
         BadCase{"reset_all_empty_range",
                 {"reset-all", "--from", "20", "--to", "10"},
                 "the scan range is empty: --from is above --to"},

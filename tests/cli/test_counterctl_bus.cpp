@@ -311,4 +311,50 @@ TEST(CounterctlAssign, TwoSensorsAtTheFactoryAddressAreNotMoved) {
     EXPECT_EQ(Scan(sim.path()), "05  " + kCollisionLine + "\n");
 }
 
+// watch --all: every device the scan finds, polled in turn every round; a device unplugged from
+// the bus (countersim --disconnect-on-usr2) answers no more and its rows say so while the other
+// device goes on.
+TEST(CounterctlWatchAll, PollsEveryDeviceAcrossAnUnplug) {
+    SimProcess sim({"--no-motion", "--counters", "4,2", "--door", "open", "--devices", "05,11",
+                    "--disconnect-on-usr2"});
+    ASSERT_FALSE(sim.path().empty());
+    const std::string out =
+        (fs::temp_directory_path() / ("watchall-" + std::to_string(::getpid()) + ".out")).string();
+    CliRun run;
+    std::thread ctl([&] {
+        run = RunCli({COUNTERCTL_PATH, "--config", NeutralConfig(), "--port", sim.path(), "watch",
+                      "--all", "--to", "20", "--count", "6", "--csv"},
+                     30000, -1, out);
+    });
+    const auto rows = [&out] {
+        std::ifstream in(out);
+        return static_cast<int>(
+            std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+    };
+    const std::int64_t until = MonotonicMs() + 15000;
+    while (rows() < 1 + 2 * 2 && MonotonicMs() < until) {  // the header and two rounds
+        ::usleep(10000);
+    }
+    sim.signal(SIGUSR2);  // 11 off the bus
+    ctl.join();
+    EXPECT_EQ(run.exitCode, 3) << run.err;  // the last failed poll: no answer
+    std::ifstream in(out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(std::regex_replace(line, std::regex("^[-0-9T:.]+Z,"), "T,"));
+    }
+    fs::remove(out);
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[0], "time,address,in,out,door,events");
+    EXPECT_EQ(lines[1], "T,05,4,2,open,");
+    EXPECT_EQ(lines[2], "T,11,4,2,open,");
+    EXPECT_EQ(lines[11], "T,05,4,2,open,");
+    EXPECT_EQ(lines[12], "T,11,,,,no_answer");
+    // Each round asks both, in address order.
+    for (std::size_t i = 1; i < lines.size(); i += 2) {
+        EXPECT_EQ(lines[i].substr(0, 5), "T,05,") << i;
+        EXPECT_EQ(lines[i + 1].substr(0, 5), "T,11,") << i;
+    }
+}
+
 }  // namespace

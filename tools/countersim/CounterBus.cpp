@@ -23,6 +23,16 @@ void CounterBus::Connect(const DeviceConfig& device, std::int64_t nowMs) {
     framers_.emplace_back();
 }
 
+bool CounterBus::DisconnectLast() {
+    if (devices_.empty()) {
+        return false;
+    }
+    devices_.pop_back();
+    lateMs_.pop_back();
+    framers_.pop_back();
+    return true;
+}
+
 std::vector<ByteString> CounterBus::Receive(const ByteString& bytes, std::int64_t nowMs,
                                             int lineBaud) {
     std::vector<ByteString> line;

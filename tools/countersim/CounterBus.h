@@ -36,6 +36,8 @@ public:
     const std::vector<CounterDevice>& Devices() const { return devices_; }
     // One more device on the line from now on (a sensor connected).
     void Connect(const DeviceConfig& device, std::int64_t nowMs);
+    // The last device of the line taken off (a sensor unplugged); false when none is left.
+    bool DisconnectLast();
 
     // The bytes on the line when all these answers are sent at once (the AND of their bytes; the
     // longest decides the length).

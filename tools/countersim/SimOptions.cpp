@@ -206,6 +206,8 @@ std::string SimUsage() {
         "  --connect-on-usr1    SIGUSR1 connects one more device to the line, as the first\n"
         "                       one at the start (a new sensor: same address and settings;\n"
         "                       its description ends in its number, 2, 3, ...)\n"
+        "  --disconnect-on-usr2 SIGUSR2 takes the last device of the line off it (a sensor\n"
+        "                       unplugged; the port stays open)\n"
         "\n"
         "Other:\n"
         "  --link PATH          create a symbolic link PATH to the device (an old link there\n"
@@ -332,6 +334,7 @@ const std::vector<Option<SimOptions>>& SimOptionTable() {
         {"--bad-crc", nullptr, nullptr, nullptr, SetFlag<&SimOptions::badCrc>},
         {"--verbose", nullptr, nullptr, nullptr, SetFlag<&SimOptions::verbose>},
         {"--connect-on-usr1", nullptr, nullptr, nullptr, SetFlag<&SimOptions::connectOnUsr1>},
+        {"--disconnect-on-usr2", nullptr, nullptr, nullptr, SetFlag<&SimOptions::disconnectOnUsr2>},
         {"--lang", nullptr, "ru|en", nullptr,
          [](SimOptions& o, const std::string& v) {
              o.language = v;

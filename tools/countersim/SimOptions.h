@@ -19,16 +19,17 @@ struct SimOptions {
     int baud = 0;  // --baud RATE: the line speed of every device (0: any speed)
     // --baud ADDR=RATE,...: the line speed of the devices at these addresses (others: baud)
     std::vector<std::pair<std::uint8_t, int>> baudAt;
-    bool silent = false;         // never answer
-    bool badCrc = false;         // answer with a wrong CRC byte
-    int noise = 0;               // bytes before each answer, never 0x1E
-    int rawNoise = 0;            // bytes before each answer, any value
-    int split = 1;               // pieces per answer
-    int gapMs = 20;              // between pieces
-    int vanishAfter = 0;         // close the pseudo-terminal after this many answers (0: never)
-    int maxSeconds = 0;          // end after this many seconds (0: run until a signal)
-    bool verbose = false;        // log requests and answers on stderr
-    bool connectOnUsr1 = false;  // SIGUSR1 connects one more device (--connect-on-usr1)
+    bool silent = false;            // never answer
+    bool badCrc = false;            // answer with a wrong CRC byte
+    int noise = 0;                  // bytes before each answer, never 0x1E
+    int rawNoise = 0;               // bytes before each answer, any value
+    int split = 1;                  // pieces per answer
+    int gapMs = 20;                 // between pieces
+    int vanishAfter = 0;            // close the pseudo-terminal after this many answers (0: never)
+    int maxSeconds = 0;             // end after this many seconds (0: run until a signal)
+    bool verbose = false;           // log requests and answers on stderr
+    bool connectOnUsr1 = false;     // SIGUSR1 connects one more device (--connect-on-usr1)
+    bool disconnectOnUsr2 = false;  // SIGUSR2 takes the last device off (--disconnect-on-usr2)
     bool help = false;
     bool version = false;
     std::string language;  // --lang ru|en; "" when not given

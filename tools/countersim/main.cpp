@@ -44,7 +44,8 @@ void Error(const std::string& pattern, std::initializer_list<std::string> args) 
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
-int gConnectPipe[2] = {-1, -1};  // SIGUSR1 with --connect-on-usr1: one more device
+int gConnectPipe[2] = {-1, -1};     // SIGUSR1 with --connect-on-usr1: one more device
+int gDisconnectPipe[2] = {-1, -1};  // SIGUSR2 with --disconnect-on-usr2: one device less
 
 void Wake(int fd) {
     const int saved = errno;
@@ -61,6 +62,33 @@ void OnSignal(int) {
 
 void OnConnectSignal(int) {
     Wake(gConnectPipe[1]);
+}
+
+void OnDisconnectSignal(int) {
+    Wake(gDisconnectPipe[1]);
+}
+
+// A pipe the signal handler writes to, and the handler for the signal; false on failure.
+bool WakeOn(int sig, int (&pipeFds)[2], void (*handler)(int)) {
+    if (::pipe(pipeFds) != 0) {
+        std::perror("countersim: pipe");
+        return false;
+    }
+    for (const int fd : pipeFds) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+    return true;
+}
+
+void Drain(int fd) {
+    char drained[64];
+    while (::read(fd, drained, sizeof drained) > 0) {
+    }
 }
 
 std::int64_t NowMs() {
@@ -147,12 +175,14 @@ public:
                 const int left = static_cast<int>(std::max<std::int64_t>(0, deadline - now));
                 timeout = timeout < 0 ? left : std::min(timeout, left);
             }
-            pollfd fds[3] = {
+            // A pipe not made is -1: poll passes over it.
+            pollfd fds[4] = {
                 {master_, static_cast<short>(POLLIN | (waitWritable_ ? POLLOUT : 0)), 0},
                 {gSignalPipe[0], POLLIN, 0},
                 {gConnectPipe[0], POLLIN, 0},
+                {gDisconnectPipe[0], POLLIN, 0},
             };
-            const int r = ::poll(fds, gConnectPipe[0] >= 0 ? 3 : 2, timeout);
+            const int r = ::poll(fds, 4, timeout);
             if (r < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -163,11 +193,15 @@ public:
             if (fds[1].revents != 0) {
                 return;  // SIGINT, SIGTERM or SIGHUP
             }
-            if (gConnectPipe[0] >= 0 && fds[2].revents != 0) {
-                char drained[64];
-                while (::read(gConnectPipe[0], drained, sizeof drained) > 0) {
-                }
+            if (fds[2].revents != 0) {
+                Drain(gConnectPipe[0]);
                 connectOne();
+            }
+            if (fds[3].revents != 0) {
+                Drain(gDisconnectPipe[0]);
+                if (bus_.DisconnectLast() && opt_.verbose) {
+                    std::fprintf(stderr, "countersim: a device disconnected\n");
+                }
             }
             if (fds[0].revents & POLLOUT) {
                 waitWritable_ = false;
@@ -402,19 +436,11 @@ int main(int argc, char* argv[]) {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         ::sigaction(sig, &sa, nullptr);
     }
-    if (options.connectOnUsr1) {
-        if (::pipe(gConnectPipe) != 0) {
-            std::perror("countersim: pipe");
-            return 1;
-        }
-        for (const int fd : gConnectPipe) {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-        struct sigaction connect {};
-        connect.sa_handler = OnConnectSignal;
-        sigemptyset(&connect.sa_mask);
-        ::sigaction(SIGUSR1, &connect, nullptr);
+    if (options.connectOnUsr1 && !WakeOn(SIGUSR1, gConnectPipe, OnConnectSignal)) {
+        return 1;
+    }
+    if (options.disconnectOnUsr2 && !WakeOn(SIGUSR2, gDisconnectPipe, OnDisconnectSignal)) {
+        return 1;
     }
     std::signal(SIGPIPE, SIG_IGN);
 
