@@ -284,6 +284,14 @@ scan also takes all (the bus at every speed)</source>
         <source>assign-addresses: --from must be 00..FE</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>--from and --to go with watch --all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>watch --all polls every device the scan finds: --address does not go with it</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CliText</name>
@@ -420,23 +428,6 @@ apply as well.
         <source>  help [COMMAND]         this text, or the help of one command (also COMMAND --help)
 
 Options:
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Polls the counters as the window&apos;s polling mode does, one line per poll with a UTC
-timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an
-answer prints its reason on standard error and polling goes on; after N polls the exit
-status is that of the last failed poll. When the device goes away (unplugged), watch says
-so once on standard error and as one record with the state &quot;device gone&quot; instead of the
-counters, waits for the same path or by-id link to name a device again, as the window
-does, and goes on polling it.
-  --interval MS          time between polls, 10..3600000; default 300
-  --count N              stop after N polls
-  --csv                  comma-separated values, the window&apos;s counting check layout:
-                         time,in,out,door,manual_in,manual_out,events (the manual
-                         columns empty; a missed poll is a row with no_answer, a loss
-                         one with port_lost)
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -632,6 +623,29 @@ without --count).
   --from HEX             the first address to hand out; default the factory address
                          plus one
   --count N              stop after N devices
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polls the counters as the window&apos;s polling mode does, one line per poll with a UTC
+timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an
+answer prints its reason on standard error and polling goes on; after N polls the exit
+status is that of the last failed poll. When the device goes away (unplugged), watch says
+so once on standard error and as one record with the state &quot;device gone&quot; instead of the
+counters, waits for the same path or by-id link to name a device again, as the window
+does, and goes on polling it.
+  --interval MS          time between polls, 10..3600000; default 300
+  --count N              stop after N polls
+  --csv                  comma-separated values, the window&apos;s counting check layout:
+                         time,in,out,door,manual_in,manual_out,events (the manual
+                         columns empty; a missed poll is a row with no_answer, a loss
+                         one with port_lost)
+  --all                  every device a scan from --from to --to (default 00..FE)
+                         finds, polled in turn: one record per device per round
+                         (CSV: time,address,in,out,door,events); --interval is the
+                         time between rounds, and a round that takes longer on the
+                         line is said once and the rounds follow without a pause; an
+                         address where several devices answer is not polled
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -949,6 +963,18 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
     <message>
         <source>%1 devices addressed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1: more than one device answers (their answers collide); not polled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>watch --all: no device found to poll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>watch --all: a round of %1 devices takes %2 ms on this line, more than the interval of %3 ms: the rounds follow one another without a pause</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1700,6 +1726,8 @@ Line behaviour, for tests:
   --connect-on-usr1    SIGUSR1 connects one more device to the line, as the first
                        one at the start (a new sensor: same address and settings;
                        its description ends in its number, 2, 3, ...)
+  --disconnect-on-usr2 SIGUSR2 takes the last device of the line off it (a sensor
+                       unplugged; the port stays open)
 
 Other:
   --link PATH          create a symbolic link PATH to the device (an old link there

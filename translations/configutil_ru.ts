@@ -300,6 +300,14 @@ scan принимает и all (шина на каждой скорости)</tr
         <source>assign-addresses: --from must be 00..FE</source>
         <translation>assign-addresses: --from должен быть 00..FE</translation>
     </message>
+    <message>
+        <source>--from and --to go with watch --all</source>
+        <translation>--from и --to указываются вместе с watch --all</translation>
+    </message>
+    <message>
+        <source>watch --all polls every device the scan finds: --address does not go with it</source>
+        <translation>watch --all опрашивает все устройства, найденные поиском: --address с ним не сочетается</translation>
+    </message>
 </context>
 <context>
     <name>CliText</name>
@@ -470,36 +478,6 @@ Options:
         <translation>  help [COMMAND]         эта справка или справка одной команды (также COMMAND --help)
 
 Параметры:
-</translation>
-    </message>
-    <message>
-        <source>Polls the counters as the window&apos;s polling mode does, one line per poll with a UTC
-timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an
-answer prints its reason on standard error and polling goes on; after N polls the exit
-status is that of the last failed poll. When the device goes away (unplugged), watch says
-so once on standard error and as one record with the state &quot;device gone&quot; instead of the
-counters, waits for the same path or by-id link to name a device again, as the window
-does, and goes on polling it.
-  --interval MS          time between polls, 10..3600000; default 300
-  --count N              stop after N polls
-  --csv                  comma-separated values, the window&apos;s counting check layout:
-                         time,in,out,door,manual_in,manual_out,events (the manual
-                         columns empty; a missed poll is a row with no_answer, a loss
-                         one with port_lost)
-</source>
-        <translation>Опрашивает счётчики, как режим поллинга окна, по строке на опрос с отметкой времени
-UTC, до Ctrl+C или SIGTERM (чистая остановка, код 0) или N опросов. Опрос без ответа
-выводит причину в стандартный поток ошибок, и опрос продолжается; после N опросов код
-завершения — код последнего неудачного опроса. Когда устройство пропадает (отключено),
-watch сообщает об этом один раз в стандартный поток ошибок и одной записью с состоянием
-&quot;device gone&quot; вместо счётчиков, ждёт, пока тот же путь или ссылка by-id снова укажет на
-устройство, как и окно, и продолжает его опрашивать.
-  --interval MS          время между опросами, 10..3600000; по умолчанию 300
-  --count N              остановиться после N опросов
-  --csv                  значения через запятую в формате проверки счёта окна:
-                         time,in,out,door,manual_in,manual_out,events (ручные
-                         столбцы пустые; пропущенный опрос — строка с no_answer,
-                         потеря — с port_lost)
 </translation>
     </message>
     <message>
@@ -811,6 +789,48 @@ without --count).
   --factory HEX          адрес, с которым приходят новые датчики, 00..FE; по умолчанию 05
   --from HEX             первый выдаваемый адрес; по умолчанию заводской адрес плюс один
   --count N              остановиться после N устройств
+</translation>
+    </message>
+    <message>
+        <source>Polls the counters as the window&apos;s polling mode does, one line per poll with a UTC
+timestamp, until Ctrl+C or SIGTERM (a clean stop, exit 0) or N polls. A poll without an
+answer prints its reason on standard error and polling goes on; after N polls the exit
+status is that of the last failed poll. When the device goes away (unplugged), watch says
+so once on standard error and as one record with the state &quot;device gone&quot; instead of the
+counters, waits for the same path or by-id link to name a device again, as the window
+does, and goes on polling it.
+  --interval MS          time between polls, 10..3600000; default 300
+  --count N              stop after N polls
+  --csv                  comma-separated values, the window&apos;s counting check layout:
+                         time,in,out,door,manual_in,manual_out,events (the manual
+                         columns empty; a missed poll is a row with no_answer, a loss
+                         one with port_lost)
+  --all                  every device a scan from --from to --to (default 00..FE)
+                         finds, polled in turn: one record per device per round
+                         (CSV: time,address,in,out,door,events); --interval is the
+                         time between rounds, and a round that takes longer on the
+                         line is said once and the rounds follow without a pause; an
+                         address where several devices answer is not polled
+</source>
+        <translation>Опрашивает счётчики, как режим поллинга окна, по строке на опрос с отметкой времени
+UTC, до Ctrl+C или SIGTERM (чистая остановка, код 0) или N опросов. Опрос без ответа
+выводит причину в стандартный поток ошибок, и опрос продолжается; после N опросов код
+завершения — код последнего неудачного опроса. Когда устройство пропадает (отключено),
+watch сообщает об этом один раз в стандартный поток ошибок и одной записью с состоянием
+&quot;device gone&quot; вместо счётчиков, ждёт, пока тот же путь или ссылка by-id снова укажет на
+устройство, как и окно, и продолжает его опрашивать.
+  --interval MS          время между опросами, 10..3600000; по умолчанию 300
+  --count N              остановиться после N опросов
+  --csv                  значения через запятую в формате проверки счёта окна:
+                         time,in,out,door,manual_in,manual_out,events (ручные
+                         столбцы пустые; пропущенный опрос — строка с no_answer,
+                         потеря — с port_lost)
+  --all                  все устройства, найденные поиском от --from до --to (по
+                         умолчанию 00..FE), опрашиваются по очереди: по записи на
+                         устройство за круг (CSV: time,address,in,out,door,events);
+                         --interval — время между кругами; круг, который на линии
+                         длится дольше, называется один раз, и круги идут без паузы;
+                         адрес, где отвечают несколько устройств, не опрашивается
 </translation>
     </message>
 </context>
@@ -1146,6 +1166,18 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>%1 devices addressed</source>
         <translation>адресовано устройств: %1</translation>
+    </message>
+    <message>
+        <source>address %1: more than one device answers (their answers collide); not polled</source>
+        <translation>адрес %1: отвечает больше одного устройства (их ответы сталкиваются); не опрашивается</translation>
+    </message>
+    <message>
+        <source>watch --all: no device found to poll</source>
+        <translation>watch --all: не найдено ни одного устройства для опроса</translation>
+    </message>
+    <message>
+        <source>watch --all: a round of %1 devices takes %2 ms on this line, more than the interval of %3 ms: the rounds follow one another without a pause</source>
+        <translation>watch --all: круг из %1 устройств занимает на этой линии %2 мс, больше интервала %3 мс: круги идут друг за другом без паузы</translation>
     </message>
 </context>
 <context>
@@ -1896,6 +1928,8 @@ Line behaviour, for tests:
   --connect-on-usr1    SIGUSR1 connects one more device to the line, as the first
                        one at the start (a new sensor: same address and settings;
                        its description ends in its number, 2, 3, ...)
+  --disconnect-on-usr2 SIGUSR2 takes the last device of the line off it (a sensor
+                       unplugged; the port stays open)
 
 Other:
   --link PATH          create a symbolic link PATH to the device (an old link there
@@ -1958,6 +1992,8 @@ SIGTERM. Программы могут открывать и закрывать 
   --connect-on-usr1    SIGUSR1 подключает к линии ещё одно устройство, как первое
                        при запуске (новый датчик: тот же адрес и настройки; его
                        описание кончается его номером, 2, 3, ...)
+  --disconnect-on-usr2 SIGUSR2 снимает с линии последнее устройство (датчик
+                       отключён; порт остаётся открытым)
 
 Прочее:
   --link PATH          создать символьную ссылку PATH на устройство (старая ссылка
