@@ -9,9 +9,9 @@
 // with "yes") and then told WM_ENDSESSION, after whose return Windows ends the process at once;
 // Qt only emits aboutToQuit and asks its loop to quit, which never runs again. So a native event
 // filter takes WM_ENDSESSION (when the session really ends, not when another program refused the
-// query): it hands over SIGTERM directly, on the main thread, and lets the event loop run until
-// the program has left its loops (QCoreApplication::exit) or the time Windows grants is over. The
-// query itself ends nothing: another program may still refuse it.
+// query) from Qt: it hands over SIGTERM directly, on the main thread, and lets the event loop run
+// until the program has left its loops (QCoreApplication::exit) or the time Windows grants is
+// over. The query itself ends nothing: another program may still refuse it.
 #include <windows.h>
 
 #include <QAbstractNativeEventFilter>
@@ -69,12 +69,18 @@ public:
             return false;
         }
         const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->message != WM_ENDSESSION || msg->wParam == FALSE || ended_) {
-            return false;  // the query, a session that goes on, or a window after the first
+        if (msg->message != WM_ENDSESSION || msg->wParam == FALSE) {
+            return false;  // the query, or a session that goes on after all (Qt's to handle)
         }
         TerminationSignals* receiver = g_receiver.load();
         if (receiver == nullptr || receiver->thread() != QThread::currentThread()) {
             return false;
+        }
+        // Taken from Qt for every window told (Qt would quit its loop with code 0 there): the
+        // program leaves its loops through its own ending, with its own exit code.
+        *result = 0;
+        if (ended_) {
+            return true;
         }
         ended_ = true;
         emit receiver->Received(SIGTERM);
@@ -82,8 +88,7 @@ public:
         QEventLoop untilEnded;
         QTimer::singleShot(kWaitForSessionEndingMs, &untilEnded, &QEventLoop::quit);
         untilEnded.exec();
-        (void)result;
-        return false;  // Qt's own handling (aboutToQuit) follows
+        return true;
     }
 
 private:

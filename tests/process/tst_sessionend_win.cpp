@@ -34,6 +34,7 @@ struct Outcome {
     int exitCode = -1;      // the main loop's; kEndedExitCode when the program ended
     qint64 deliveryMs = 0;  // how long the messages took to return
     bool active = false;
+    int taken = 0;  // messages the filters kept from Qt's own handling
 };
 
 // Runs a main loop, hands the messages to the native filters from inside it, then leaves it.
@@ -56,8 +57,10 @@ Outcome Deliver(const QList<MSG>& messages, int endAfterMs) {
         clock.start();
         for (MSG msg : messages) {
             qintptr result = 0;
-            QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &msg,
-                                                                    &result);
+            if (QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &msg,
+                                                                        &result)) {
+                ++outcome.taken;
+            }
         }
         outcome.deliveryMs = clock.elapsed();
         QTimer::singleShot(0, &endings, [] { QCoreApplication::exit(0); });
@@ -81,26 +84,31 @@ private slots:
 void TestSessionEndWin::sessionMessages_data() {
     QTest::addColumn<QList<MSG>>("messages");
     QTest::addColumn<bool>("ends");
+    // Every WM_ENDSESSION of an ending session is kept from Qt, which would quit with code 0.
+    QTest::addColumn<int>("taken");
     const MSG query = Message(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
     const MSG end = Message(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-    QTest::newRow("query only") << QList<MSG>{query} << false;
+    QTest::newRow("query only") << QList<MSG>{query} << false << 0;
     QTest::newRow("session goes on")
-        << QList<MSG>{query, Message(WM_ENDSESSION, FALSE, 0)} << false;
-    QTest::newRow("log-off") << QList<MSG>{query, end} << true;
+        << QList<MSG>{query, Message(WM_ENDSESSION, FALSE, 0)} << false << 0;
+    QTest::newRow("log-off") << QList<MSG>{query, end} << true << 1;
     QTest::newRow("shut-down") << QList<MSG>{Message(WM_QUERYENDSESSION, 0, 0),
                                              Message(WM_ENDSESSION, TRUE, 0)}
-                               << true;
+                               << true << 1;
     // Every top-level window is told; the ending comes once.
-    QTest::newRow("three windows told") << QList<MSG>{query, query, query, end, end, end} << true;
+    QTest::newRow("three windows told")
+        << QList<MSG>{query, query, query, end, end, end} << true << 3;
     QTest::newRow("other messages")
-        << QList<MSG>{Message(WM_CLOSE, 0, 0), Message(WM_QUIT, 0, 0)} << false;
+        << QList<MSG>{Message(WM_CLOSE, 0, 0), Message(WM_QUIT, 0, 0)} << false << 0;
 }
 
 void TestSessionEndWin::sessionMessages() {
     QFETCH(QList<MSG>, messages);
     QFETCH(bool, ends);
+    QFETCH(int, taken);
     const Outcome outcome = Deliver(messages, 0);
     QVERIFY(outcome.active);
+    QCOMPARE(outcome.taken, taken);
     QCOMPARE(outcome.received, ends ? QList<int>{SIGTERM} : QList<int>{});
     QCOMPARE(outcome.exitCode, ends ? kEndedExitCode : 0);
 }
