@@ -2,8 +2,10 @@
 # The end of the session through Qt's Windows platform plugin, under Wine: sessionend_window_win
 # shows its window on an Xvfb of the script's own, `wineboot --end-session` asks and tells every
 # window of the prefix (WM_QUERYENDSESSION, WM_ENDSESSION), and the program must have gone through
-# its own ending (the file it writes then says SIGTERM) before it is gone: Qt alone only quits its
-# loop there, and Wine, as Windows, ends the process once the message has been answered.
+# its own ending (the file it writes then says SIGTERM) while the message was handled: Qt alone
+# only emits aboutToQuit and asks its loop to quit there, which Windows does not wait for. Wine
+# lets the process run on a moment and then ends it itself (exit code 0, whatever main returned),
+# so the exit code is shown, not checked.
 # Exit 77 (skipped) without Xvfb: Wine without a display shows no windows to tell.
 #   run_sessionend_win.sh WINE PREFIX PROGRAM DLL_DIR...
 set -euo pipefail
@@ -62,6 +64,6 @@ fi
 status=0
 wait "$app" || status=$?
 ended=$(cat "$work/ended.txt" 2>/dev/null || echo "(no file)")
-echo "exit code $status, ending: $ended"
+echo "exit code $status, ending: $ended; the program said: $(tr '\n' ';' <"$work/out")"
 [ "$ended" = SIGTERM ] || { echo "FAIL: the program's own ending did not run"; exit 1; }
 echo "PASS"

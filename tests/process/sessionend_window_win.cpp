@@ -1,7 +1,8 @@
 // A window program for run_sessionend_win.sh: a Qt Widgets window whose ending on SIGTERM (as the
 // main window's "Выход" ending) writes the file named on the command line and leaves the event
 // loop with exit code 3; any other end of the loop writes nothing and returns 0. It prints
-// "shown" once its window is mapped, so the script knows when to end the session.
+// "shown" once its window is mapped, so the script knows when to end the session, and what
+// happened after: "received", "last window closed", "exec returned N".
 //   sessionend_window_win FILE
 #include <QApplication>
 #include <QFile>
@@ -27,6 +28,12 @@ int main(int argc, char* argv[]) {
             file.write(signalNumber == SIGTERM ? "SIGTERM\n" : "other\n");
         }
         QCoreApplication::exit(3);
+        std::printf("received\n");
+        std::fflush(stdout);
+    });
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, [] {
+        std::printf("last window closed\n");
+        std::fflush(stdout);
     });
     QLabel window(QStringLiteral("session end"));
     window.show();
@@ -34,5 +41,8 @@ int main(int argc, char* argv[]) {
         std::printf("shown\n");
         std::fflush(stdout);
     });
-    return app.exec();
+    const int rc = app.exec();
+    std::printf("exec returned %d\n", rc);
+    std::fflush(stdout);
+    return rc;
 }
