@@ -10,7 +10,8 @@
 #  - the round trip of a read-counters request over COM1 (countersim on a pseudo-terminal linked
 #    as the prefix's COM port): configutil's port layer (TComPort, the answer taken in OnRxChar
 #    from the event loop; bench_port_win) against a plain Win32 client (bench_client_win), the same
-#    request bytes, ROUNDS runs of TRIPS round trips each, interleaved.
+#    request bytes, ROUNDS runs of TRIPS round trips each, interleaved; beside them the client
+#    reading as the port layer does (chunk) and reading on EV_RXCHAR (event).
 # Prints the medians and the ratios.
 #   bench/windows/run.sh [COUNT [TRIPS [ROUNDS]]]       (defaults 15, 200, 5)
 # configutil.exe comes from a full Windows build (CONFIGUTIL_EXE, default
@@ -78,9 +79,10 @@ echo "command: bench/windows/run.sh $COUNT $TRIPS $ROUNDS  ($(date -u +%F), $(np
   "$("$WINE" --version 2>/dev/null), RelWithDebInfo)"
 PIDS=()
 cleanup() {
+  # Wine's processes first: they hold connections to the X server.
+  "$WINESERVER" --kill >/dev/null 2>&1 || true
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  "$WINESERVER" --kill >/dev/null 2>&1 || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -117,8 +119,8 @@ trip() {  # name
   local out
   if [ "$1" = client ]; then
     out=$("$WINE" "$CLIENT_EXE" COM2 "$TRIPS" "$REQUEST" "$ANSWER_LENGTH" </dev/null | tr -d '\r')
-  elif [ "$1" = chunk ]; then
-    out=$("$WINE" "$CLIENT_EXE" COM2 "$TRIPS" "$REQUEST" "$ANSWER_LENGTH" chunk </dev/null |
+  elif [ "$1" = chunk ] || [ "$1" = event ]; then
+    out=$("$WINE" "$CLIENT_EXE" COM2 "$TRIPS" "$REQUEST" "$ANSWER_LENGTH" "$1" </dev/null |
       tr -d '\r')
   else
     out=$("$WINE" "$PORT_EXE" COM2 "$TRIPS" </dev/null | tr -d '\r')
@@ -130,7 +132,11 @@ trip() {  # name
   esac
 }
 for i in $(seq "$ROUNDS"); do
-  if [ $((i % 2)) = 1 ]; then trip client; trip chunk; trip port; else trip port; trip chunk; trip client; fi
+  if [ $((i % 2)) = 1 ]; then
+    trip client; trip chunk; trip event; trip port
+  else
+    trip port; trip event; trip chunk; trip client
+  fi
 done
 
 # --- start-up ----------------------------------------------------------------------------------
@@ -175,7 +181,7 @@ print("\nround trip, %d runs of %d each, interleaved: median of the runs' median
       "median of the p99s" % (rounds, n_trips))
 med = {}
 for name, label in (("client", "Win32 client"), ("chunk", "client, chunk"),
-                    ("port", "TComPort")):
+                    ("event", "client, event"), ("port", "TComPort")):
     m, p = col(trips, name, 1), col(trips, name, 2)
     med[name] = statistics.median(m)
     print("  %-13s %8.0f us (%d..%d)   p99 %8.0f us" % (label, med[name], min(m), max(m),
@@ -184,6 +190,8 @@ ratio = med["port"] / med["client"]
 print("TComPort/client: %.2fx (target <= 2: %s)" % (ratio, "met" if ratio <= 2 else "NOT met"))
 print("(client, chunk: the client reading as the port layer's waiting read does, 4096 bytes with "
       "the 1 ms pause; TComPort/that: %.2fx)" % (med["port"] / med["chunk"]))
+print("(client, event: WaitCommEvent(EV_RXCHAR), then what waits; no answer length either: "
+      "%.2fx the client)" % (med["event"] / med["client"]))
 if starts:
     print("\nstart-up, %d starts each, interleaved: medians (min..max)" % count)
     print("  %-12s %24s %26s %10s" % ("", "exec to mapped, ms", "peak RSS (VmHWM), KB", "CPU, ms"))
