@@ -14,6 +14,14 @@
 # in Russian from "--lang ru --help" (headings from dist/man/ru/headings.txt), installed into
 # share/man/ru/man1 for "man -L ru", and tested as man_<target>_ru.
 
+# Windows has no man pages: the Windows package carries the README instead (and help2man would
+# have to run the .exe files through Wine at build time).
+if(CONFIGUTIL_PLATFORM STREQUAL "win")
+  function(configutil_man_page target)
+  endfunction()
+  return()
+endif()
+
 find_program(HELP2MAN_EXECUTABLE help2man)
 find_program(GZIP_EXECUTABLE gzip)
 if(NOT HELP2MAN_EXECUTABLE OR NOT GZIP_EXECUTABLE)

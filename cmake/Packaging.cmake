@@ -1,5 +1,10 @@
 # The Debian package (cpack -G DEB in the build folder, or scripts/package): the install rules of
 # the whole project under /usr, no maintainer scripts, dependencies found by dpkg-shlibdeps.
+# Windows: a zip of the deployed programs instead (cmake/Packaging_win.cmake).
+if(CONFIGUTIL_PLATFORM STREQUAL "win")
+  include(${CMAKE_CURRENT_LIST_DIR}/Packaging_win.cmake)
+  return()
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME configutil)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -64,7 +64,8 @@ void TestCommandLine::withoutDisplay() {
     }
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(CONFIGUTIL_PATH), args);
+    // Text mode: the lines as the C runtime ends them on this system (CR LF on Windows) read as LF.
+    process.start(QStringLiteral(CONFIGUTIL_PATH), args, QIODevice::ReadWrite | QIODevice::Text);
     QVERIFY(process.waitForFinished(10000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     const QString err = QString::fromUtf8(process.readAllStandardError());

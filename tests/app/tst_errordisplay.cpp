@@ -6,7 +6,7 @@
 
 #include "ErrorDisplay.h"
 #include "Errors.h"
-#include "WindowFixture.h"
+#include "WindowSetup.h"
 
 class TestErrorDisplay : public QObject {
     Q_OBJECT
@@ -129,7 +129,7 @@ void TestErrorDisplay::guardedShowsTheError() {
 }
 
 void TestErrorDisplay::handlerErrorReachesTheBoxAndTheProgramGoesOn() {
-    WindowFixture fixture(WindowFixture::Setup::MainWindowOnly);
+    WindowSetup fixture(WindowSetup::Setup::MainWindowOnly);
     QVERIFY(fixture.showActive());
     const auto before = fixture.boxes.size();  // the connection message, if any
     // A field that does not convert: the request handler raises, the guard shows it.

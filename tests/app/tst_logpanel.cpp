@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "AppSetup.h"
-#include "WindowFixture.h"
+#include "WindowSetup.h"
 
 namespace {
 
@@ -84,9 +84,7 @@ private slots:
         SetUpApplication();
         QApplication::setQuitOnLastWindowClosed(false);
     }
-    void init() {
-        fixture_ = std::make_unique<WindowFixture>(WindowFixture::Setup::MainWindowOnly);
-    }
+    void init() { fixture_ = std::make_unique<WindowSetup>(WindowSetup::Setup::MainWindowOnly); }
     void cleanup() { fixture_.reset(); }
 
     void keyPressHandlers_data();
@@ -104,7 +102,7 @@ private:
     TConfigUtilFrm& w() { return *fixture_->window; }
     // Opens the context menu on OutMemo as a right click (or the menu key) does.
     void openMenu(QContextMenuEvent::Reason reason);
-    std::unique_ptr<WindowFixture> fixture_;
+    std::unique_ptr<WindowSetup> fixture_;
 };
 
 void TestLogPanel::keyPressHandlers_data() {

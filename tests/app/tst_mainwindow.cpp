@@ -16,7 +16,7 @@
 #include "AppSetup.h"
 #include "Controls.h"
 #include "TDigit.h"
-#include "WindowFixture.h"
+#include "WindowSetup.h"
 
 namespace {
 
@@ -63,9 +63,7 @@ private slots:
         SetUpApplication();
         QApplication::setQuitOnLastWindowClosed(false);
     }
-    void init() {
-        fixture_ = std::make_unique<WindowFixture>(WindowFixture::Setup::MainWindowOnly);
-    }
+    void init() { fixture_ = std::make_unique<WindowSetup>(WindowSetup::Setup::MainWindowOnly); }
     void cleanup() {
         fixture_.reset();
         TUrlOpener::SetForTests(nullptr);
@@ -90,7 +88,7 @@ private slots:
 
 private:
     TConfigUtilFrm& w() { return *fixture_->window; }
-    std::unique_ptr<WindowFixture> fixture_;
+    std::unique_ptr<WindowSetup> fixture_;
 };
 
 void TestMainWindow::window() {
@@ -418,7 +416,7 @@ void TestMainWindow::formCreate() {
     QCOMPARE(w().Label9->cursor().shape(), Qt::PointingHandCursor);
     // A second window keeps the same application style object.
     QStyle* const style = QApplication::style();
-    WindowFixture second(WindowFixture::Setup::MainWindowOnly);
+    WindowSetup second(WindowSetup::Setup::MainWindowOnly);
     QVERIFY(QApplication::style() == style);
     QCOMPARE(style->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
 }

@@ -1,117 +1,20 @@
-// The program's windows for a test: a settings file of their own in a temporary folder whose
-// "PORT NAMES" section points COM1 at a device the test chooses, and every message box recorded
-// instead of shown.
+// The program's windows for a test (WindowSetup.h) with a pseudo-terminal pair of their own: COM1
+// is the device the test gives, or the slave side of `pty` when none is given (Unix).
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
 #include <QString>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QVector>
-#include <memory>
 
-#include "AppSetup.h"
-#include "AppWindows.h"
-#include "ErrorDisplay.h"
 #include "PtyPair.h"
-#include "TComPort.h"
-#include "TConfigUtilFrm.h"
-#include "TCounterFrm.h"
-#include "TDigit.h"
+#include "WindowSetup.h"
 
-inline const QString kNoAnswerCaption = QStringLiteral("Ошибка связи");
-inline const QString kNoAnswerText = QStringLiteral("Устройство не отвечает на запрос.");
-
-class WindowFixture {
-public:
-    enum class Setup {
-        // The main window alone, not shown yet; COM1 names a device that does not exist, so no
-        // real serial port is touched.
-        MainWindowOnly,
-        // Both windows linked as the program runs them, the main window shown (FormShow opens
-        // the port); COM1 is the device given, or the slave side of `pty` when none is given.
-        Program,
-    };
-
-    explicit WindowFixture(Setup setup = Setup::Program, const QString& com1 = QString()) {
-        SetUpApplication();  // fonts and pictures as in main(), so screenshots show the program
-        MessageBoxes::SetInterceptor(
-            [this](const MessageBoxes::Request& request) { boxes.push_back(request); });
-        QString device = com1;
-        if (device.isEmpty()) {
-            device = setup == Setup::Program ? pty.slavePath()
-                                             : dir.filePath(QStringLiteral("no-such-device"));
-        }
-        configPath = dir.filePath(QStringLiteral("config.ini"));
-        QFile config(configPath);
-        if (config.open(QIODevice::WriteOnly)) {
-            config.write("[PORT NAMES]\r\nCOM1=" + QFile::encodeName(device) + "\r\n");
-        }
-        config.close();
-        window = std::make_unique<TConfigUtilFrm>(nullptr, configPath);
-        if (setup == Setup::Program) {
-            counters = std::make_unique<TCounterFrm>(window.get());
-            LinkWindows(window.get(), counters.get());
-            window->show();
-        }
-    }
-    ~WindowFixture() {
-        counters.reset();
-        window.reset();
-        UnlinkWindows();
-        MessageBoxes::SetInterceptor(nullptr);
-    }
-    WindowFixture(const WindowFixture&) = delete;
-    WindowFixture& operator=(const WindowFixture&) = delete;
-
-    // Shows the main window and waits until it is the active window.
-    bool showActive() {
-        window->show();
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
-    }
-
-    // How many no-answer messages were shown: error icon, caption and text as the program has
-    // them.
-    int noAnswerBoxes() const {
-        int n = 0;
-        for (const MessageBoxes::Request& box : boxes) {
-            if (box.icon == QMessageBox::Critical && box.caption == kNoAnswerCaption &&
-                box.text == kNoAnswerText) {
-                ++n;
-            }
-        }
-        return n;
-    }
-
-    // Every box shown, "caption|text" separated by ';', for failure messages.
-    QString boxTexts() const {
-        QStringList texts;
-        for (const MessageBoxes::Request& box : boxes) {
-            texts << box.caption + QLatin1Char('|') + box.text;
-        }
-        return texts.join(QLatin1Char(';'));
-    }
-
-    // The five characters a row of a window's digits shows.
-    template <typename Form>
-    static QString Row(const Form& form, bool incoming) {
-        QString text;
-        for (const TDigit* d : incoming ? form.Digits().In() : form.Digits().Out()) {
-            text += QChar::fromLatin1(d->Value());
-        }
-        return text;
-    }
-
-    QTemporaryDir dir;
-    QString configPath;
+// Made before the windows (a base before WindowSetup), so COM1 can name its slave side, and
+// closed after them.
+struct WindowFixturePty {
     PtyPair pty{PtyPair::Slave::Untouched};
-    QVector<MessageBoxes::Request> boxes;
-    std::unique_ptr<TConfigUtilFrm> window;
-    std::unique_ptr<TCounterFrm> counters;
 };
 
-inline QByteArray Hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+class WindowFixture : public WindowFixturePty, public WindowSetup {
+public:
+    explicit WindowFixture(Setup setup = Setup::Program, const QString& com1 = QString())
+        : WindowSetup(setup, com1.isEmpty() && setup == Setup::Program ? pty.slavePath() : com1) {}
+};
