@@ -17,7 +17,11 @@ QString DefaultSettingsPath() {
 }
 
 QString SettingsPathFor(const QString& exeDir) {
-    if (QFileInfo(exeDir).isDir() && PortableFolder(exeDir)) {
+    // An installation (a prefix's bin with the desktop entry in its share) is not a portable copy,
+    // even when the user may write to its bin folder, as with --prefix ~/.local.
+    const bool installed = QFileInfo::exists(QDir(exeDir).filePath(
+        QStringLiteral("../share/applications/" CONFIGUTIL_APP_ID ".desktop")));
+    if (QFileInfo(exeDir).isDir() && !installed && PortableFolder(exeDir)) {
         return QDir(exeDir).filePath(QStringLiteral("config.ini"));
     }
     return QDir(UserSettingsFolder()).filePath(QStringLiteral("config.ini"));

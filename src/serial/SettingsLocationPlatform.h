@@ -6,6 +6,6 @@
 
 // The per-user configuration folder under which configutil's own folder lies.
 QString UserConfigBase();
-// Whether the folder of an executable (an existing folder) holds a portable copy whose settings
-// are kept beside it.
+// Whether the folder of an executable (an existing folder, not an installation's bin) may hold
+// the settings of a portable copy beside it.
 bool PortableFolder(const QString& exeDir);

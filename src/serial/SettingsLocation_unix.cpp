@@ -1,6 +1,5 @@
-// On Unix the per-user folder is the generic configuration folder (~/.config), and a writable
-// folder of the executable is a portable copy unless it is an installation's bin.
-#include <QDir>
+// On Unix the per-user folder is the generic configuration folder (~/.config), and the folder of
+// the executable is a portable copy when it is writable.
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -11,9 +10,5 @@ QString UserConfigBase() {
 }
 
 bool PortableFolder(const QString& exeDir) {
-    // An installation (a prefix's bin with the desktop entry in its share) is not a portable copy,
-    // even when the user may write to its bin folder, as with --prefix ~/.local.
-    const bool installed = QFileInfo::exists(QDir(exeDir).filePath(
-        QStringLiteral("../share/applications/" CONFIGUTIL_APP_ID ".desktop")));
-    return QFileInfo(exeDir).isWritable() && !installed;
+    return QFileInfo(exeDir).isWritable();
 }
