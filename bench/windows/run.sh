@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Windows figures under Wine, each against a floor measured in the same run:
 #  - start-up of configutil.exe against the one-label Qt window of bench/startup, both built with
-#    the same Qt for MinGW: from just before exec until the X server maps the window (the watcher
+#    the same Qt for MinGW and run from one folder with the same DLLs: from just before exec until the X server maps the window (the watcher
 #    of bench/startup on an Xvfb of the script's own), and the peak resident set then (VmHWM of
 #    the Wine process: wine64 becomes the preloader in the same process, which holds the Windows
 #    program, so this is what GetProcessMemoryInfo's PeakWorkingSetSize reports under Wine,
@@ -51,10 +51,7 @@ REFERENCE_EXE=$(find_exe bench_startup_reference_win.exe)
 PORT_EXE=$(find_exe bench_port_win.exe)
 CLIENT_EXE=$(find_exe bench_client_win.exe)
 have_configutil=0
-if [ -f "$CONFIGUTIL_EXE" ]; then
-  have_configutil=1
-  CONFIGUTIL_EXE=$(cd "$(dirname "$CONFIGUTIL_EXE")" && pwd)/$(basename "$CONFIGUTIL_EXE")
-fi
+[ -f "$CONFIGUTIL_EXE" ] && have_configutil=1
 
 export WINEPREFIX=$PWD/$BUILD_DIR/wineprefix-bench
 export WINEARCH=win64
@@ -108,6 +105,25 @@ start_sim() {  # comN
   echo "countersim did not link $link" >&2
   return 1
 }
+# Both programs from one folder: configutil.exe's Qt DLLs, plug-ins and qt.conf, both executables
+# stripped as in the package. Wine reads a PE image whose sections are not page-aligned (MinGW's)
+# into memory whole, debug sections too, so an unstripped program or Qt DLL would count its debug
+# information as resident memory.
+if [ "$have_configutil" = 1 ]; then
+  APP_DIR=$WORK/app
+  mkdir -p "$APP_DIR"
+  src=$(dirname "$CONFIGUTIL_EXE")
+  cp "$src"/*.dll "$APP_DIR"/
+  for item in platforms styles translations qt.conf; do
+    [ -e "$src/$item" ] && cp -r "$src/$item" "$APP_DIR"/
+  done
+  cp "$CONFIGUTIL_EXE" "$APP_DIR/configutil.exe"
+  cp "$REFERENCE_EXE" "$APP_DIR/reference.exe"
+  x86_64-w64-mingw32-strip "$APP_DIR/configutil.exe" "$APP_DIR/reference.exe"
+  CONFIGUTIL_EXE=$APP_DIR/configutil.exe
+  REFERENCE_EXE=$APP_DIR/reference.exe
+fi
+
 start_sim com1  # configutil's port at its start
 start_sim com2  # the round trips
 
