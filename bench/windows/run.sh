@@ -106,9 +106,8 @@ start_sim() {  # comN
   return 1
 }
 # Both programs from one folder: configutil.exe's Qt DLLs, plug-ins and qt.conf, both executables
-# stripped as in the package. Wine reads a PE image whose sections are not page-aligned (MinGW's)
-# into memory whole, debug sections too, so an unstripped program or Qt DLL would count its debug
-# information as resident memory.
+# stripped as in the package: under Wine an unstripped program or DLL counts its debug sections as
+# resident memory (configutil.exe unstripped measured 1.28x the reference, stripped 1.02x).
 if [ "$have_configutil" = 1 ]; then
   APP_DIR=$WORK/app
   mkdir -p "$APP_DIR"
