@@ -2,12 +2,24 @@
 // own; it hands the ending to the object's thread as a queued call and, for the endings after
 // which Windows ends the process as soon as the handler returns (closing the console, log-off,
 // shut-down), waits until the program has finished its ending (the object is destroyed at the
-// end of main), at most as long as Windows grants. A program without a console (the
-// window program) gets no console events: Windows ends its session through the window's close
-// instead.
+// end of main), at most as long as Windows grants.
+//
+// A program with windows gets the end of the session as window messages instead: every top-level
+// window is asked WM_QUERYENDSESSION (Qt's platform plugin answers it, through commitDataRequest,
+// with "yes") and then told WM_ENDSESSION, after whose return Windows ends the process at once;
+// Qt only emits aboutToQuit and asks its loop to quit, which never runs again. So a native event
+// filter takes WM_ENDSESSION (when the session really ends, not when another program refused the
+// query) from Qt: it hands over SIGTERM directly, on the main thread, and lets the event loop run
+// until the program has left its loops (QCoreApplication::exit) or the time Windows grants is
+// over. The query itself ends nothing: another program may still refuse it.
 #include <windows.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <csignal>
 
@@ -46,6 +58,45 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     return TRUE;
 }
 
+// Windows ends a program that takes longer over WM_ENDSESSION than 5 s, offering the user to
+// end it at once.
+constexpr int kWaitForSessionEndingMs = 4500;
+
+class SessionEndFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override {
+        if (!eventType.startsWith("windows_")) {
+            return false;
+        }
+        const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message != WM_ENDSESSION || msg->wParam == FALSE) {
+            return false;  // the query, or a session that goes on after all (Qt's to handle)
+        }
+        TerminationSignals* receiver = g_receiver.load();
+        if (receiver == nullptr || receiver->thread() != QThread::currentThread()) {
+            return false;
+        }
+        // Taken from Qt for every window told (Qt would quit its loop with code 0 there): the
+        // program leaves its loops through its own ending, with its own exit code.
+        *result = 0;
+        if (ended_) {
+            return true;
+        }
+        ended_ = true;
+        emit receiver->Received(SIGTERM);
+        // A program that ended at once has left its loops already, and this one does not start.
+        QEventLoop untilEnded;
+        QTimer::singleShot(kWaitForSessionEndingMs, &untilEnded, &QEventLoop::quit);
+        untilEnded.exec();
+        return true;
+    }
+
+private:
+    bool ended_ = false;
+};
+
+SessionEndFilter* g_sessionFilter = nullptr;
+
 }  // namespace
 
 bool TerminationSignals::install() {
@@ -63,10 +114,21 @@ bool TerminationSignals::install() {
         g_finished = nullptr;
         return false;
     }
+    if (QCoreApplication::instance() != nullptr) {
+        g_sessionFilter = new SessionEndFilter;
+        QCoreApplication::instance()->installNativeEventFilter(g_sessionFilter);
+    }
     return true;
 }
 
 void TerminationSignals::uninstall() {
+    if (g_sessionFilter != nullptr) {
+        if (QCoreApplication::instance() != nullptr) {
+            QCoreApplication::instance()->removeNativeEventFilter(g_sessionFilter);
+        }
+        delete g_sessionFilter;
+        g_sessionFilter = nullptr;
+    }
     ::SetConsoleCtrlHandler(&OnConsoleEvent, FALSE);
     g_receiver = nullptr;
     ::SetEvent(g_finished);  // a waiting handler may return: the ending is done

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs a QtTest program under Wine in a private prefix, without a display, and prints its report.
+#   run_qtest_win.sh WINE PREFIX TEST_EXE DLL_DIR... [-- test arguments]
+set -euo pipefail
+
+WINE=$1
+export WINEPREFIX=$2
+TEST_EXE=$3
+shift 3
+dll_dirs=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  dll_dirs+=("$1")
+  shift
+done
+[ "${1:-}" = "--" ] && shift
+
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+WINESERVER=$(dirname "$WINE")/wineserver64
+[ -x "$WINESERVER" ] || WINESERVER=$(dirname "$WINE")/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver64 || command -v wineserver)
+
+winepath=""
+for dir in "${dll_dirs[@]}"; do
+  winepath+="${winepath:+;}Z:${dir//\//\\}"
+done
+export WINEPATH=$winepath
+
+work=$(mktemp -d)
+cleanup() {
+  "$WINESERVER" --kill >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$WINEPREFIX"
+"$WINESERVER" --kill 2>/dev/null || true
+"$WINESERVER" --wait 2>/dev/null || true
+"$WINESERVER" --persistent >/dev/null 2>&1
+"$WINE" wineboot --init >/dev/null 2>&1
+
+# QtTest's report goes to a file: on a pipe under Wine it is lost.
+status=0
+"$WINE" "$TEST_EXE" -o "Z:${work//\//\\}\\result.txt,txt" "$@" </dev/null || status=$?
+cat "$work/result.txt" 2>/dev/null || echo "no test report" >&2
+exit "$status"
