@@ -117,7 +117,10 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     KeepBaudButton = Named(new QPushButton(this), "KeepBaudButton");
     KeepBaudButton->hide();
     AssignButton = Named(new QPushButton(tr("Адресация новых датчиков…"), this), "AssignButton");
+    LiveButton = Named(new QPushButton(tr("Опрашивать все"), this), "LiveButton");
+    LiveButton->setCheckable(true);
     auto* speed = new QHBoxLayout;
+    speed->addWidget(LiveButton);
     speed->addWidget(FindBaudButton);
     speed->addWidget(KeepBaudButton);
     speed->addStretch(1);
@@ -172,6 +175,8 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     connect(FindBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::FindBaud));
     connect(ResetAllButton, &QPushButton::clicked, this, guarded(&TBusFrm::ResetAllCounters));
     connect(AssignButton, &QPushButton::clicked, this, guarded(&TBusFrm::OpenAssign));
+    connect(LiveButton, &QPushButton::toggled, this,
+            [this](bool on) { Guarded(this, [this, on] { SetLivePolling(on); }); });
     connect(KeepBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::KeepFoundBaud));
     connect(DeviceList, &QTreeWidget::itemDoubleClicked, this,
             [this] { Guarded(this, [this] { ChooseSelected(); }); });
@@ -181,6 +186,8 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
             endScan(tr("Поиск прерван: устройство отключено от компьютера."));
         } else if (searchingBaud_) {
             endBaud(tr("Поиск скорости прерван: устройство отключено от компьютера."));
+        } else if (live_) {
+            endLive(tr("Опрос прерван: устройство отключено от компьютера."));
         } else if (resetting_) {
             endReset(tr("Сброс счётчиков прерван: устройство отключено от компьютера."));
         } else if (change_) {
@@ -193,7 +200,8 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     });
 
     // Tab goes through the rows as they stand: the speed row between the list and the actions.
-    setTabOrder(DeviceList, FindBaudButton);
+    setTabOrder(DeviceList, LiveButton);
+    setTabOrder(LiveButton, FindBaudButton);
     setTabOrder(FindBaudButton, KeepBaudButton);
     setTabOrder(KeepBaudButton, AssignButton);
     setTabOrder(AssignButton, ChooseButton);
@@ -209,6 +217,7 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
 }
 
 TBusFrm::~TBusFrm() {
+    live_ = false;
     dropExchange();
     try {
         restoreRate();
@@ -488,6 +497,7 @@ void TBusFrm::showStatus(const QString& text, bool problem) {
 
 void TBusFrm::updateButtons() {
     const bool busy = Busy() || scanning_ || searchingBaud_;
+    LiveButton->setEnabled(live_ || (!busy && !FoundAddresses().empty()));
     ScanButton->setEnabled(!busy);
     CancelButton->setEnabled(scanning_ || searchingBaud_);
     FindBaudButton->setEnabled(!busy);
@@ -738,7 +748,9 @@ void TBusFrm::endRenumber() {
 
 void TBusFrm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (scanning_ || searchingBaud_) {
+        if (live_) {
+            LiveButton->setChecked(false);
+        } else if (scanning_ || searchingBaud_) {
             Guarded(this, [this] { CancelScan(); });
         } else if (!Busy()) {
             close();
@@ -749,6 +761,9 @@ void TBusFrm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TBusFrm::closeEvent(QCloseEvent* event) {
+    if (live_) {
+        LiveButton->setChecked(false);
+    }
     if (scanning_ || searchingBaud_) {
         Guarded(this, [this] { CancelScan(); });
     } else if (Busy()) {

@@ -7,6 +7,7 @@
 // exchange of the line session.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -82,7 +83,7 @@ public:
     // The last scan (or the one running).
     const BusScan& Scan() const { return scan_; }
     // A scan, a speed search or a renumbering is using the line.
-    bool Busy() const { return pending_ != 0 || searchingBaud_ || resetting_; }
+    bool Busy() const { return pending_ != 0 || searchingBaud_ || resetting_ || live_; }
     // The last speed search (or the one running).
     const BaudSearch& Search() const { return search_; }
 
@@ -112,6 +113,15 @@ public:
     // reset, one request to each device's own address (collisions skipped); the list shows what
     // each had before the reset.
     void ResetAllCounters();
+    // Polls every device the last scan found alone, in turn, while `on`: rounds every kRoundMs
+    // (back to back, with the reason said, when a round takes longer on the line), the list's
+    // counters and door updating in place, a device that stops answering greyed until it answers
+    // again. The line is the window's meanwhile (the main window's polling pauses).
+    void SetLivePolling(bool on);
+    bool LivePolling() const { return live_; }
+    // Devices that did not answer their last poll.
+    const std::vector<std::uint8_t>& SilentDevices() const { return liveSilent_; }
+    static constexpr int kRoundMs = 300;
     // Opens "Адресация новых датчиков" over this window (modal to it); the addresses of the last
     // scan are never handed out there.
     void OpenAssign();
@@ -133,6 +143,7 @@ public:
     QPushButton* ResetAllButton = nullptr;       // in ActionRow()
     QPushButton* FindBaudButton = nullptr;
     QPushButton* AssignButton = nullptr;
+    QPushButton* LiveButton = nullptr;      // checkable: "Опрашивать все"
     QPushButton* KeepBaudButton = nullptr;  // shown while a speed found can be kept
 
 signals:
@@ -140,6 +151,8 @@ signals:
     void scanFinished();
     // A renumbering ended; ok: the device took the new address.
     void renumberFinished(bool ok);
+    // One round of live polling ended (every device asked once).
+    void liveRoundFinished();
     // A speed search ended (found, not found, stopped or cut short by the port).
     void baudSearchFinished();
     // The counters of every device found were read with reset (or the port cut it short).
@@ -194,6 +207,10 @@ private:
     void endBaud(const QString& reason);
     // The port back at the speed it had before the search.
     void restoreRate();
+    // Live polling's steps (TBusFrm_Live.cpp).
+    void liveStep();
+    void liveShow(std::uint8_t address, const Answer* answer);
+    void endLive(const QString& reason);
     // The reset of every device's counters, one device at a time (TBusFrm_Reset.cpp).
     void resetStep();
     void endReset(const QString& reason);
@@ -215,4 +232,12 @@ private:
     bool resetting_ = false;
     QHBoxLayout* actionRow_ = nullptr;
     TAssignFrm* assignFrm_ = nullptr;  // made when first opened
+    bool live_ = false;
+    std::vector<std::uint8_t> liveDevices_;
+    std::size_t liveNext_ = 0;
+    std::vector<std::uint8_t> liveSilent_;
+    QElapsedTimer liveClock_;
+    qint64 roundStart_ = 0;
+    bool slowSaid_ = false;
+    QTimer* liveTimer_ = nullptr;
 };

@@ -1145,6 +1145,59 @@ private slots:
         QCOMPARE(again->AssignWindow()->FactoryEdit->text(), QStringLiteral("07"));
     }
 
+    // "Опрашивать все": every device found alone polled in turn, rounds every 300 ms, the list's
+    // counters updated in place; a device taken off the bus (countersim --disconnect-on-usr2)
+    // is greyed and says "нет ответа" while the other goes on; off again gives the line back.
+    void livePollingOfEveryDevice() {
+        SimSession s(QStringList{"--counters", "4,2", "--door", "open", "--devices", "05,11,11,2A",
+                                 "--disconnect-on-usr2"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(!bus->LiveButton->isEnabled());  // nothing found yet
+        QVERIFY(Scan(*bus, "00", "30"));
+        QVERIFY(bus->LiveButton->isEnabled());
+        QSignalSpy rounds(bus, &TBusFrm::liveRoundFinished);
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 before = w.Traffic()->EndSeq();
+        bus->LiveButton->click();
+        QVERIFY(bus->LivePolling());
+        QVERIFY(w.LineBorrowed());
+        QTRY_VERIFY_WITH_TIMEOUT(rounds.count() >= 5, 5000);
+        // Five rounds at 300 ms each: about 1.2 s from the first to the fifth.
+        QVERIFY2(clock.elapsed() >= 1150 && clock.elapsed() < 2500,
+                 qPrintable(QString::number(clock.elapsed())));
+        const QStringList asked = Requests(*w.Traffic(), before);
+        QVERIFY(asked.size() >= 10);
+        QCOMPARE(asked.filter(QRegularExpression("^11 (05|2A) 01 ")).size(), asked.size());
+        // The counters move in the list as the devices count (motion on).
+        const QString in05 = bus->DeviceList->topLevelItem(0)->text(2);
+        QVERIFY(!in05.isEmpty());
+
+        ::kill(static_cast<pid_t>(s.sim.processId()), SIGUSR2);  // the last device (2A) off
+        QTRY_COMPARE_WITH_TIMEOUT(bus->SilentDevices(), (std::vector<std::uint8_t>{0x2A}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(bus->DeviceList->topLevelItem(2)->text(4),
+                                  QStringLiteral("нет ответа"), 2000);
+        const int polledBefore = rounds.count();
+        QTRY_VERIFY_WITH_TIMEOUT(rounds.count() >= polledBefore + 2, 3000);
+        QCOMPARE(bus->SilentDevices(), (std::vector<std::uint8_t>{0x2A}));
+        QCOMPARE(bus->DeviceList->topLevelItem(0)->text(4), QStringLiteral("открыта"));
+        QVERIFY(bus->DeviceList->topLevelItem(2)->foreground(1).color() !=
+                bus->DeviceList->topLevelItem(0)->foreground(1).color());
+        QVERIFY(QTest::qWaitForWindowExposed(bus));
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(bus->grab().save(QStringLiteral(SCREENSHOT_DIR "/buswindow_live.png")));
+
+        bus->LiveButton->click();
+        QVERIFY(!bus->LivePolling());
+        QVERIFY(!w.LineBorrowed());
+        QVERIFY(bus->ScanButton->isEnabled());
+        const qint64 end = w.Traffic()->EndSeq();
+        QTest::qWait(400);
+        QCOMPARE(Requests(*w.Traffic(), end).size(), 0);
+    }
+
     // The bus window after a scan with a collision, for a person to look at (and the README).
     void busWindowPicture() {
         SimSession s(
