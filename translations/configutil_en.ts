@@ -2154,6 +2154,38 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
         <source>Новым датчикам даны адреса: %1. Найдите устройства снова, чтобы увидеть их в списке.</source>
         <translation>New sensors given addresses: %1. Find the devices again to see them in the list.</translation>
     </message>
+    <message>
+        <source>Опрашивать все</source>
+        <translation>Poll all</translation>
+    </message>
+    <message>
+        <source>Опрос прерван: устройство отключено от компьютера.</source>
+        <translation>Polling interrupted: the device was unplugged from the computer.</translation>
+    </message>
+    <message>
+        <source>Опрос всех устройств: %1, круг каждые %2 мс.</source>
+        <translation>Polling every device: %1, a round every %2 ms.</translation>
+    </message>
+    <message>
+        <source>Круг опроса %1 устройств занимает на этой линии %2 мс, дольше %3 мс: устройства опрашиваются реже.</source>
+        <translation>A round of %1 devices takes %2 ms on this line, longer than %3 ms: the devices are polled less often.</translation>
+    </message>
+    <message>
+        <source>опрос устройства %1</source>
+        <translation>polling device %1</translation>
+    </message>
+    <message>
+        <source>Опрос прерван: порт закрыт.</source>
+        <translation>Polling interrupted: the port is closed.</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>Опрос всех устройств остановлен.</source>
+        <translation>Polling of every device stopped.</translation>
+    </message>
 </context>
 <context>
     <name>TCheckDeviceDlg</name>

@@ -2419,6 +2419,38 @@ SIGTERM. Программы могут открывать и закрывать 
         <source>Новым датчикам даны адреса: %1. Найдите устройства снова, чтобы увидеть их в списке.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Опрашивать все</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Опрос прерван: устройство отключено от компьютера.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Опрос всех устройств: %1, круг каждые %2 мс.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Круг опроса %1 устройств занимает на этой линии %2 мс, дольше %3 мс: устройства опрашиваются реже.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>опрос устройства %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Опрос прерван: порт закрыт.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Опрос всех устройств остановлен.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCheckDeviceDlg</name>
