@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "BusWidgets.h"
 #include "ErrorDisplay.h"
 #include "Frame.h"
 #include "LineSession.h"
@@ -28,25 +29,7 @@ W* Named(W* widget, const char* name) {
 }
 
 QString Hex(std::uint8_t value) {
-    return QString::fromLatin1(AddressText(value).c_str());
-}
-
-QLineEdit* AddressEdit(QWidget* parent, const char* name, const QString& text) {
-    auto* edit = Named(new QLineEdit(text, parent), name);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,2}")), edit));
-    edit->setMaxLength(2);
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 12);
-    return edit;
-}
-
-std::optional<std::uint8_t> FieldAddress(const QLineEdit* edit) {
-    bool ok = false;
-    const uint value = edit->text().toUInt(&ok, 16);
-    if (!ok || edit->text().isEmpty() || value > BusScan::kLast) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint8_t>(value);
+    return HexAddress(value);
 }
 
 }  // namespace
@@ -58,8 +41,8 @@ TAssignFrm::TAssignFrm(AssignLink link, QWidget* parent)
     setWindowModality(Qt::WindowModal);
 
     const std::uint8_t factory = link_.factoryAddress();
-    FactoryEdit = AddressEdit(this, "FactoryEdit", Hex(factory));
-    FirstEdit = AddressEdit(this, "FirstEdit", Hex(static_cast<std::uint8_t>(factory + 1)));
+    FactoryEdit = MakeAddressEdit(this, "FactoryEdit", Hex(factory));
+    FirstEdit = MakeAddressEdit(this, "FirstEdit", Hex(static_cast<std::uint8_t>(factory + 1)));
     StartButton = Named(new QPushButton(tr("Начать"), this), "StartButton");
     StopButton = Named(new QPushButton(tr("Остановить"), this), "StopButton");
     AssignedList = Named(new QTreeWidget(this), "AssignedList");
@@ -277,11 +260,7 @@ void TAssignFrm::end(const QString& reason) {
 }
 
 void TAssignFrm::showStatus(const QString& text, bool problem) {
-    StatusLabel->setText(text);
-    QPalette palette = StatusLabel->palette();
-    palette.setColor(QPalette::WindowText, problem ? QColor(0xC0, 0x00, 0x00)
-                                                   : this->palette().color(QPalette::WindowText));
-    StatusLabel->setPalette(palette);
+    ShowStatusLine(StatusLabel, text, problem);
 }
 
 void TAssignFrm::updateButtons() {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "BusWidgets.h"
 #include "ErrorDisplay.h"
 #include "Errors.h"
 #include "LineSession.h"
@@ -34,7 +35,7 @@ W* Named(W* widget, const char* name) {
 }
 
 QString Hex(std::uint8_t value) {
-    return QString::fromLatin1(AddressText(value).c_str());
+    return HexAddress(value);
 }
 
 // The device's text as a label shows it: up to a zero byte, code page 1251, control characters
@@ -42,25 +43,6 @@ QString Hex(std::uint8_t value) {
 QString DescriptionLabel(const ByteString& description) {
     return QString::fromStdString(DescriptionText(description, DescriptionTrim::Whitespace,
                                                   DescriptionControls::Replacement));
-}
-
-// A hexadecimal address field of one or two digits, 00..FE; nullopt for anything else.
-std::optional<std::uint8_t> FieldAddress(const QLineEdit* edit) {
-    bool ok = false;
-    const uint value = edit->text().toUInt(&ok, 16);
-    if (!ok || edit->text().isEmpty() || value > BusScan::kLast) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint8_t>(value);
-}
-
-QLineEdit* AddressEdit(QWidget* parent, const char* name, const QString& text) {
-    auto* edit = Named(new QLineEdit(text, parent), name);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,2}")), edit));
-    edit->setMaxLength(2);
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 12);
-    return edit;
 }
 
 }  // namespace
@@ -73,8 +55,8 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     // sends between the scan's requests.
     setWindowModality(Qt::WindowModal);
 
-    FromEdit = AddressEdit(this, "FromEdit", QStringLiteral("00"));
-    ToEdit = AddressEdit(this, "ToEdit", QStringLiteral("FE"));
+    FromEdit = MakeAddressEdit(this, "FromEdit", QStringLiteral("00"));
+    ToEdit = MakeAddressEdit(this, "ToEdit", QStringLiteral("FE"));
     ScanButton = Named(new QPushButton(tr("Найти устройства"), this), "ScanButton");
     CancelButton = Named(new QPushButton(tr("Остановить"), this), "CancelButton");
     Progress = Named(new QProgressBar(this), "Progress");
@@ -101,7 +83,7 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     StatusLabel->setWordWrap(true);
 
     ChooseButton = Named(new QPushButton(tr("Выбрать"), this), "ChooseButton");
-    NewAddressEdit = AddressEdit(this, "NewAddressEdit", QString());
+    NewAddressEdit = MakeAddressEdit(this, "NewAddressEdit", QString());
     RenumberButton = Named(new QPushButton(tr("Дать новый адрес"), this), "RenumberButton");
 
     auto* range = new QHBoxLayout;
@@ -488,11 +470,7 @@ QString TBusFrm::rememberedText() const {
 }
 
 void TBusFrm::showStatus(const QString& text, bool problem) {
-    StatusLabel->setText(text);
-    QPalette palette = StatusLabel->palette();
-    palette.setColor(QPalette::WindowText, problem ? QColor(0xC0, 0x00, 0x00)
-                                                   : this->palette().color(QPalette::WindowText));
-    StatusLabel->setPalette(palette);
+    ShowStatusLine(StatusLabel, text, problem);
 }
 
 void TBusFrm::updateButtons() {

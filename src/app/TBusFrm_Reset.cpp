@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "BusWidgets.h"
 #include "ErrorDisplay.h"
 #include "LineSession.h"
 #include "Requests.h"
@@ -12,7 +13,7 @@
 namespace {
 
 QString Hex(std::uint8_t value) {
-    return QString::fromLatin1(AddressText(value).c_str());
+    return HexAddress(value);
 }
 
 }  // namespace
