@@ -14,19 +14,9 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
 done
 [ "${1:-}" = "--" ] && shift
 
-export WINEARCH=win64
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-WINESERVER=$(dirname "$WINE")/wineserver64
-[ -x "$WINESERVER" ] || WINESERVER=$(dirname "$WINE")/wineserver
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver64 || command -v wineserver)
-
-winepath=""
-for dir in "${dll_dirs[@]}"; do
-  winepath+="${winepath:+;}Z:${dir//\//\\}"
-done
-export WINEPATH=$winepath
+. "$(dirname "$0")/wine_env.sh"
+wine_env "${dll_dirs[@]}"
 
 work=$(mktemp -d)
 cleanup() {

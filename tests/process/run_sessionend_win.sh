@@ -16,17 +16,8 @@ PROGRAM=$3
 shift 3
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
 
-export WINEARCH=win64
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-WINESERVER=$(dirname "$WINE")/wineserver64
-[ -x "$WINESERVER" ] || WINESERVER=$(dirname "$WINE")/wineserver
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver64 || command -v wineserver)
-winepath=""
-for dir in "$@"; do
-  winepath+="${winepath:+;}Z:${dir//\//\\}"
-done
-export WINEPATH=$winepath
+. "$(dirname "$0")/../common/wine_env.sh"
+wine_env "$@"
 
 work=$(mktemp -d)
 pids=()
