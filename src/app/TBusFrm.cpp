@@ -101,8 +101,14 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     AssignButton = Named(new QPushButton(tr("Адресация новых датчиков…"), this), "AssignButton");
     LiveButton = Named(new QPushButton(tr("Опрашивать все"), this), "LiveButton");
     LiveButton->setCheckable(true);
+    CheckSelectedButton =
+        Named(new QPushButton(tr("Проверка счёта выбранных…"), this), "CheckSelectedButton");
+    CheckSelectedButton->setToolTip(
+        tr("Проверка счёта всех выбранных устройств сразу: по графику и ручному счёту на "
+           "каждую дверь и точность автомобиля"));
     auto* speed = new QHBoxLayout;
     speed->addWidget(LiveButton);
+    speed->addWidget(CheckSelectedButton);
     speed->addWidget(FindBaudButton);
     speed->addWidget(KeepBaudButton);
     speed->addStretch(1);
@@ -129,17 +135,11 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     }
 
     ResetAllButton = Named(new QPushButton(tr("Сбросить счётчики всех"), this), "ResetAllButton");
-    CheckSelectedButton =
-        Named(new QPushButton(tr("Проверка счёта выбранных…"), this), "CheckSelectedButton");
-    CheckSelectedButton->setToolTip(
-        tr("Проверка счёта всех выбранных устройств сразу: по графику и ручному счёту на "
-           "каждую дверь и точность автомобиля"));
 
     actionRow_ = new QHBoxLayout;
     actionRow_->addWidget(ApplySelectedButton);
     actionRow_->addWidget(ApplyAllButton);
     actionRow_->addWidget(ResetAllButton);
-    actionRow_->addWidget(CheckSelectedButton);
     actionRow_->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);

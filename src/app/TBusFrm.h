@@ -147,7 +147,7 @@ public:
     QPushButton* ApplySelectedButton = nullptr;  // in ActionRow()
     QPushButton* ApplyAllButton = nullptr;       // in ActionRow()
     QPushButton* ResetAllButton = nullptr;       // in ActionRow()
-    QPushButton* CheckSelectedButton = nullptr;  // in ActionRow(): "Проверка счёта выбранных…"
+    QPushButton* CheckSelectedButton = nullptr;  // "Проверка счёта выбранных…"
     QPushButton* FindBaudButton = nullptr;
     QPushButton* AssignButton = nullptr;
     QPushButton* LiveButton = nullptr;      // checkable: "Опрашивать все"

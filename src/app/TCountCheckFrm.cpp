@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -446,6 +447,22 @@ void TCountCheckFrm::setDoors(const std::vector<std::uint8_t>& addresses) {
     }
     selected_ = 0;
     SelectDoor(0);
+    if (several()) {
+        // Every row of the table shows; the window grows to hold the charts and the table, as far
+        // as the screen allows.
+        int rows = DoorTable->horizontalHeader()->sizeHint().height() + 2 * DoorTable->frameWidth();
+        for (int r = 0; r < DoorTable->rowCount(); ++r) {
+            rows += DoorTable->verticalHeader()->sectionSize(r);
+        }
+        DoorTable->setMinimumHeight(rows);
+        DoorTable->setMaximumHeight(rows);
+        layout()->activate();
+        QSize wanted = size().expandedTo(sizeHint()).expandedTo(minimumSizeHint());
+        if (const QScreen* screen = this->screen()) {
+            wanted = wanted.boundedTo(screen->availableGeometry().size());
+        }
+        resize(wanted);
+    }
 }
 
 void TCountCheckFrm::SelectDoor(std::size_t door) {
