@@ -319,7 +319,7 @@ std::string ProgramHelp() {
         "         (nothing was written), or --verify heard them at the new address\n"
         "  10     the results could not be written to standard output (a full disk, a closed\n"
         "         pipe); watch stops at the first row that cannot be written\n"
-        "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n");
+        "  130    interrupted by Ctrl+C (watch and check stop cleanly with 0)\n");
     return s;
 }
 
