@@ -62,6 +62,12 @@ std::string InterruptedText(const std::string& written, const std::string& notWr
         {written.empty() ? nothing : written, notWritten.empty() ? nothing : notWritten});
 }
 
+// Whether an exchange that brought no answer heard bytes that made none (a wrong CRC, an answer
+// cut short, stray bytes): several devices answering at once, or a noisy line.
+bool Garbled(const ExchangeOutcome& r) {
+    return r.garbled || (r.status == ExchangeOutcome::Status::Mismatch && r.others.empty());
+}
+
 // Holds Ctrl+C and SIGTERM off the link while one device is written: the writes in hand end within
 // their time-outs, then the command sees the interrupt.
 class InterruptHold {
@@ -371,8 +377,7 @@ AddressReply ReplyOf(const ExchangeOutcome& r) {
     if (r.status == ExchangeOutcome::Status::Answered) {
         reply.answer = r.answer;
     }
-    reply.garbled =
-        r.garbled || (r.status == ExchangeOutcome::Status::Mismatch && r.others.empty());
+    reply.garbled = Garbled(r);
     reply.others = r.others;
     return reply;
 }
@@ -626,8 +631,7 @@ int CommandRunner::watch() {
         ++n;
         if (r.status != ExchangeOutcome::Status::Answered) {
             // Bytes that made no valid answer: several devices answering, or a noisy line.
-            const bool garbled =
-                r.garbled || (r.status == ExchangeOutcome::Status::Mismatch && r.others.empty());
+            const bool garbled = Garbled(r);
             if (csv) {
                 csvEvent(time, garbled ? CountEvent::Garbled : CountEvent::NoAnswer);
             } else if (garbled) {
@@ -717,8 +721,7 @@ int CommandRunner::watchAll() {
         if (r.status == ExchangeOutcome::Status::Answered) {
             output(time, devices[device], &r.answer, nullptr);
         } else {
-            const bool garbled =
-                r.garbled || (r.status == ExchangeOutcome::Status::Mismatch && r.others.empty());
+            const bool garbled = Garbled(r);
             output(time, devices[device], nullptr,
                    CountEventWord(garbled ? CountEvent::Garbled : CountEvent::NoAnswer));
             lastFailure = garbled ? kExitMismatch : kExitNoAnswer;
@@ -918,9 +921,7 @@ int CommandRunner::check() {
             }
             return;
         }
-        const bool garbled =
-            r.garbled || (r.status == ExchangeOutcome::Status::Mismatch && r.others.empty());
-        const CountEvent event = garbled ? CountEvent::Garbled : CountEvent::NoAnswer;
+        const CountEvent event = Garbled(r) ? CountEvent::Garbled : CountEvent::NoAnswer;
         if (csv) {
             csvRow(time, door, nullptr, {event});
         } else {
