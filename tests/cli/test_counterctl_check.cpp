@@ -87,6 +87,9 @@ std::vector<std::map<std::string, std::string>> ReportRecords(const std::string&
     static const std::regex kLine("^([a-z_]+):\\s+(.*)$");
     for (const std::string& line : Split(text, '\n')) {
         std::smatch m;
+        if (line.rfind("counterctl: ", 0) == 0) {
+            continue;  // a message, not the report
+        }
         if (std::regex_match(line, m, kLine)) {
             records.back()[m[1]] = m[2];
         } else if (line.empty() && !records.back().empty()) {
@@ -111,14 +114,14 @@ TEST(CounterctlCheck, ThreeDoorsAgainstTheirCountsByHand) {
     const std::string log = TempPath("sim.log");
     SimProcess sim({"--devices", "06,07,08", "--seed", "11", "--door", "open", "--verbose"}, log);
     ASSERT_FALSE(sim.path().empty()) << "countersim did not start";
-    const CliRun run =
-        RunCli({COUNTERCTL_PATH, "--config", NeutralConfig(), "--port", sim.path(), "check",
-                "--address", "06,07,08", "--count", "14", "--interval", "200", "--csv"},
-               30000, -1, std::string(), SIGINT,
-               {{300, "1 in\n1 in\n2 out\n"},
-                {700, "07 in\nsideways\n3 out\n"},
-                {1100, "undo\n\n08 in\n"},
-                {1500, "1 out\n"}});
+    const CliRun run = RunCli(
+        {COUNTERCTL_PATH, "--config", NeutralConfig(), "--port", sim.path(), "check", "--address",
+         "06,07,08", "--count", "14", "--interval", "200", "--timeout", "1000", "--csv"},
+        30000, -1, std::string(), SIGINT,
+        {{300, "1 in\n1 in\n2 out\n"},
+         {700, "07 in\nsideways\n3 out\n"},
+         {1100, "undo\n\n08 in\n"},
+         {1500, "1 out\n"}});
     sim.stop();
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -240,13 +243,15 @@ TEST(CounterctlCheck, ADoorThatNeverAnswers) {
               "\"accuracy_out\":null,\"accuracy_both\":null}}");
 }
 
-// Ctrl+C ends a check without --count normally: the report follows the lines, exit status 0.
+// Ctrl+C ends a check without --count normally: the report follows the lines, exit status 0;
+// standard input is still open then (its reader waits on it), which holds nothing up.
 TEST(CounterctlCheck, CtrlCIsTheNormalEnd) {
     SimProcess sim({"--no-motion", "--address", "6", "--counters", "10,20"});
     ASSERT_FALSE(sim.path().empty()) << "countersim did not start";
     const CliRun run = RunCli({COUNTERCTL_PATH, "--config", NeutralConfig(), "--port", sim.path(),
                                "check", "--address", "06"},
-                              20000, 1500, std::string(), SIGINT, {{0, "1 in\n1 out\n06 out\n"}});
+                              20000, 1500, std::string(), SIGINT,
+                              {{0, "1 in\n1 out\n06 out\n"}, {15000, "1 in\n"}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(std::regex_search(
