@@ -57,6 +57,17 @@
     </message>
 </context>
 <context>
+    <name>CheckInput</name>
+    <message>
+        <source>&apos;%1&apos; is not &apos;&lt;door&gt; in&apos;, &apos;&lt;door&gt; out&apos; or &apos;undo&apos; (doors %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: there is no door %2 (doors %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CliOptions</name>
     <message>
         <source>%1 &apos;%2&apos; is not a whole number (%3)</source>
@@ -292,6 +303,26 @@ scan also takes all (the bus at every speed)</source>
         <source>watch --all polls every device the scan finds: --address does not go with it</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>check needs the doors&apos; addresses: --address 06,07,08 (one door: --address 06)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the address list &apos;%1&apos; has an empty item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address &apos;%1&apos; of the list &apos;%2&apos; is not one or two hexadecimal digits (00..FE)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FF is the broadcast address, which every device answers: give each door&apos;s own address (00..FE)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1 is given twice: each door has its own address</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CliText</name>
@@ -519,38 +550,6 @@ any device answers there, nothing is written (exit status 6).
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>
-Each command has its own help: counterctl COMMAND --help.
-
-Output is one fact per line, aligned, on standard output; errors go to standard error
-with the device path and the operating system&apos;s reason. Values on the command line
-are checked against their range and never clamped.
-
-Time-outs: every wait is bounded by --timeout (per attempt); a write to the port by
-1000 ms plus 100 ms per byte. The scan&apos;s default time-out follows the line speed: the
-wire time of a description request and its answer plus 20 ms (46 ms at 19200 bit/s).
-
-Exit status:
-  0      success
-  1      usage error (unknown command or option, a value out of range)
-  2      the port cannot be opened, or is lost
-  3      no answer within the time-out (late answers to earlier requests are passed
-         over)
-  4      an answer that does not match (wrong CRC, wrong address)
-  5      a written value did not read back (--verify, or the device&apos;s echo)
-  6      the new address is taken: a device answers there; nothing was written
-  7      diff-profile: the device differs from the profile
-  8      the profile file cannot be read or written, or is no valid profile
-  9      several devices answer at one address (garbled answers): scan found them,
-         apply --all skipped them, an address change or a broadcast write was refused
-         (nothing was written), or --verify heard them at the new address
-  10     the results could not be written to standard output (a full disk, a closed
-         pipe); watch stops at the first row that cannot be written
-  130    interrupted by Ctrl+C (watch stops cleanly with 0)
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>write error: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -646,6 +645,100 @@ does, and goes on polling it.
                          time between rounds, and a round that takes longer on the
                          line is said once and the rounds follow without a pause; an
                          address where several devices answer is not polled
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the counting check of a vehicle&apos;s doors against a hand tally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The counting check of the window (&quot;Проверка счёта&quot;) for the doors of a vehicle at
+once: the counters of each door (--address: one device per door, door 1 first; one
+address checks one door; FF is refused) are read in turn every round, and the people
+counted by hand are typed on standard input, one line each:
+  2 in, 07 out           a person in or out at door 2, or at the door of address 07
+                         (a two-digit word that is one of the addresses names that
+                         door, any other number is the door&apos;s number)
+  undo                   takes back the last count standing, of whichever door
+A line that makes no sense is named on standard error and ignored; the end of the
+input does not end the check. The counters are followed across a wrap past 65535, a
+reset by the device and polls without an answer (named as such; they do not end the
+check); when the device is gone the check waits for it, as watch does. The check ends
+after N rounds or at Ctrl+C or SIGTERM, then prints its report: for each door the
+counts of the sensor and by hand, the error and accuracy in, out and both together
+(error = |sensor - hand| / hand; both: the errors of the two directions over both hand
+counts; accuracy = 100 % - error, not below 0 %), and the vehicle&apos;s figures (the
+errors of every door summed over all hand counts); n/a where there is no figure (no
+answer yet, or nothing counted by hand while the sensor counted). Exit status 0 when
+every door answered at least once, else 3 with the silent doors named.
+  --interval MS          time between rounds, 10..3600000; default 300
+  --count N              stop after N rounds
+  --json                 the rounds&apos; records and the report as JSON objects
+  --csv                  standard output is the check&apos;s CSV, the window&apos;s file of
+                         several devices: time,address,in,out,door,manual_in,
+                         manual_out,events (start and stop rows without an address,
+                         a row per answer, a row per count by hand or undo, each with
+                         its door&apos;s hand counts); the report goes to standard error
+</source>
+        <translation>The counting check of the window (&quot;Counting Check&quot;) for the doors of a vehicle at
+once: the counters of each door (--address: one device per door, door 1 first; one
+address checks one door; FF is refused) are read in turn every round, and the people
+counted by hand are typed on standard input, one line each:
+  2 in, 07 out           a person in or out at door 2, or at the door of address 07
+                         (a two-digit word that is one of the addresses names that
+                         door, any other number is the door&apos;s number)
+  undo                   takes back the last count standing, of whichever door
+A line that makes no sense is named on standard error and ignored; the end of the
+input does not end the check. The counters are followed across a wrap past 65535, a
+reset by the device and polls without an answer (named as such; they do not end the
+check); when the device is gone the check waits for it, as watch does. The check ends
+after N rounds or at Ctrl+C or SIGTERM, then prints its report: for each door the
+counts of the sensor and by hand, the error and accuracy in, out and both together
+(error = |sensor - hand| / hand; both: the errors of the two directions over both hand
+counts; accuracy = 100 % - error, not below 0 %), and the vehicle&apos;s figures (the
+errors of every door summed over all hand counts); n/a where there is no figure (no
+answer yet, or nothing counted by hand while the sensor counted). Exit status 0 when
+every door answered at least once, else 3 with the silent doors named.
+  --interval MS          time between rounds, 10..3600000; default 300
+  --count N              stop after N rounds
+  --json                 the rounds&apos; records and the report as JSON objects
+  --csv                  standard output is the check&apos;s CSV, the window&apos;s file of
+                         several devices: time,address,in,out,door,manual_in,
+                         manual_out,events (start and stop rows without an address,
+                         a row per answer, a row per count by hand or undo, each with
+                         its door&apos;s hand counts); the report goes to standard error
+</translation>
+    </message>
+    <message>
+        <source>
+Each command has its own help: counterctl COMMAND --help.
+
+Output is one fact per line, aligned, on standard output; errors go to standard error
+with the device path and the operating system&apos;s reason. Values on the command line
+are checked against their range and never clamped.
+
+Time-outs: every wait is bounded by --timeout (per attempt); a write to the port by
+1000 ms plus 100 ms per byte. The scan&apos;s default time-out follows the line speed: the
+wire time of a description request and its answer plus 20 ms (46 ms at 19200 bit/s).
+
+Exit status:
+  0      success
+  1      usage error (unknown command or option, a value out of range)
+  2      the port cannot be opened, or is lost
+  3      no answer within the time-out (late answers to earlier requests are passed
+         over)
+  4      an answer that does not match (wrong CRC, wrong address)
+  5      a written value did not read back (--verify, or the device&apos;s echo)
+  6      the new address is taken: a device answers there; nothing was written
+  7      diff-profile: the device differs from the profile
+  8      the profile file cannot be read or written, or is no valid profile
+  9      several devices answer at one address (garbled answers): scan found them,
+         apply --all skipped them, an address change or a broadcast write was refused
+         (nothing was written), or --verify heard them at the new address
+  10     the results could not be written to standard output (a full disk, a closed
+         pipe); watch stops at the first row that cannot be written
+  130    interrupted by Ctrl+C (watch and check stop cleanly with 0)
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -975,6 +1068,22 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
     <message>
         <source>watch --all: a round of %1 devices takes %2 ms on this line, more than the interval of %3 ms: the rounds follow one another without a pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check: line ignored: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check: undo ignored: no count by hand is standing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check: a round of %1 doors takes %2 ms on this line, more than the interval of %3 ms: the rounds follow one another without a pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check: door %1 (address %2) never answered</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1570,6 +1679,50 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>result</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>manual_in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>manual_out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error_in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error_out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error_both</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>accuracy_in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>accuracy_out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>accuracy_both</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>answers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>doors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>event</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ResultValue</name>
@@ -1659,6 +1812,26 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
     <message>
         <source>garbled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>manual_in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>manual_out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>undo_in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>undo_out</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -57,6 +57,17 @@
     </message>
 </context>
 <context>
+    <name>CheckInput</name>
+    <message>
+        <source>&apos;%1&apos; is not &apos;&lt;door&gt; in&apos;, &apos;&lt;door&gt; out&apos; or &apos;undo&apos; (doors %2)</source>
+        <translation>«%1» — не «&lt;дверь&gt; in», «&lt;дверь&gt; out» и не «undo» (двери %2)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: there is no door %2 (doors %3)</source>
+        <translation>«%1»: двери %2 нет (двери %3)</translation>
+    </message>
+</context>
+<context>
     <name>CliOptions</name>
     <message>
         <source>%1 &apos;%2&apos; is not a whole number (%3)</source>
@@ -307,6 +318,26 @@ scan принимает и all (шина на каждой скорости)</tr
     <message>
         <source>watch --all polls every device the scan finds: --address does not go with it</source>
         <translation>watch --all опрашивает все устройства, найденные поиском: --address с ним не сочетается</translation>
+    </message>
+    <message>
+        <source>check needs the doors&apos; addresses: --address 06,07,08 (one door: --address 06)</source>
+        <translation>check нужны адреса дверей: --address 06,07,08 (одна дверь: --address 06)</translation>
+    </message>
+    <message>
+        <source>the address list &apos;%1&apos; has an empty item</source>
+        <translation>в списке адресов «%1» пустой элемент</translation>
+    </message>
+    <message>
+        <source>address &apos;%1&apos; of the list &apos;%2&apos; is not one or two hexadecimal digits (00..FE)</source>
+        <translation>адрес «%1» в списке «%2» не одна и не две шестнадцатеричные цифры (00..FE)</translation>
+    </message>
+    <message>
+        <source>FF is the broadcast address, which every device answers: give each door&apos;s own address (00..FE)</source>
+        <translation>FF — широковещательный адрес, на него отвечает каждое устройство: укажите собственный адрес каждой двери (00..FE)</translation>
+    </message>
+    <message>
+        <source>address %1 is given twice: each door has its own address</source>
+        <translation>адрес %1 указан дважды: у каждой двери свой адрес</translation>
     </message>
 </context>
 <context>
@@ -610,67 +641,6 @@ any device answers there, nothing is written (exit status 6).
 </translation>
     </message>
     <message>
-        <source>
-Each command has its own help: counterctl COMMAND --help.
-
-Output is one fact per line, aligned, on standard output; errors go to standard error
-with the device path and the operating system&apos;s reason. Values on the command line
-are checked against their range and never clamped.
-
-Time-outs: every wait is bounded by --timeout (per attempt); a write to the port by
-1000 ms plus 100 ms per byte. The scan&apos;s default time-out follows the line speed: the
-wire time of a description request and its answer plus 20 ms (46 ms at 19200 bit/s).
-
-Exit status:
-  0      success
-  1      usage error (unknown command or option, a value out of range)
-  2      the port cannot be opened, or is lost
-  3      no answer within the time-out (late answers to earlier requests are passed
-         over)
-  4      an answer that does not match (wrong CRC, wrong address)
-  5      a written value did not read back (--verify, or the device&apos;s echo)
-  6      the new address is taken: a device answers there; nothing was written
-  7      diff-profile: the device differs from the profile
-  8      the profile file cannot be read or written, or is no valid profile
-  9      several devices answer at one address (garbled answers): scan found them,
-         apply --all skipped them, an address change or a broadcast write was refused
-         (nothing was written), or --verify heard them at the new address
-  10     the results could not be written to standard output (a full disk, a closed
-         pipe); watch stops at the first row that cannot be written
-  130    interrupted by Ctrl+C (watch stops cleanly with 0)
-</source>
-        <translation>
-У каждой команды своя справка: counterctl COMMAND --help.
-
-Вывод — один факт в строке, с выравниванием, в стандартный вывод; ошибки идут в
-стандартный поток ошибок с путём устройства и причиной от операционной системы.
-Значения в командной строке проверяются по диапазону и никогда не обрезаются.
-
-Время ожидания: каждое ожидание ограничено --timeout (на попытку); запись в порт —
-1000 мс плюс 100 мс на байт. Для scan время ожидания по умолчанию зависит от скорости
-линии: время передачи запроса описания и ответа на него плюс 20 мс (46 мс при
-19200 бит/с).
-
-Код завершения:
-  0      успех
-  1      ошибка вызова (неизвестная команда или параметр, значение вне диапазона)
-  2      порт не открывается или потерян
-  3      нет ответа за время ожидания (поздние ответы на прежние запросы
-         пропускаются)
-  4      ответ не подходит (неверная CRC, не тот адрес)
-  5      записанное значение не прочиталось обратно (--verify или эхо устройства)
-  6      новый адрес занят: там отвечает устройство; ничего не записано
-  7      diff-profile: устройство отличается от профиля
-  8      файл профиля не читается или не пишется, или это не профиль
-  9      на одном адресе отвечают несколько устройств (искажённые ответы): их нашёл
-         scan, их пропустил apply --all, смена адреса либо широковещательная запись
-         отклонена (ничего не записано), или --verify услышал их на новом адресе
-  10     результаты не записываются в стандартный вывод (диск полон, канал
-         закрыт); watch останавливается на первой строке, которую не записать
-  130    прервано по Ctrl+C (watch останавливается чисто с кодом 0)
-</translation>
-    </message>
-    <message>
         <source>write error: %1</source>
         <translation>ошибка записи: %1</translation>
     </message>
@@ -831,6 +801,130 @@ watch сообщает об этом один раз в стандартный �
                          --interval — время между кругами; круг, который на линии
                          длится дольше, называется один раз, и круги идут без паузы;
                          адрес, где отвечают несколько устройств, не опрашивается
+</translation>
+    </message>
+    <message>
+        <source>the counting check of a vehicle&apos;s doors against a hand tally</source>
+        <translation>проверка счёта дверей транспортного средства по ручному подсчёту</translation>
+    </message>
+    <message>
+        <source>The counting check of the window (&quot;Проверка счёта&quot;) for the doors of a vehicle at
+once: the counters of each door (--address: one device per door, door 1 first; one
+address checks one door; FF is refused) are read in turn every round, and the people
+counted by hand are typed on standard input, one line each:
+  2 in, 07 out           a person in or out at door 2, or at the door of address 07
+                         (a two-digit word that is one of the addresses names that
+                         door, any other number is the door&apos;s number)
+  undo                   takes back the last count standing, of whichever door
+A line that makes no sense is named on standard error and ignored; the end of the
+input does not end the check. The counters are followed across a wrap past 65535, a
+reset by the device and polls without an answer (named as such; they do not end the
+check); when the device is gone the check waits for it, as watch does. The check ends
+after N rounds or at Ctrl+C or SIGTERM, then prints its report: for each door the
+counts of the sensor and by hand, the error and accuracy in, out and both together
+(error = |sensor - hand| / hand; both: the errors of the two directions over both hand
+counts; accuracy = 100 % - error, not below 0 %), and the vehicle&apos;s figures (the
+errors of every door summed over all hand counts); n/a where there is no figure (no
+answer yet, or nothing counted by hand while the sensor counted). Exit status 0 when
+every door answered at least once, else 3 with the silent doors named.
+  --interval MS          time between rounds, 10..3600000; default 300
+  --count N              stop after N rounds
+  --json                 the rounds&apos; records and the report as JSON objects
+  --csv                  standard output is the check&apos;s CSV, the window&apos;s file of
+                         several devices: time,address,in,out,door,manual_in,
+                         manual_out,events (start and stop rows without an address,
+                         a row per answer, a row per count by hand or undo, each with
+                         its door&apos;s hand counts); the report goes to standard error
+</source>
+        <translation>Проверка счёта, как в окне «Проверка счёта», сразу для всех дверей транспорта:
+счётчики каждой двери (--address: по устройству на дверь, первой — дверь 1; один
+адрес — проверка одной двери; FF не принимается) читаются по очереди в каждом круге,
+а люди, посчитанные вручную, вводятся в стандартный ввод, по строке на каждого:
+  2 in, 07 out           человек вошёл или вышел в дверь 2 или в дверь с адресом 07
+                         (слово из двух знаков, совпадающее с одним из адресов,
+                         называет эту дверь, любое другое число — номер двери)
+  undo                   отменяет последнюю оставшуюся ручную отметку, какой бы двери
+Строка без смысла называется в стандартном потоке ошибок и пропускается; конец ввода
+проверку не завершает. Счётчики прослеживаются через перенос за 65535, сброс
+устройством и опросы без ответа (они отмечаются и проверку не прерывают); когда
+устройство пропадает, проверка ждёт его, как watch. Проверка заканчивается после N
+кругов или по Ctrl+C или SIGTERM и печатает отчёт: для каждой двери счёт датчика и
+ручной, ошибку и точность на вход, на выход и всего (ошибка = |датчик - вручную| /
+вручную; всего: ошибки обоих направлений к сумме ручных счётов; точность = 100 % -
+ошибка, не ниже 0 %), и итоги транспортного средства (ошибки всех дверей, сложенные,
+к сумме всех ручных счётов); н/д там, где числа нет (ответа ещё не было, или вручную
+не посчитано никого, а датчик уже насчитал). Код завершения 0, когда каждая дверь
+ответила хотя бы раз, иначе 3 с названием молчавших дверей.
+  --interval MS          время между кругами, 10..3600000; по умолчанию 300
+  --count N              остановиться после N кругов
+  --json                 записи кругов и отчёт объектами JSON
+  --csv                  стандартный вывод — CSV проверки, файл окна для нескольких
+                         устройств: time,address,in,out,door,manual_in,
+                         manual_out,events (строки start и stop без адреса, строка
+                         на каждый ответ, на каждую ручную отметку и её отмену, каждая
+                         с ручным счётом своей двери); отчёт идёт в стандартный поток
+                         ошибок
+</translation>
+    </message>
+    <message>
+        <source>
+Each command has its own help: counterctl COMMAND --help.
+
+Output is one fact per line, aligned, on standard output; errors go to standard error
+with the device path and the operating system&apos;s reason. Values on the command line
+are checked against their range and never clamped.
+
+Time-outs: every wait is bounded by --timeout (per attempt); a write to the port by
+1000 ms plus 100 ms per byte. The scan&apos;s default time-out follows the line speed: the
+wire time of a description request and its answer plus 20 ms (46 ms at 19200 bit/s).
+
+Exit status:
+  0      success
+  1      usage error (unknown command or option, a value out of range)
+  2      the port cannot be opened, or is lost
+  3      no answer within the time-out (late answers to earlier requests are passed
+         over)
+  4      an answer that does not match (wrong CRC, wrong address)
+  5      a written value did not read back (--verify, or the device&apos;s echo)
+  6      the new address is taken: a device answers there; nothing was written
+  7      diff-profile: the device differs from the profile
+  8      the profile file cannot be read or written, or is no valid profile
+  9      several devices answer at one address (garbled answers): scan found them,
+         apply --all skipped them, an address change or a broadcast write was refused
+         (nothing was written), or --verify heard them at the new address
+  10     the results could not be written to standard output (a full disk, a closed
+         pipe); watch stops at the first row that cannot be written
+  130    interrupted by Ctrl+C (watch and check stop cleanly with 0)
+</source>
+        <translation>
+У каждой команды своя справка: counterctl COMMAND --help.
+
+Вывод — один факт в строке, с выравниванием, в стандартный вывод; ошибки идут в
+стандартный поток ошибок с путём устройства и причиной от операционной системы.
+Значения в командной строке проверяются по диапазону и никогда не обрезаются.
+
+Время ожидания: каждое ожидание ограничено --timeout (на попытку); запись в порт —
+1000 мс плюс 100 мс на байт. Для scan время ожидания по умолчанию зависит от скорости
+линии: время передачи запроса описания и ответа на него плюс 20 мс (46 мс при
+19200 бит/с).
+
+Код завершения:
+  0      успех
+  1      ошибка вызова (неизвестная команда или параметр, значение вне диапазона)
+  2      порт не открывается или потерян
+  3      нет ответа за время ожидания (поздние ответы на прежние запросы
+         пропускаются)
+  4      ответ не подходит (неверная CRC, не тот адрес)
+  5      записанное значение не прочиталось обратно (--verify или эхо устройства)
+  6      новый адрес занят: там отвечает устройство; ничего не записано
+  7      diff-profile: устройство отличается от профиля
+  8      файл профиля не читается или не пишется, или это не профиль
+  9      на одном адресе отвечают несколько устройств (искажённые ответы): их нашёл
+         scan, их пропустил apply --all, смена адреса либо широковещательная запись
+         отклонена (ничего не записано), или --verify услышал их на новом адресе
+  10     результаты не записываются в стандартный вывод (диск полон, канал
+         закрыт); watch останавливается на первой строке, которую не записать
+  130    прервано по Ctrl+C (watch и check останавливаются чисто с кодом 0)
 </translation>
     </message>
 </context>
@@ -1178,6 +1272,22 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>watch --all: a round of %1 devices takes %2 ms on this line, more than the interval of %3 ms: the rounds follow one another without a pause</source>
         <translation>watch --all: круг из %1 устройств занимает на этой линии %2 мс, больше интервала %3 мс: круги идут друг за другом без паузы</translation>
+    </message>
+    <message>
+        <source>check: line ignored: %1</source>
+        <translation>check: строка пропущена: %1</translation>
+    </message>
+    <message>
+        <source>check: undo ignored: no count by hand is standing</source>
+        <translation>check: undo пропущена: ручных отметок для отмены нет</translation>
+    </message>
+    <message>
+        <source>check: a round of %1 doors takes %2 ms on this line, more than the interval of %3 ms: the rounds follow one another without a pause</source>
+        <translation>check: круг из %1 дверей занимает на этой линии %2 мс, больше интервала %3 мс: круги идут друг за другом без паузы</translation>
+    </message>
+    <message>
+        <source>check: door %1 (address %2) never answered</source>
+        <translation>check: дверь %1 (адрес %2) так и не ответила</translation>
     </message>
 </context>
 <context>
@@ -1772,6 +1882,50 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>result</source>
         <translation>итог</translation>
     </message>
+    <message>
+        <source>manual_in</source>
+        <translation>вход вручную</translation>
+    </message>
+    <message>
+        <source>manual_out</source>
+        <translation>выход вручную</translation>
+    </message>
+    <message>
+        <source>error_in</source>
+        <translation>ошибка вход</translation>
+    </message>
+    <message>
+        <source>error_out</source>
+        <translation>ошибка выход</translation>
+    </message>
+    <message>
+        <source>error_both</source>
+        <translation>ошибка всего</translation>
+    </message>
+    <message>
+        <source>accuracy_in</source>
+        <translation>точность вход</translation>
+    </message>
+    <message>
+        <source>accuracy_out</source>
+        <translation>точность выход</translation>
+    </message>
+    <message>
+        <source>accuracy_both</source>
+        <translation>точность всего</translation>
+    </message>
+    <message>
+        <source>answers</source>
+        <translation>ответов</translation>
+    </message>
+    <message>
+        <source>doors</source>
+        <translation>дверей</translation>
+    </message>
+    <message>
+        <source>event</source>
+        <translation>событие</translation>
+    </message>
 </context>
 <context>
     <name>ResultValue</name>
@@ -1862,6 +2016,26 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>garbled</source>
         <translation>искажён</translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation>н/д</translation>
+    </message>
+    <message>
+        <source>manual_in</source>
+        <translation>вход вручную</translation>
+    </message>
+    <message>
+        <source>manual_out</source>
+        <translation>выход вручную</translation>
+    </message>
+    <message>
+        <source>undo_in</source>
+        <translation>отмена входа</translation>
+    </message>
+    <message>
+        <source>undo_out</source>
+        <translation>отмена выхода</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 
 #include "IntConvert.h"
 #include "Language.h"
+#include "Receiver.h"
 #include "Requests.h"
 #include "TrCore.h"
 
@@ -36,6 +37,7 @@ const CommandEntry kCommands[] = {
     {Command::FindBaud, "find-baud"},
     {Command::ResetAll, "reset-all"},
     {Command::AssignAddresses, "assign-addresses"},
+    {Command::Check, "check"},
 };
 
 std::string Lower(std::string s) {
@@ -300,6 +302,63 @@ std::string BroadcastCheck(const CliOptions& o) {
     return std::string();
 }
 
+// check's --address: the doors' addresses, each two hexadecimal digits of its own device (FF,
+// which every device answers, names no door), none twice. Any other command takes one address.
+std::string DoorAddresses(CliOptions& o, bool addressGiven) {
+    if (o.command != Command::Check) {
+        return o.addressList.empty() ? std::string()
+                                     : TextArgs(TrCore("CliOptions",
+                                                       "%1 '%2' is not one or two hexadecimal "
+                                                       "digits (00..FF)"),
+                                                {TrCore("CliOptions", "address"), o.addressList});
+    }
+    if (!addressGiven) {
+        return TrCore("CliOptions",
+                      "check needs the doors' addresses: --address 06,07,08 (one door: "
+                      "--address 06)");
+    }
+    if (!o.addressList.empty()) {
+        o.addresses.clear();
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t comma = o.addressList.find(',', from);
+            const std::string item = o.addressList.substr(
+                from, comma == std::string::npos ? std::string::npos : comma - from);
+            if (item.empty()) {
+                return TextArgs(TrCore("CliOptions", "the address list '%1' has an empty item"),
+                                {o.addressList});
+            }
+            const std::optional<std::uint8_t> a = HexByte(item);
+            if (!a) {
+                return TextArgs(TrCore("CliOptions",
+                                       "address '%1' of the list '%2' is not one or two "
+                                       "hexadecimal digits (00..FE)"),
+                                {item, o.addressList});
+            }
+            o.addresses.push_back(*a);
+            if (comma == std::string::npos) {
+                break;
+            }
+            from = comma + 1;
+        }
+    }
+    for (std::size_t i = 0; i < o.addresses.size(); ++i) {
+        if (o.addresses[i] == 0xFF) {
+            return TrCore("CliOptions",
+                          "FF is the broadcast address, which every device answers: give each "
+                          "door's own address (00..FE)");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (o.addresses[j] == o.addresses[i]) {
+                return TextArgs(TrCore("CliOptions",
+                                       "address %1 is given twice: each door has its own address"),
+                                {AddressText(o.addresses[i])});
+            }
+        }
+    }
+    return std::string();
+}
+
 }  // namespace
 
 std::string CommandName(Command command) {
@@ -362,7 +421,16 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
                            "as the window's address field), which only a single device\n"
                            "on the line may be asked"),
          [](CliOptions& o, const std::string& v) {
-             return AddressValue(TrCore("CliOptions", "address"), v, o.address);
+             if (v.find(',') != std::string::npos) {
+                 o.addressList = v;  // the doors of check, read once the command is known
+                 return NoProblem();
+             }
+             o.addressList.clear();
+             std::string error = AddressValue(TrCore("CliOptions", "address"), v, o.address);
+             if (error.empty()) {
+                 o.addresses = {o.address};
+             }
+             return error;
          }},
         {"--timeout", nullptr, "MS",
          QT_TRANSLATE_NOOP("CliOptions",
@@ -448,12 +516,12 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
          [](CliOptions& o, const std::string& v) {
              return Number(TrCore("CliOptions", "interval (ms)"), 10, 3600000, v, o.intervalMs);
          },
-         Only({Command::Watch})},
+         Only({Command::Watch, Command::Check})},
         {"--count", nullptr, "N", nullptr,
          [](CliOptions& o, const std::string& v) {
              return Number(TrCore("CliOptions", "count"), 1, 1000000000, v, o.count);
          },
-         Only({Command::Watch, Command::AssignAddresses})},
+         Only({Command::Watch, Command::AssignAddresses, Command::Check})},
         {"--factory", nullptr, "HEX", nullptr,
          [](CliOptions& o, const std::string& v) {
              std::string error = AddressValue("--factory", v, o.factory);
@@ -464,7 +532,8 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
              return error;
          },
          Only({Command::AssignAddresses})},
-        {"--csv", nullptr, nullptr, nullptr, SetFlag<&CliOptions::csv>, Only({Command::Watch})},
+        {"--csv", nullptr, nullptr, nullptr, SetFlag<&CliOptions::csv>,
+         Only({Command::Watch, Command::Check})},
         {"--save", nullptr, nullptr, nullptr, SetFlag<&CliOptions::save>,
          Only({Command::FindBaud})},
         {"--from", nullptr, "HEX", nullptr,
@@ -583,6 +652,10 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
     bool addressGiven = false;
     for (const std::size_t row : read.seen) {
         addressGiven = addressGiven || std::string(CliOptionTable()[row].name) == "--address";
+    }
+    result.error = DoorAddresses(o, addressGiven);
+    if (!result.error.empty()) {
+        return result;
     }
     if (o.watchAll && addressGiven) {
         result.error = TrCore("CliOptions",

@@ -32,6 +32,7 @@ enum class Command {
     FindBaud,
     ResetAll,
     AssignAddresses,
+    Check,
 };
 
 enum class WatchFormat { Lines, Csv, Json };
@@ -50,12 +51,15 @@ struct CliOptions {
     std::optional<TParityBits> parity;
     std::optional<TStopBits> stopBits;
     std::optional<std::string> config;
-    std::string language;          // --lang ru|en; "" when not given
-    std::uint8_t address = 0xFF;   // the device asked, as the window's address field
+    std::string language;         // --lang ru|en; "" when not given
+    std::uint8_t address = 0xFF;  // the device asked, as the window's address field
+    // check: the doors' addresses in the order given (door 1 first), from --address A,B,...
+    std::vector<std::uint8_t> addresses;
+    std::string addressList;       // --address as written when it held a comma (read for check)
     std::optional<int> timeoutMs;  // default 300, scan: from the line speed
     int retries = 0;
     bool json = false;
-    bool csv = false;  // watch --csv (see watchFormat)
+    bool csv = false;  // watch --csv, check --csv (see watchFormat)
 
     // Command arguments.
     std::uint8_t newAddress = 0;       // set-address NEW
@@ -65,8 +69,8 @@ struct CliOptions {
     int sensitivity = 0;               // set-sensitivity VALUE
     std::optional<std::uint8_t> mode;  // --mode door|always
     bool verify = false;
-    int intervalMs = 300;  // watch
-    long long count = 0;   // watch: lines to print, 0 for until Ctrl+C
+    int intervalMs = 300;  // watch, check
+    long long count = 0;   // watch: lines to print, check: rounds; 0 for until Ctrl+C
     WatchFormat watchFormat = WatchFormat::Lines;
     std::uint8_t from = 0x00;  // scan
     std::uint8_t to = 0xFE;

@@ -104,6 +104,37 @@ const CommandText kCommandTexts[] = {
          "                         time between rounds, and a round that takes longer on the\n"
          "                         line is said once and the rounds follow without a pause; an\n"
          "                         address where several devices answer is not polled\n")},
+    {Command::Check, "check --address HEX[,HEX]... [--count N] [--interval MS] [--csv|--json]",
+     QT_TRANSLATE_NOOP("CliText", "the counting check of a vehicle's doors against a hand tally"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "The counting check of the window (\"Проверка счёта\") for the doors of a vehicle at\n"
+         "once: the counters of each door (--address: one device per door, door 1 first; one\n"
+         "address checks one door; FF is refused) are read in turn every round, and the people\n"
+         "counted by hand are typed on standard input, one line each:\n"
+         "  2 in, 07 out           a person in or out at door 2, or at the door of address 07\n"
+         "                         (a two-digit word that is one of the addresses names that\n"
+         "                         door, any other number is the door's number)\n"
+         "  undo                   takes back the last count standing, of whichever door\n"
+         "A line that makes no sense is named on standard error and ignored; the end of the\n"
+         "input does not end the check. The counters are followed across a wrap past 65535, a\n"
+         "reset by the device and polls without an answer (named as such; they do not end the\n"
+         "check); when the device is gone the check waits for it, as watch does. The check ends\n"
+         "after N rounds or at Ctrl+C or SIGTERM, then prints its report: for each door the\n"
+         "counts of the sensor and by hand, the error and accuracy in, out and both together\n"
+         "(error = |sensor - hand| / hand; both: the errors of the two directions over both hand\n"
+         "counts; accuracy = 100 % - error, not below 0 %), and the vehicle's figures (the\n"
+         "errors of every door summed over all hand counts); n/a where there is no figure (no\n"
+         "answer yet, or nothing counted by hand while the sensor counted). Exit status 0 when\n"
+         "every door answered at least once, else 3 with the silent doors named.\n"
+         "  --interval MS          time between rounds, 10..3600000; default 300\n"
+         "  --count N              stop after N rounds\n"
+         "  --json                 the rounds' records and the report as JSON objects\n"
+         "  --csv                  standard output is the check's CSV, the window's file of\n"
+         "                         several devices: time,address,in,out,door,manual_in,\n"
+         "                         manual_out,events (start and stop rows without an address,\n"
+         "                         a row per answer, a row per count by hand or undo, each with\n"
+         "                         its door's hand counts); the report goes to standard error\n")},
     {Command::Scan, "scan [--from HEX] [--to HEX] [--timeout MS]",
      QT_TRANSLATE_NOOP("CliText", "list the devices that answer on the bus"),
      QT_TRANSLATE_NOOP(
@@ -288,7 +319,7 @@ std::string ProgramHelp() {
         "         (nothing was written), or --verify heard them at the new address\n"
         "  10     the results could not be written to standard output (a full disk, a closed\n"
         "         pipe); watch stops at the first row that cannot be written\n"
-        "  130    interrupted by Ctrl+C (watch stops cleanly with 0)\n");
+        "  130    interrupted by Ctrl+C (watch and check stop cleanly with 0)\n");
     return s;
 }
 

@@ -11,11 +11,14 @@
 #include <set>
 
 #include "AddressChange.h"
+#include "CheckInput.h"
 #include "CliText.h"
+#include "CountCheck.h"
 #include "DeviceLink.h"
 #include "ExitCodes.h"
 #include "Frame.h"
 #include "IniFile.h"
+#include "InputLines.h"
 #include "LineTiming.h"
 #include "ProfileFile.h"
 #include "SettingsLocation.h"
@@ -57,6 +60,12 @@ std::string InterruptedText(const std::string& written, const std::string& notWr
                "interrupted; the device in hand was finished first: written: %1; not "
                "written: %2"),
         {written.empty() ? nothing : written, notWritten.empty() ? nothing : notWritten});
+}
+
+// Whether an exchange that brought no answer heard bytes that made none (a wrong CRC, an answer
+// cut short, stray bytes): several devices answering at once, or a noisy line.
+bool Garbled(const ExchangeOutcome& r) {
+    return r.garbled || (r.status == ExchangeOutcome::Status::Mismatch && r.others.empty());
 }
 
 // Holds Ctrl+C and SIGTERM off the link while one device is written: the writes in hand end within
@@ -189,6 +198,8 @@ int CommandRunner::run(const ResolvedPort& port) {
                 return resetAll();
             case Command::AssignAddresses:
                 return assignAddresses();
+            case Command::Check:
+                return check();
             case Command::Apply:
                 return !profile_ ? apply() : o_.all ? applyAll() : applyProfile();
             case Command::SaveProfile:
@@ -366,8 +377,7 @@ AddressReply ReplyOf(const ExchangeOutcome& r) {
     if (r.status == ExchangeOutcome::Status::Answered) {
         reply.answer = r.answer;
     }
-    reply.garbled =
-        r.garbled || (r.status == ExchangeOutcome::Status::Mismatch && r.others.empty());
+    reply.garbled = Garbled(r);
     reply.others = r.others;
     return reply;
 }
@@ -621,8 +631,7 @@ int CommandRunner::watch() {
         ++n;
         if (r.status != ExchangeOutcome::Status::Answered) {
             // Bytes that made no valid answer: several devices answering, or a noisy line.
-            const bool garbled =
-                r.garbled || (r.status == ExchangeOutcome::Status::Mismatch && r.others.empty());
+            const bool garbled = Garbled(r);
             if (csv) {
                 csvEvent(time, garbled ? CountEvent::Garbled : CountEvent::NoAnswer);
             } else if (garbled) {
@@ -695,13 +704,7 @@ int CommandRunner::watchAll() {
                       : std::string(",,,") + state;
             std::fputs((line + "\n").c_str(), out_);
         } else {
-            ResultRecord record;
-            record.Text("time", time).Text("address", AddressText(address));
-            if (a) {
-                record.Number("in", a->In).Number("out", a->Out).Word("door", DoorText(a->Door));
-            } else {
-                record.Word("state", state);
-            }
+            const ResultRecord record = pollRecord(time, address, a, state);
             std::fputs(
                 o_.watchFormat == WatchFormat::Json ? record.Json().c_str() : record.Line().c_str(),
                 out_);
@@ -712,24 +715,77 @@ int CommandRunner::watchAll() {
         std::fputs("time,address,in,out,door,events\n", out_);
         flushOut();
     }
+    int lastFailure = kExitOk;
+    RoundHooks hooks;
+    hooks.polled = [&](std::size_t device, const std::string& time, const ExchangeOutcome& r) {
+        if (r.status == ExchangeOutcome::Status::Answered) {
+            output(time, devices[device], &r.answer, nullptr);
+        } else {
+            const bool garbled = Garbled(r);
+            output(time, devices[device], nullptr,
+                   CountEventWord(garbled ? CountEvent::Garbled : CountEvent::NoAnswer));
+            lastFailure = garbled ? kExitMismatch : kExitNoAnswer;
+        }
+    };
+    hooks.slowText = TrCore("CommandRunner",
+                            "watch --all: a round of %1 devices takes %2 ms on this line, "
+                            "more than the interval of %3 ms: the rounds follow one another "
+                            "without a pause");
+    pollRounds(devices, hooks);
+    // Ctrl+C is the normal end of watch
+    return link_.Interrupted() ? kExitOk : lastFailure;
+}
+
+ResultRecord CommandRunner::pollRecord(const std::string& time, std::uint8_t address,
+                                       const Answer* a, const char* state) {
+    ResultRecord record;
+    record.Text("time", time).Text("address", AddressText(address));
+    if (a) {
+        record.Number("in", a->In).Number("out", a->Out).Word("door", DoorText(a->Door));
+    } else {
+        record.Word("state", state);
+    }
+    return record;
+}
+
+void CommandRunner::pollRounds(const std::vector<std::uint8_t>& devices, const RoundHooks& hooks) {
+    // A round's wait in steps this short when something is to be done meanwhile.
+    constexpr qint64 kStepMs = 50;
+    const auto between = [&hooks] {
+        if (hooks.between) {
+            hooks.between();
+        }
+    };
     QElapsedTimer clock;
     clock.start();
     qint64 roundStart = 0;
     bool slowSaid = false;
-    int lastFailure = kExitOk;
     for (long long round = 0; (o_.count == 0 || round < o_.count) && outputError_.Empty();) {
+        between();
         if (link_.Lost()) {
             const std::string time = UtcNow(UtcPrecision::Milliseconds);
             fail(time + " " +
                  TextArgs(TrCore("CommandRunner", "%1; waiting for it to come back"),
                           {deviceGone()}));
+            if (hooks.lost) {
+                hooks.lost(time);
+            }
             if (!link_.WaitForDevice()) {
                 break;
             }
+            if (hooks.back) {
+                hooks.back(UtcNow(UtcPrecision::Milliseconds));
+            }
         }
         if (round > 0) {
-            const qint64 wait = roundStart + o_.intervalMs - clock.elapsed();
-            if (wait > 0 && !link_.Pause(static_cast<int>(wait))) {
+            bool paused = true;
+            for (qint64 wait = roundStart + o_.intervalMs - clock.elapsed(); wait > 0 && paused;
+                 wait = roundStart + o_.intervalMs - clock.elapsed()) {
+                paused =
+                    link_.Pause(static_cast<int>(hooks.between ? std::min(wait, kStepMs) : wait));
+                between();
+            }
+            if (!paused) {
                 if (link_.Interrupted()) {
                     break;
                 }
@@ -738,26 +794,21 @@ int CommandRunner::watchAll() {
         }
         roundStart = clock.elapsed();
         bool lost = false;
-        for (const std::uint8_t address : devices) {
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            if (i > 0) {
+                between();
+            }
             const std::string time = UtcNow(UtcPrecision::Milliseconds);
             const ExchangeOutcome r =
-                link_.Exchange(ReadCounters(address, false), timeoutMs(), o_.retries);
+                link_.Exchange(ReadCounters(devices[i], false), timeoutMs(), o_.retries);
             if (r.status == ExchangeOutcome::Status::Interrupted) {
-                return kExitOk;  // Ctrl+C is the normal end of watch
+                return;
             }
             if (r.status == ExchangeOutcome::Status::PortLost) {
                 lost = true;
                 break;
             }
-            if (r.status == ExchangeOutcome::Status::Answered) {
-                output(time, address, &r.answer, nullptr);
-            } else {
-                const bool garbled = r.garbled || (r.status == ExchangeOutcome::Status::Mismatch &&
-                                                   r.others.empty());
-                output(time, address, nullptr,
-                       CountEventWord(garbled ? CountEvent::Garbled : CountEvent::NoAnswer));
-                lastFailure = garbled ? kExitMismatch : kExitNoAnswer;
-            }
+            hooks.polled(i, time, r);
         }
         if (lost) {
             continue;  // the round is made again when the device is back
@@ -766,15 +817,161 @@ int CommandRunner::watchAll() {
         const qint64 took = clock.elapsed() - roundStart;
         if (took > o_.intervalMs && !slowSaid) {
             slowSaid = true;
-            fail(TextArgs(TrCore("CommandRunner",
-                                 "watch --all: a round of %1 devices takes %2 ms on this line, "
-                                 "more than the interval of %3 ms: the rounds follow one another "
-                                 "without a pause"),
-                          {std::to_string(devices.size()), std::to_string(took),
-                           std::to_string(o_.intervalMs)}));
+            fail(TextArgs(hooks.slowText, {std::to_string(devices.size()), std::to_string(took),
+                                           std::to_string(o_.intervalMs)}));
         }
     }
-    return link_.Interrupted() ? kExitOk : lastFailure;
+}
+
+int CommandRunner::check() {
+    const std::vector<std::uint8_t>& addresses = o_.addresses;
+    std::vector<CountCheck> doors(addresses.size());
+    std::vector<std::size_t> presses;  // the door of each count by hand standing, oldest first
+    const bool csv = o_.watchFormat == WatchFormat::Csv;
+    QElapsedTimer clock;
+    const auto now = [&clock] { return static_cast<std::int64_t>(clock.elapsed()); };
+    const auto put = [this](const std::string& text) {
+        std::fputs(text.c_str(), out_);
+        flushOut();
+    };
+    const auto record = [&](const ResultRecord& r) {
+        put(o_.watchFormat == WatchFormat::Json ? r.Json() : r.Line());
+    };
+    // A row of the CSV: of a door (its hand counts beside), or of the whole check.
+    const auto csvRow = [&](const std::string& time, std::optional<std::size_t> door,
+                            const Answer* a, const std::vector<CountEvent>& events) {
+        CountCsvRow row;
+        row.time = time;
+        if (door) {
+            row.manualIn = doors[*door].ManualIn();
+            row.manualOut = doors[*door].ManualOut();
+        }
+        if (a) {
+            row.in = a->In;
+            row.out = a->Out;
+            row.door = a->Door;
+        }
+        row.events = events;
+        put(CountCsvLine(row, door ? std::optional<std::uint8_t>(addresses[*door]) : std::nullopt));
+    };
+    // A count by hand or its undo, as it is taken.
+    const auto pressed = [&](std::size_t door, CountEvent event) {
+        const std::string time = UtcNow(UtcPrecision::Milliseconds);
+        if (csv) {
+            csvRow(time, door, nullptr, {event});
+        } else {
+            record(ResultRecord()
+                       .Text("time", time)
+                       .Text("address", AddressText(addresses[door]))
+                       .Word("event", CountEventWord(event))
+                       .Number("manual_in", doors[door].ManualIn())
+                       .Number("manual_out", doors[door].ManualOut()));
+        }
+    };
+    InputLines input;
+    const auto takeInput = [&] {
+        for (const std::string& line : input.Take()) {
+            const TallyLine t = ReadTallyLine(line, addresses);
+            switch (t.kind) {
+                case TallyLine::Kind::Blank:
+                    break;
+                case TallyLine::Kind::Bad:
+                    fail(TextArgs(TrCore("CommandRunner", "check: line ignored: %1"), {t.error}));
+                    break;
+                case TallyLine::Kind::In:
+                case TallyLine::Kind::Out: {
+                    const bool in = t.kind == TallyLine::Kind::In;
+                    doors[t.door].AddManual(in, now());
+                    presses.push_back(t.door);
+                    pressed(t.door, in ? CountEvent::ManualIn : CountEvent::ManualOut);
+                    break;
+                }
+                case TallyLine::Kind::Undo:
+                    if (presses.empty()) {
+                        fail(TrCore("CommandRunner",
+                                    "check: undo ignored: no count by hand is standing"));
+                    } else {
+                        const std::size_t door = presses.back();
+                        presses.pop_back();
+                        if (const std::optional<CountEvent> undone = doors[door].Undo()) {
+                            pressed(door, *undone);
+                        }
+                    }
+                    break;
+            }
+        }
+    };
+
+    clock.start();
+    if (csv) {
+        put(CountCsvHeader(true));
+        csvRow(UtcNow(UtcPrecision::Milliseconds), std::nullopt, nullptr, {CountEvent::Start});
+    }
+    input.Start();
+    RoundHooks hooks;
+    hooks.polled = [&](std::size_t door, const std::string& time, const ExchangeOutcome& r) {
+        if (r.status == ExchangeOutcome::Status::Answered) {
+            const Answer& a = r.answer;
+            const std::vector<CountEvent> events =
+                doors[door].AddAnswer(now(), a.In, a.Out, a.Door);
+            if (csv) {
+                csvRow(time, door, &a, events);
+            } else {
+                record(pollRecord(time, addresses[door], &a, nullptr));
+            }
+            return;
+        }
+        const CountEvent event = Garbled(r) ? CountEvent::Garbled : CountEvent::NoAnswer;
+        if (csv) {
+            csvRow(time, door, nullptr, {event});
+        } else {
+            record(pollRecord(time, addresses[door], nullptr, CountEventWord(event)));
+        }
+    };
+    hooks.between = takeInput;
+    hooks.lost = [&](const std::string& time) {
+        for (CountCheck& d : doors) {
+            d.NoteLost(now());
+        }
+        if (csv) {
+            csvRow(time, std::nullopt, nullptr, {CountEvent::PortLost});
+        }
+    };
+    hooks.back = [&](const std::string& time) {
+        if (csv) {
+            csvRow(time, std::nullopt, nullptr, {CountEvent::PortBack});
+        }
+    };
+    hooks.slowText = TrCore("CommandRunner",
+                            "check: a round of %1 doors takes %2 ms on this line, more than the "
+                            "interval of %3 ms: the rounds follow one another without a pause");
+    pollRounds(addresses, hooks);
+    takeInput();  // what was typed while the last round was made
+    if (csv) {
+        csvRow(UtcNow(UtcPrecision::Milliseconds), std::nullopt, nullptr, {CountEvent::Stop});
+    }
+
+    std::vector<const CountCheck*> checked;
+    for (const CountCheck& d : doors) {
+        checked.push_back(&d);
+    }
+    const std::vector<ResultRecord> report = CheckReport(checked, addresses);
+    if (o_.watchFormat == WatchFormat::Json) {
+        put(CheckReportJson(report));
+    } else if (csv) {
+        std::fputs(CheckReportText(report).c_str(), err_);
+    } else {
+        put("\n" + CheckReportText(report));
+    }
+    int rc = kExitOk;
+    for (std::size_t i = 0; i < doors.size(); ++i) {
+        if (doors[i].Samples().empty()) {
+            fail(TextArgs(TrCore("CommandRunner", "check: door %1 (address %2) never answered"),
+                          {std::to_string(i + 1), AddressText(addresses[i])}));
+            rc = kExitNoAnswer;
+        }
+    }
+    return rc;
 }
 
 int CommandRunner::sweep(BusScan& scan, int& waitMs,

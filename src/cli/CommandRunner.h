@@ -7,9 +7,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "AddressAssignment.h"
 #include "AddressChange.h"
+#include "AnswerWait.h"
 #include "BaudSearch.h"
 #include "BusScan.h"
 #include "CliOptions.h"
@@ -68,6 +70,28 @@ private:
     int watch();
     // watch --all: the scan's devices polled in turn, one record per device per round.
     int watchAll();
+    // check: the doors' devices polled in turn, the hand tally from standard input, the report.
+    int check();
+
+    // What the rounds of watch --all and check tell their command.
+    struct RoundHooks {
+        // A device's poll ended (answered, or not: no answer, garbled); device: its index.
+        std::function<void(std::size_t device, const std::string& time, const ExchangeOutcome&)>
+            polled;
+        // Between two exchanges and while a round waits for its time (in short steps then).
+        std::function<void()> between;
+        // The device is gone (already said on standard error), and it came back.
+        std::function<void(const std::string& time)> lost;
+        std::function<void(const std::string& time)> back;
+        // Said once when a round takes longer than --interval: %1 devices, %2 ms, %3 interval.
+        std::string slowText;
+    };
+    // The devices' counters read (ReadCounters without reset) in turn, a round every --interval,
+    // --count rounds or until Ctrl+C; a lost device is waited for and its round made again.
+    void pollRounds(const std::vector<std::uint8_t>& devices, const RoundHooks& hooks);
+    // One poll's record in the lines and JSON forms: the answer's counters, or the state.
+    static ResultRecord pollRecord(const std::string& time, std::uint8_t address, const Answer* a,
+                                   const char* state);
     int scan();
     // scan --baud all: a broadcast description request at each speed, the sweep at each speed
     // where something answered.

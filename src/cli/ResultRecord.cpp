@@ -2,7 +2,9 @@
 #include "ResultRecord.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Json.h"
 #include "TrCore.h"
@@ -39,6 +41,17 @@ namespace {
     QT_TRANSLATE_NOOP("ResultRecord", "profile_sensitivity"),
     QT_TRANSLATE_NOOP("ResultRecord", "profile_device_address"),
     QT_TRANSLATE_NOOP("ResultRecord", "result"),
+    QT_TRANSLATE_NOOP("ResultRecord", "manual_in"),
+    QT_TRANSLATE_NOOP("ResultRecord", "manual_out"),
+    QT_TRANSLATE_NOOP("ResultRecord", "error_in"),
+    QT_TRANSLATE_NOOP("ResultRecord", "error_out"),
+    QT_TRANSLATE_NOOP("ResultRecord", "error_both"),
+    QT_TRANSLATE_NOOP("ResultRecord", "accuracy_in"),
+    QT_TRANSLATE_NOOP("ResultRecord", "accuracy_out"),
+    QT_TRANSLATE_NOOP("ResultRecord", "accuracy_both"),
+    QT_TRANSLATE_NOOP("ResultRecord", "answers"),
+    QT_TRANSLATE_NOOP("ResultRecord", "doors"),
+    QT_TRANSLATE_NOOP("ResultRecord", "event"),
 };
 [[maybe_unused]] const char* const kShownValues[] = {
     QT_TRANSLATE_NOOP("ResultValue", "true"),
@@ -63,6 +76,11 @@ namespace {
     QT_TRANSLATE_NOOP("ResultValue", "mismatch"),
     QT_TRANSLATE_NOOP("ResultValue", "port-lost"),
     QT_TRANSLATE_NOOP("ResultValue", "interrupted"),
+    QT_TRANSLATE_NOOP("ResultValue", "n/a"),
+    QT_TRANSLATE_NOOP("ResultValue", "manual_in"),
+    QT_TRANSLATE_NOOP("ResultValue", "manual_out"),
+    QT_TRANSLATE_NOOP("ResultValue", "undo_in"),
+    QT_TRANSLATE_NOOP("ResultValue", "undo_out"),
 };
 
 std::string Shown(const std::string& key) {
@@ -103,7 +121,22 @@ ResultRecord& ResultRecord::Words(const std::string& key, const std::string& val
     return *this;
 }
 
+ResultRecord& ResultRecord::Percent(const std::string& key, std::optional<double> value) {
+    std::string text;
+    if (value) {
+        // Tenths by integers: the C library's decimal point follows the locale, JSON's does not.
+        const long long tenths = std::llround(*value * 10.0);
+        text = (tenths < 0 ? "-" : "") + std::to_string(std::llabs(tenths) / 10) + "." +
+               std::to_string(std::llabs(tenths) % 10);
+    }
+    fields_.push_back({key, text, Type::Percent});
+    return *this;
+}
+
 std::string ResultRecord::HumanValue(const Field& f) {
+    if (f.type == Type::Percent) {
+        return f.value.empty() ? ShownWord("n/a") : f.value + " %";
+    }
     if (f.type == Type::Words) {
         static const std::string kComma = ", ";
         std::string shown;
@@ -151,7 +184,8 @@ std::string ResultRecord::Json() const {
             out += ",";
         }
         const bool text = f.type == Type::Text || f.type == Type::Word || f.type == Type::Words;
-        out += JsonString(f.key) + ":" + (text ? JsonString(f.value) : f.value);
+        const std::string& value = f.type == Type::Percent && f.value.empty() ? "null" : f.value;
+        out += JsonString(f.key) + ":" + (text ? JsonString(f.value) : value);
     }
     return out + "}\n";
 }

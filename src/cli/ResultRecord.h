@@ -2,6 +2,7 @@
 // (aligned, one fact a line), one line per poll, one JSON object, CSV. Texts are UTF-8.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     // A list of such words joined by ", " ("delay, mode"): one text in JSON, each word
     // translated in the human-readable forms.
     ResultRecord& Words(const std::string& key, const std::string& value);
+    // A percentage, one decimal: a number in JSON (95.2), "95.2 %" in the human-readable forms;
+    // without a value null in JSON, "n/a" (translated) in the human-readable forms.
+    ResultRecord& Percent(const std::string& key, std::optional<double> value);
 
     // "key:   value" lines, values aligned; device texts as plain text (control characters
     // shown as \xNN, never sent to the terminal). Keys and words are translated in the two
@@ -31,12 +35,12 @@ public:
     bool Empty() const { return fields_.empty(); }
 
 private:
-    enum class Type { Text, Number, Flag, Word, Words };
+    enum class Type { Text, Number, Flag, Word, Words, Percent };
     struct Field;
     static std::string HumanValue(const Field& f);
     struct Field {
         std::string key;
-        std::string value;  // as text; Number and Flag already in JSON form
+        std::string value;  // as text; Number, Flag and Percent already in JSON form
         Type type;
     };
     std::vector<Field> fields_;

@@ -21,20 +21,37 @@ struct CliRun {
     std::int64_t ms = 0;
 };
 
+// What goes to standard input: `text` written `atMs` after the start.
+struct CliInput {
+    int atMs;
+    std::string text;
+};
+
 // program and args; `interruptAfterMs` sends `signalNumber` then; `stdoutPath`, when given, is
-// where standard output goes instead (opened for writing, truncated; run.out stays empty).
+// where standard output goes instead (opened for writing, truncated; run.out stays empty);
+// `input`, when given, is standard input (a pipe, closed after the last piece; otherwise the
+// program inherits the test's).
 inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 20000,
                      int interruptAfterMs = -1, const std::string& stdoutPath = std::string(),
-                     int signalNumber = SIGINT) {
+                     int signalNumber = SIGINT, const std::vector<CliInput>& input = {}) {
     CliRun run;
     int out[2];
     int err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) {
+    int in[2] = {-1, -1};
+    if (::pipe(out) != 0 || ::pipe(err) != 0 || (!input.empty() && ::pipe(in) != 0)) {
         return run;
+    }
+    if (!input.empty()) {
+        ::signal(SIGPIPE, SIG_IGN);  // a program that ended early fails the write, not the test
     }
     const std::int64_t start = MonotonicMs();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (!input.empty()) {
+            ::dup2(in[0], STDIN_FILENO);
+            ::close(in[0]);
+            ::close(in[1]);
+        }
         if (stdoutPath.empty()) {
             ::dup2(out[1], STDOUT_FILENO);
         } else {
@@ -59,6 +76,10 @@ inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 2
     }
     ::close(out[1]);
     ::close(err[1]);
+    std::size_t written = 0;  // pieces of input written
+    if (!input.empty()) {
+        ::close(in[0]);
+    }
     bool interrupted = false;
     bool killed = false;
     int open = 2;
@@ -67,6 +88,17 @@ inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 2
         if (!killed && now - start > deadlineMs) {
             ::kill(pid, SIGKILL);
             killed = true;
+        }
+        while (written < input.size() && now - start >= input[written].atMs) {
+            const std::string& text = input[written].text;
+            if (::write(in[1], text.data(), text.size()) < 0) {
+                written = input.size();  // the program is gone
+            } else {
+                ++written;
+            }
+            if (written == input.size()) {
+                ::close(in[1]);
+            }
         }
         if (interruptAfterMs >= 0 && !interrupted && now - start >= interruptAfterMs) {
             ::kill(pid, signalNumber);
@@ -88,6 +120,9 @@ inline CliRun RunCli(const std::vector<std::string>& command, int deadlineMs = 2
                 --open;
             }
         }
+    }
+    if (written < input.size()) {
+        ::close(in[1]);  // the program ended before the rest was due
     }
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -2,6 +2,7 @@
 // refused one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -184,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const CliOptions& o) {
                                    EXPECT_TRUE(o.everyBaud);
                                    EXPECT_FALSE(o.baudRate);
+                               }},
+                      GoodCase{
+                          "check_of_three_doors_in_their_order",
+                          {"--address", "08,6,2a", "check", "--count", "5", "--interval", "1000",
+                           "--csv"},
+                          [](const CliOptions& o) {
+                              EXPECT_EQ(o.command, Command::Check);
+                              EXPECT_EQ(o.addresses, (std::vector<std::uint8_t>{0x08, 0x06, 0x2A}));
+                              EXPECT_EQ(o.count, 5);
+                              EXPECT_EQ(o.intervalMs, 1000);
+                              EXPECT_EQ(o.watchFormat, WatchFormat::Csv);
+                          }},
+                      GoodCase{"check_of_one_door",
+                               {"check", "--address", "07", "--json"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.addresses, (std::vector<std::uint8_t>{0x07}));
+                                   EXPECT_EQ(o.count, 0);
+                                   EXPECT_EQ(o.intervalMs, 300);
+                                   EXPECT_EQ(o.watchFormat, WatchFormat::Json);
+                               }},
+                      GoodCase{"check_last_address_option_wins",
+                               {"check", "--address", "05,06", "--address", "07"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.addresses, (std::vector<std::uint8_t>{0x07}));
                                }}),
     RowName());
 
@@ -334,7 +359,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"scan_range_upside_down",
                 {"scan", "--from", "20", "--to", "10"},
                 "the scan range is empty: --from is above --to"},
-        BadCase{"help_for_unknown_command", {"help", "reboot"}, "unknown command 'reboot'"}),
+        BadCase{"help_for_unknown_command", {"help", "reboot"}, "unknown command 'reboot'"},
+        BadCase{"check_without_addresses",
+                {"check", "--count", "3"},
+                "check needs the doors' addresses: --address 06,07,08 (one door: --address 06)"},
+        BadCase{"check_broadcast_in_the_list",
+                {"check", "--address", "06,FF,08"},
+                "FF is the broadcast address, which every device answers: give each door's own "
+                "address (00..FE)"},
+        BadCase{"check_broadcast_alone",
+                {"--address", "ff", "check"},
+                "FF is the broadcast address, which every device answers: give each door's own "
+                "address (00..FE)"},
+        BadCase{"check_address_twice",
+                {"check", "--address", "06,07,6"},
+                "address 06 is given twice: each door has its own address"},
+        BadCase{"check_address_not_hex",
+                {"check", "--address", "06,0G"},
+                "address '0G' of the list '06,0G' is not one or two hexadecimal digits (00..FE)"},
+        BadCase{"check_address_three_digits",
+                {"check", "--address", "06,107"},
+                "address '107' of the list '06,107' is not one or two hexadecimal digits "
+                "(00..FE)"},
+        BadCase{"check_empty_item",
+                {"check", "--address", "06,,08"},
+                "the address list '06,,08' has an empty item"},
+        BadCase{"check_trailing_comma",
+                {"check", "--address", "06,"},
+                "the address list '06,' has an empty item"},
+        BadCase{"address_list_outside_check",
+                {"--address", "05,06", "info"},
+                "address '05,06' is not one or two hexadecimal digits (00..FF)"},
+        BadCase{"check_option_of_another_command",
+                {"check", "--address", "06", "--all"},
+                "option --all does not belong to the command 'check'"}),
     RowName());
 
 // Every command has a help text that names it in its usage line; the program's help lists them
@@ -342,10 +400,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineHelp, NamesEveryCommandAndExitCode) {
     const std::string help = ProgramHelp();
     EXPECT_EQ(help.rfind("Usage: counterctl [OPTION]... COMMAND [ARGUMENT]...\n", 0), 0u);
-    for (const Command c : {Command::Info, Command::Address, Command::SetAddress, Command::Counters,
-                            Command::Debounce, Command::SetDebounce, Command::Sensitivity,
-                            Command::SetSensitivity, Command::Ports, Command::Watch, Command::Scan,
-                            Command::Apply, Command::SaveProfile, Command::DiffProfile}) {
+    for (const Command c :
+         {Command::Info, Command::Address, Command::SetAddress, Command::Counters,
+          Command::Debounce, Command::SetDebounce, Command::Sensitivity, Command::SetSensitivity,
+          Command::Ports, Command::Watch, Command::Scan, Command::Apply, Command::SaveProfile,
+          Command::DiffProfile, Command::Check}) {
         const std::string name = CommandName(c);
         EXPECT_NE(help.find("\n  " + name + " "), std::string::npos) << name;
         EXPECT_EQ(CommandHelp(c).rfind("Usage: counterctl [OPTION]... " + name, 0), 0u) << name;

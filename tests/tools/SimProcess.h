@@ -28,13 +28,23 @@ inline Bytes B(std::initializer_list<int> values) {
 
 class SimProcess {
 public:
-    explicit SimProcess(const std::vector<std::string>& args) {
+    // stderrPath, when given, is where countersim's standard error goes (its --verbose log).
+    explicit SimProcess(const std::vector<std::string>& args,
+                        const std::string& stderrPath = std::string()) {
         int out[2];
         if (::pipe(out) != 0) {
             return;
         }
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (!stderrPath.empty()) {
+                const int fd = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd < 0) {
+                    ::_exit(126);
+                }
+                ::dup2(fd, STDERR_FILENO);
+                ::close(fd);
+            }
             ::dup2(out[1], STDOUT_FILENO);
             ::close(out[0]);
             ::close(out[1]);

@@ -81,10 +81,13 @@ class Wine:
                 sim.wait()
         self.sims = []
 
-    def run(self, args, extra_env=None, timeout=60):
+    def run(self, args, extra_env=None, timeout=60, stdin_text=None):
+        """stdin_text: standard input (a pipe, closed after it); none: nothing to read."""
         env = dict(self.env)
         env.update(extra_env or {})
-        return subprocess.run([self.wine] + args, env=env, stdin=subprocess.DEVNULL,
+        return subprocess.run([self.wine] + args, env=env,
+                              stdin=subprocess.DEVNULL if stdin_text is None else None,
+                              input=None if stdin_text is None else stdin_text.encode("utf-8"),
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
                               check=False)
 
@@ -125,8 +128,8 @@ BUS_WITH_COLLISION = ["--no-motion", "--devices", "05,11,11"]
 
 # name, countersim's options (None: no device behind the port), counterctl's arguments ("{port}"
 # is the port), exit status, standard output (exact, or a regular expression when it starts with
-# "^"), standard error (a regular expression; "" for none). Rows of tests/cli/test_counterctl.cpp
-# with Windows port names.
+# "^" or "(?s)^"), standard error (a regular expression; "" for none), and optionally standard
+# input. Rows of tests/cli/test_counterctl.cpp with Windows port names.
 CASES = [
     ("info", DEVICE, ["--port", "{port}", "info"], 0,
      "address:      05\ndescription:  " + KDESCRIPTION + "\n", ""),
@@ -160,6 +163,16 @@ CASES = [
      r"^counterctl: COM9 names no device \(only COM1\.\.COM8"),
     ("russian_counters", DEVICE, ["--lang", "ru", "--port", "{port}", "counters"], 0,
      r"^адрес:\s+05\n", ""),
+    # The counts by hand read from standard input by a thread of their own: a press at each door,
+    # a line that means nothing, an undo (the last press, door 2's); the input ends first.
+    ("check_two_doors_with_counts_by_hand", ["--no-motion", "--devices", "06,07"],
+     ["--port", "{port}", "check", "--address", "06,07", "--count", "4", "--interval", "300"], 0,
+     r"(?s)^\S+Z  address 06  .*\n\ndoor:\s+1\naddress:\s+06\nin:\s+0\nout:\s+0\n"
+     r"manual_in:\s+1\nmanual_out:\s+1\n.*\n\ndoor:\s+2\naddress:\s+07\nin:\s+0\nout:\s+0\n"
+     r"manual_in:\s+0\nmanual_out:\s+0\n.*\n\ndoors:\s+2\n.*\naccuracy_both:\s+0\.0 %\n$",
+     r"^counterctl: check: line ignored: 'sideways' is not '<door> in', '<door> out' or 'undo' "
+     r"\(doors 1\.\.2: 06, 07\)\n$",
+     "1 in\n07 out\nsideways\nundo\n1 out\n"),
 ]
 
 
@@ -168,13 +181,13 @@ def run_counterctl(wine, exe):
     with open(config, "w", encoding="utf-8") as f:
         f.write("[MAIN PARAMETERS]\nComPort=0\n")
     failed = []
-    for name, sim, args, status, out, err in CASES:
+    for name, sim, args, status, out, err, *stdin_text in CASES:
         port = "COM9"
         if sim is not None:
             port = wine.start_sim(1, ["--max-seconds", "60"] + sim)
         command = [exe, "--config", windows_path(config)] + [port if a == "{port}" else a
                                                              for a in args]
-        result = wine.run(command)
+        result = wine.run(command, stdin_text=stdin_text[0] if stdin_text else None)
         wine.stop_sims()
         # The C runtime's text mode ends lines with CR LF on Windows: compared as LF.
         got_out = result.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
@@ -182,7 +195,7 @@ def run_counterctl(wine, exe):
         problems = []
         if result.returncode != status:
             problems.append("exit status %d, not %d" % (result.returncode, status))
-        if out.startswith("^"):
+        if out.startswith("^") or out.startswith("(?s)^"):
             if not re.search(out, got_out):
                 problems.append("stdout does not match %r" % out)
         elif got_out != out:
