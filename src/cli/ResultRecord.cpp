@@ -39,6 +39,10 @@ namespace {
     QT_TRANSLATE_NOOP("ResultRecord", "profile_sensitivity"),
     QT_TRANSLATE_NOOP("ResultRecord", "profile_device_address"),
     QT_TRANSLATE_NOOP("ResultRecord", "result"),
+    QT_TRANSLATE_NOOP("ResultRecord", "to"),
+    QT_TRANSLATE_NOOP("ResultRecord", "pushed"),
+    QT_TRANSLATE_NOOP("ResultRecord", "already_there"),
+    QT_TRANSLATE_NOOP("ResultRecord", "failed"),
 };
 [[maybe_unused]] const char* const kShownValues[] = {
     QT_TRANSLATE_NOOP("ResultValue", "true"),
