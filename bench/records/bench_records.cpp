@@ -229,6 +229,19 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
+    double readMs = 0;
+    {
+        RecordStore from;
+        from.Open(pushSource);
+        const std::vector<QString> ids = from.VehicleIds().value_or(std::vector<QString>{});
+        readMs = MedianMs(3, [&] {
+            for (std::size_t i = 0; i < ids.size(); i += 200) {
+                from.LoadMany(std::vector<QString>(
+                    ids.begin() + static_cast<long>(i),
+                    ids.begin() + static_cast<long>(std::min(ids.size(), i + 200))));
+            }
+        });
+    }
     {
         RecordStore schema;  // the tables, made as the program makes them
         schema.Open(copied.Url());
@@ -290,6 +303,8 @@ int main(int argc, char* argv[]) {
     PQfinish(pg);
     std::printf("%-12s %-28s %10.2f %10.2f %7.2f <= 2 (floor: one COPY of the same rows)\n",
                 "PostgreSQL", "records push of 1,000", pushMs, copyMs, pushMs / copyMs);
+    std::printf("%-12s %-28s %10.2f (the part of the push that reads the local file, 200 a read)\n", "SQLite",
+                "reading them for push", readMs);
     std::printf("%-12s %-28s %10.0f bytes per vehicle (5 devices, 15 checks; %.1f MB in all)\n",
                 "SQLite", "file size", bytesPerVehicle, bytesPerVehicle * vehicles / 1e6);
     return 0;

@@ -147,6 +147,72 @@ QString MultiRowInsert(const char* table, const char* columns, int columnCount, 
 // SQLite allows 32766 bound values in one statement (older builds 999): rows per statement.
 constexpr int kRowsPerInsert = 60;
 
+void BindDevice(QSqlQuery& q, const VehicleRecord& record, const VehicleDevice& d) {
+    q.addBindValue(Text(d.id));
+    q.addBindValue(Text(record.id));
+    q.addBindValue(Text(d.position));
+    q.addBindValue(d.address);
+    q.addBindValue(Text(d.description));
+    q.addBindValue(Value(d.baud));
+    q.addBindValue(Value(d.debounce));
+    q.addBindValue(Text(d.mode));
+    q.addBindValue(Value(d.sensitivity));
+    q.addBindValue(TextOrNull(d.profileName));
+    q.addBindValue(TextOrNull(d.profileHash));
+    q.addBindValue(Text(d.technician.isEmpty() ? record.technician : d.technician));
+    q.addBindValue(Text(d.note));
+    q.addBindValue(Text(d.recordedUtc.isEmpty() ? record.recordedUtc : d.recordedUtc));
+}
+
+void BindCheck(QSqlQuery& q, const VehicleRecord& record, const VehicleCheck& c) {
+    q.addBindValue(Text(c.id));
+    q.addBindValue(Text(record.id));
+    q.addBindValue(TextOrNull(c.deviceId));
+    q.addBindValue(Text(c.door));
+    q.addBindValue(Value(c.address));
+    q.addBindValue(c.sensorIn);
+    q.addBindValue(c.sensorOut);
+    q.addBindValue(c.manualIn);
+    q.addBindValue(c.manualOut);
+    q.addBindValue(Value(c.accuracyPercent));
+    q.addBindValue(c.durationMs);
+    q.addBindValue(TextOrNull(c.csvName));
+    q.addBindValue(Text(c.technician.isEmpty() ? record.technician : c.technician));
+    q.addBindValue(Text(c.recordedUtc.isEmpty() ? record.recordedUtc : c.recordedUtc));
+}
+
+// PostgreSQL: a whole vehicle in one statement (one round trip, atomic by itself): the vehicle
+// unless its id is there, and its devices and checks only when the vehicle went in. The
+// placeholders of a VALUES list get no type from the table, hence the casts.
+QString ServerCopyStatement(int devices, int checks) {
+    const auto rows = [](const char* row, int n) {
+        QString sql;
+        for (int i = 0; i < n; ++i) {
+            sql += (i == 0 ? QString() : QStringLiteral(",")) + QLatin1String(row);
+        }
+        return sql;
+    };
+    QString sql = QStringLiteral(
+        "WITH v AS (INSERT INTO vehicles (id, fleet_number, technician, note, recorded_utc) "
+        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING RETURNING id)");
+    if (devices > 0) {
+        sql += QStringLiteral(", d AS (INSERT INTO devices (%1) SELECT * FROM (VALUES ")
+                   .arg(QLatin1String(kDeviceColumns)) +
+               rows("(?,?,?,?::integer,?,?::integer,?::integer,?,?::integer,?,?,?,?,?)", devices) +
+               QStringLiteral(") AS x WHERE EXISTS (SELECT 1 FROM v))");
+    }
+    if (checks > 0) {
+        sql += QStringLiteral(", c AS (INSERT INTO checks (%1) SELECT * FROM (VALUES ")
+                   .arg(QLatin1String(kCheckColumns)) +
+               rows(
+                   "(?,?,?,?,?::integer,?::integer,?::integer,?::integer,?::integer,"
+                   "?::double precision,?::bigint,?,?,?)",
+                   checks) +
+               QStringLiteral(") AS x WHERE EXISTS (SELECT 1 FROM v))");
+    }
+    return sql + QStringLiteral(" SELECT COUNT(*) FROM v");
+}
+
 }  // namespace
 
 QString DefaultTechnician() {
@@ -172,6 +238,8 @@ struct RecordStore::Impl {
     QSqlDatabase db;
     // Prepared statements kept for the connection's life: multi-row inserts by row count.
     std::map<std::pair<int, int>, QSqlQuery> inserts;
+    // PostgreSQL's one-statement copies of a vehicle, by its count of devices and checks.
+    std::map<std::pair<int, int>, QSqlQuery> copies;
     QSqlQuery vehicleInsert;
     QSqlQuery vehicleCopy;
     QSqlQuery& prepared(QSqlQuery& q, const QString& sql, bool& ok) {
@@ -210,6 +278,7 @@ void RecordStore::Close() {
     }
     const QString name = d_->connection;
     d_->inserts.clear();
+    d_->copies.clear();
     d_->vehicleInsert = QSqlQuery();
     d_->vehicleCopy = QSqlQuery();
     d_->db.close();
@@ -529,7 +598,40 @@ bool RecordStore::Copy(const VehicleRecord& record, bool* wasThere) {
     if (refuseWrite()) {
         return false;
     }
-    return insert(record, true, wasThere);
+    if (!server_) {
+        return insert(record, true, wasThere);
+    }
+    const int devices = static_cast<int>(record.devices.size());
+    const int checks = static_cast<int>(record.checks.size());
+    bool ok = true;
+    QSqlQuery& q =
+        d_->prepared(d_->copies[{devices, checks}], ServerCopyStatement(devices, checks), ok);
+    if (ok) {
+        q.addBindValue(Text(record.id));
+        q.addBindValue(Text(record.fleetNumber));
+        q.addBindValue(Text(record.technician));
+        q.addBindValue(Text(record.note));
+        q.addBindValue(Text(record.recordedUtc));
+        for (const VehicleDevice& d : record.devices) {
+            BindDevice(q, record, d);
+        }
+        for (const VehicleCheck& c : record.checks) {
+            BindCheck(q, record, c);
+        }
+        ok = q.exec() && q.next();
+    }
+    if (!ok) {
+        fail(Args(TrCore("RecordStore", "records database %1: the vehicle was not stored"),
+                  {location_}),
+             q.lastError());
+        d_->copies.erase({devices, checks});
+        return false;
+    }
+    if (wasThere) {
+        *wasThere = q.value(0).toInt() == 0;
+    }
+    q.finish();
+    return true;
 }
 
 bool RecordStore::insert(const VehicleRecord& record, bool skipIfThere, bool* wasThere) {
@@ -596,50 +698,18 @@ bool RecordStore::insert(const VehicleRecord& record, bool skipIfThere, bool* wa
         }
         return true;
     };
-    const bool devicesOk = insertRows(
-        0, "devices", kDeviceColumns, kDeviceColumnCount, record.devices.size(),
-        [&](QSqlQuery& q, std::size_t i) {
-            const VehicleDevice& d = record.devices[i];
-            q.addBindValue(Text(d.id));
-            q.addBindValue(Text(record.id));
-            q.addBindValue(Text(d.position));
-            q.addBindValue(d.address);
-            q.addBindValue(Text(d.description));
-            q.addBindValue(Value(d.baud));
-            q.addBindValue(Value(d.debounce));
-            q.addBindValue(Text(d.mode));
-            q.addBindValue(Value(d.sensitivity));
-            q.addBindValue(TextOrNull(d.profileName));
-            q.addBindValue(TextOrNull(d.profileHash));
-            q.addBindValue(Text(d.technician.isEmpty() ? record.technician : d.technician));
-            q.addBindValue(Text(d.note));
-            q.addBindValue(Text(d.recordedUtc.isEmpty() ? record.recordedUtc : d.recordedUtc));
-        });
+    const bool devicesOk =
+        insertRows(0, "devices", kDeviceColumns, kDeviceColumnCount, record.devices.size(),
+                   [&](QSqlQuery& q, std::size_t i) { BindDevice(q, record, record.devices[i]); });
     if (!devicesOk) {
         return false;
     }
     if (hook_) {
         hook_("devices");
     }
-    const bool checksOk = insertRows(
-        1, "checks", kCheckColumns, kCheckColumnCount, record.checks.size(),
-        [&](QSqlQuery& q, std::size_t i) {
-            const VehicleCheck& c = record.checks[i];
-            q.addBindValue(Text(c.id));
-            q.addBindValue(Text(record.id));
-            q.addBindValue(TextOrNull(c.deviceId));
-            q.addBindValue(Text(c.door));
-            q.addBindValue(Value(c.address));
-            q.addBindValue(c.sensorIn);
-            q.addBindValue(c.sensorOut);
-            q.addBindValue(c.manualIn);
-            q.addBindValue(c.manualOut);
-            q.addBindValue(Value(c.accuracyPercent));
-            q.addBindValue(c.durationMs);
-            q.addBindValue(TextOrNull(c.csvName));
-            q.addBindValue(Text(c.technician.isEmpty() ? record.technician : c.technician));
-            q.addBindValue(Text(c.recordedUtc.isEmpty() ? record.recordedUtc : c.recordedUtc));
-        });
+    const bool checksOk =
+        insertRows(1, "checks", kCheckColumns, kCheckColumnCount, record.checks.size(),
+                   [&](QSqlQuery& q, std::size_t i) { BindCheck(q, record, record.checks[i]); });
     if (!checksOk) {
         return false;
     }
@@ -678,6 +748,17 @@ std::optional<VehicleRecord> RecordStore::Load(const QString& id) {
         return std::nullopt;
     }
     return found->front();
+}
+
+std::optional<std::vector<VehicleRecord>> RecordStore::LoadMany(const std::vector<QString>& ids) {
+    if (ids.empty()) {
+        return std::vector<VehicleRecord>();
+    }
+    QString in = QStringLiteral("id IN (?");
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+        in += QStringLiteral(",?");
+    }
+    return select(in + QLatin1Char(')'), ids, 0);
 }
 
 std::optional<std::vector<VehicleRecord>> RecordStore::select(const QString& where,
@@ -847,37 +928,49 @@ PushResult Push(RecordStore& from, RecordStore& to, const std::function<void(int
         return result;
     }
     const QSet<QString> there(onServer->begin(), onServer->end());
-    int n = 0;
+    std::vector<QString> missing;
     for (const QString& id : *ids) {
-        ++n;
-        if (there.contains(id)) {
-            ++result.alreadyThere;
-        } else {
-            const std::optional<VehicleRecord> record = from.Load(id);
+        if (!there.contains(id)) {
+            missing.push_back(id);
+        }
+    }
+    result.alreadyThere = static_cast<int>(ids->size() - missing.size());
+    // Read in chunks (a few queries for many vehicles), written one transaction each.
+    constexpr std::size_t kChunk = 200;
+    int n = 0;
+    for (std::size_t from0 = 0; from0 < missing.size(); from0 += kChunk) {
+        const std::vector<QString> chunk(
+            missing.begin() + static_cast<long>(from0),
+            missing.begin() + static_cast<long>(std::min(missing.size(), from0 + kChunk)));
+        const std::optional<std::vector<VehicleRecord>> records = from.LoadMany(chunk);
+        if (!records) {
+            result.failed += static_cast<int>(chunk.size());
+            if (result.firstError.isEmpty()) {
+                result.firstError = from.Error();
+            }
+            continue;
+        }
+        for (const VehicleRecord& record : *records) {
+            ++n;
             bool wasThere = false;
-            if (!record) {
-                ++result.failed;
-                if (result.firstError.isEmpty()) {
-                    result.firstError = from.Error();
-                }
-            } else if (!to.Copy(*record, &wasThere)) {
+            if (!to.Copy(record, &wasThere)) {
                 ++result.failed;
                 if (result.firstError.isEmpty()) {
                     result.firstError = to.Error();
                 }
                 if (!to.Alive()) {
                     // The server went away: the rest would fail alike.
-                    result.failed += static_cast<int>(ids->size()) - n;
-                    break;
+                    result.failed += static_cast<int>(missing.size()) - n;
+                    return result;
                 }
             } else if (wasThere) {
                 ++result.alreadyThere;  // pushed meanwhile by another program
             } else {
                 ++result.pushed;
             }
-        }
-        if (afterEach) {
-            afterEach(n);
+            if (afterEach) {
+                afterEach(n);
+            }
         }
     }
     return result;

@@ -93,6 +93,8 @@ public:
     std::optional<std::vector<VehicleRecord>> List(const RecordFilter& filter = {});
     // One vehicle by its id; nullopt with Error() empty when there is none.
     std::optional<VehicleRecord> Load(const QString& id);
+    // Several vehicles by their ids, in one read (Push reads so).
+    std::optional<std::vector<VehicleRecord>> LoadMany(const std::vector<QString>& ids);
     // Every vehicle id, oldest first.
     std::optional<std::vector<QString>> VehicleIds();
     // Counts of the three tables (vehicles, devices, checks).
@@ -142,5 +144,5 @@ struct PushResult {
 
 // Copies every vehicle of `from` that `to` does not have (by id) with its devices and checks, one
 // transaction per vehicle: safe to run again after a failure midway, nothing is doubled.
-// afterEach(n): called after the n-th vehicle looked at (tests).
+// afterEach(n): called after the n-th vehicle the server lacked was tried (tests).
 PushResult Push(RecordStore& from, RecordStore& to, const std::function<void(int)>& afterEach = {});
