@@ -42,6 +42,11 @@ case "$action" in
         --encoding=UTF8 --no-locale >"$dir/initdb.log" 2>&1 ||
         { cat "$dir/initdb.log" >&2; exit 1; }
     fi
+    # Still running from a run that was cut off: used as it is.
+    if "${run_as[@]}" "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
+      echo "postgresql:///postgres?host=$dir"
+      exit 0
+    fi
     "${run_as[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
       -o "-k $dir -c listen_addresses='' -c fsync=off -c max_connections=40" start >/dev/null ||
       { cat "$dir/server.log" >&2; exit 1; }
