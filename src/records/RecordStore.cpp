@@ -27,13 +27,20 @@ QString Tr(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The pattern's %1, %2 filled in one pass: a URL's own %2F stays as it is.
 QString Args(const std::string& pattern, std::initializer_list<QString> args) {
-    QString s = Tr(pattern);
-    int n = 1;
+    std::vector<std::string> texts;
     for (const QString& a : args) {
-        s.replace(QStringLiteral("%") + QString::number(n++), a);
+        texts.push_back(a.toStdString());
     }
-    return s;
+    switch (texts.size()) {
+        case 1:
+            return Tr(TextArgs(pattern, {texts[0]}));
+        case 2:
+            return Tr(TextArgs(pattern, {texts[0], texts[1]}));
+        default:
+            return Tr(pattern);
+    }
 }
 
 QString NewId() {

@@ -436,7 +436,9 @@ TEST(RecordUrl, RefusedUrls) {
          "the records database URL carries a password"},
         {"postgres:///records?passfile=/tmp/p", "the records database URL carries a password"},
         {"postgresql://db.example", "is no postgresql://user@host[:port]/database"},
-        {"postgresql://db.example/records?options=-c", "unknown parameter options"},
+        {"postgresql://db.example/records?options=%2Dc%20x",
+         "records database URL postgresql://db.example/records?options=%2Dc%20x: unknown "
+         "parameter options"},
     };
     for (const auto& c : kCases) {
         RecordStore store;
