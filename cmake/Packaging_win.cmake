@@ -11,7 +11,8 @@ set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
 # The Qt DLLs are built with the compiler's runtime as DLLs (the programs link it statically).
 set(runtime_dlls ${qt_bin}/libgcc_s_seh-1.dll ${qt_bin}/libstdc++-6.dll
                  ${qt_bin}/libwinpthread-1.dll)
-set(qt_dlls ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll)
+# Qt6Sql: counterctl's commissioning records (src/records).
+set(qt_dlls ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll ${qt_bin}/Qt6Sql.dll)
 set(qt_platform ${qt_plugins}/platforms/qwindows.dll)
 set(qt_style ${qt_plugins}/styles/qwindowsvistastyle.dll)
 set(qt_sql_dll ${qt_bin}/Qt6Sql.dll)

@@ -323,6 +323,50 @@ scan also takes all (the bus at every speed)</source>
         <source>address %1 is given twice: each door has its own address</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>--door &apos;%1&apos; is not ADDR=POSITION (05=front)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--door FF: the broadcast address is no device&apos;s address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--door %1 is given twice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--since &apos;%1&apos; is no UTC date (2026-12-01) or date and time (2026-12-01T08:00:00Z)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record needs --vehicle N (the vehicle&apos;s fleet number)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records push needs --to URL (the records server)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records push copies every vehicle: --vehicle, --since, --technician and --csv do not go with it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--to goes with records push</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the records database is empty (give a postgresql:// URL or an SQLite file)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the vehicle&apos;s fleet number is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the technician&apos;s name is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CliText</name>
@@ -711,6 +755,59 @@ every door answered at least once, else 3 with the silent doors named.
 </translation>
     </message>
     <message>
+        <source>keep the vehicle&apos;s sensors in the commissioning records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scans the bus (as scan, from --from to --to), reads each device&apos;s description,
+debounce delay, counting mode and sensitivity, and stores them as one record of the
+vehicle N in the commissioning records database, in one transaction; prints what it
+stored. A record is one visit: recording the same vehicle again adds a record. Nothing
+is stored when no device answered (exit status 3), when a device named by --door did
+not answer (3), or when several devices answer at one address (9).
+  --vehicle N            the vehicle&apos;s fleet number
+  --door ADDR=POS        the door or place of the device at ADDR (05=front); again
+                         for each device
+  --note TEXT            a note kept with the record
+  --technician NAME      who made it; default: Technician in the RECORDS section of
+                         config.ini, else the login name
+  --profile FILE         the device profile applied: its name and the SHA-256 of the
+                         file are kept with each device whose settings match it
+  --db URL|FILE          the records database (see records); when a server cannot be
+                         reached the record is kept in the local file, to be sent
+                         later with records push
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>list the commissioning records, or push them to a server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the vehicles in the commissioning records database, newest first, each with its
+devices and counting checks. Opens no port.
+The database: --db, else the DB key of the RECORDS section of config.ini, else the
+local file records.sqlite in the per-user data folder (~/.local/share/configutil/).
+A URL postgresql://user@host[:port]/database (postgresql:///database?host=/socket/dir
+for a Unix socket) names a PostgreSQL server; its password is never given here: the
+PostgreSQL client library reads it from ~/.pgpass. A database written by a newer
+version of the program is read but never changed.
+  --vehicle N            the vehicles whose fleet number contains N (any letter case)
+  --since DATE           recorded on or after DATE (UTC: 2026-12-01, or
+                         2026-12-01T08:00:00Z)
+  --technician NAME      recorded by NAME
+  --json                 one JSON object per vehicle, its devices and checks inside
+  --csv                  one row per device, the vehicle&apos;s columns first
+
+records push --to URL copies every vehicle the server does not have yet (by its id)
+from the database of --db (default: the local file), one transaction per vehicle: safe
+to run again after a failure, nothing is doubled. Prints how many were pushed, were
+there already, or failed. Exit status 11 when the server cannot be reached or a
+vehicle failed (the local records are never changed).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>
 Each command has its own help: counterctl COMMAND --help.
 
@@ -738,6 +835,8 @@ Exit status:
          (nothing was written), or --verify heard them at the new address
   10     the results could not be written to standard output (a full disk, a closed
          pipe); watch stops at the first row that cannot be written
+  11     the records database cannot be opened or written (a newer schema, a server
+         that cannot be reached, a URL with a password)
   130    interrupted by Ctrl+C (watch and check stop cleanly with 0)
 </source>
         <translation type="unfinished"></translation>
@@ -1084,6 +1183,38 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
     <message>
         <source>check: door %1 (address %2) never answered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read the profile %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1: more than one device answers (their answers collide); nothing stored, give each its own address first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no device answered between %1 and %2; nothing stored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--door %1: no device answered at %1; nothing stored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>address %1 does not have the settings of the profile %2: recorded without it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>interrupted; nothing stored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record: stored in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; the record is kept in the local file %2: send it later with counterctl records push --to %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1574,6 +1705,128 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
 </context>
 <context>
+    <name>RecordStore</name>
+    <message>
+        <source>records database %1: cannot make the folder %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database %1: Qt&apos;s SQLite driver is not installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database %1: cannot open it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database URL %1 is no postgresql://user@host[:port]/database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the records database URL carries a password; the program never keeps one: leave it out of the URL and put it into ~/.pgpass, where the PostgreSQL client library reads it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database URL %1: unknown parameter %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database %1: Qt&apos;s PostgreSQL driver is not installed (Debian: libqt6sql6-psql)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records server %1 cannot be reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database %1: cannot read its schema version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database %1: cannot use it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database %1: cannot bring its schema up to date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the records database is not open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database schema %1 is newer than this program&apos;s %2; not changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no reason given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database %1: cannot begin a transaction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database %1: the transaction was not committed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database %1: the vehicle was not stored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records database %1: cannot read it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordsCommand</name>
+    <message>
+        <source>vehicle %1  %2  %3  %4 devices, %5 checks  id %6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>note: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>debounce %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mode %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sensitivity %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bit/s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>profile %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  check %1: in %2 of %3, out %4 of %5, accuracy %6, %7 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing pushed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 vehicles not pushed: %2; run records push again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records: %1 vehicles in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ResultRecord</name>
     <message>
         <source>address</source>
@@ -1721,6 +1974,22 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
     <message>
         <source>event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pushed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>already_there</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>failed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

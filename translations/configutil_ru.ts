@@ -339,6 +339,50 @@ scan принимает и all (шина на каждой скорости)</tr
         <source>address %1 is given twice: each door has its own address</source>
         <translation>адрес %1 указан дважды: у каждой двери свой адрес</translation>
     </message>
+    <message>
+        <source>--door &apos;%1&apos; is not ADDR=POSITION (05=front)</source>
+        <translation>--door «%1» не в виде АДРЕС=МЕСТО (05=front)</translation>
+    </message>
+    <message>
+        <source>--door FF: the broadcast address is no device&apos;s address</source>
+        <translation>--door FF: широковещательный адрес не бывает адресом устройства</translation>
+    </message>
+    <message>
+        <source>--door %1 is given twice</source>
+        <translation>--door %1 указан дважды</translation>
+    </message>
+    <message>
+        <source>--since &apos;%1&apos; is no UTC date (2026-12-01) or date and time (2026-12-01T08:00:00Z)</source>
+        <translation>--since «%1» — не дата UTC (2026-12-01) и не дата со временем (2026-12-01T08:00:00Z)</translation>
+    </message>
+    <message>
+        <source>record needs --vehicle N (the vehicle&apos;s fleet number)</source>
+        <translation>record требует --vehicle N (бортовой номер машины)</translation>
+    </message>
+    <message>
+        <source>records push needs --to URL (the records server)</source>
+        <translation>records push требует --to URL (сервер актов)</translation>
+    </message>
+    <message>
+        <source>records push copies every vehicle: --vehicle, --since, --technician and --csv do not go with it</source>
+        <translation>records push копирует все машины: --vehicle, --since, --technician и --csv к нему не относятся</translation>
+    </message>
+    <message>
+        <source>--to goes with records push</source>
+        <translation>--to относится к records push</translation>
+    </message>
+    <message>
+        <source>the records database is empty (give a postgresql:// URL or an SQLite file)</source>
+        <translation>база актов не указана (укажите URL postgresql:// или файл SQLite)</translation>
+    </message>
+    <message>
+        <source>the vehicle&apos;s fleet number is empty</source>
+        <translation>бортовой номер машины пуст</translation>
+    </message>
+    <message>
+        <source>the technician&apos;s name is empty</source>
+        <translation>имя наладчика пусто</translation>
+    </message>
 </context>
 <context>
     <name>CliText</name>
@@ -867,6 +911,96 @@ every door answered at least once, else 3 with the silent doors named.
 </translation>
     </message>
     <message>
+        <source>keep the vehicle&apos;s sensors in the commissioning records</source>
+        <translation>записать датчики машины в акты приёмки</translation>
+    </message>
+    <message>
+        <source>Scans the bus (as scan, from --from to --to), reads each device&apos;s description,
+debounce delay, counting mode and sensitivity, and stores them as one record of the
+vehicle N in the commissioning records database, in one transaction; prints what it
+stored. A record is one visit: recording the same vehicle again adds a record. Nothing
+is stored when no device answered (exit status 3), when a device named by --door did
+not answer (3), or when several devices answer at one address (9).
+  --vehicle N            the vehicle&apos;s fleet number
+  --door ADDR=POS        the door or place of the device at ADDR (05=front); again
+                         for each device
+  --note TEXT            a note kept with the record
+  --technician NAME      who made it; default: Technician in the RECORDS section of
+                         config.ini, else the login name
+  --profile FILE         the device profile applied: its name and the SHA-256 of the
+                         file are kept with each device whose settings match it
+  --db URL|FILE          the records database (see records); when a server cannot be
+                         reached the record is kept in the local file, to be sent
+                         later with records push
+</source>
+        <translation>Опрашивает шину (как scan, от --from до --to), читает у каждого устройства описание,
+задержку на дребезг, режим счёта и чувствительность и сохраняет их одной записью машины N
+в базе актов приёмки, одной транзакцией; выводит сохранённое. Запись — одно посещение:
+повторная запись той же машины добавляет новую запись. Ничего не сохраняется, если не
+ответило ни одно устройство (код 3), если не ответило устройство, названное в --door (3),
+или если на одном адресе отвечают несколько устройств (9).
+  --vehicle N            бортовой номер машины
+  --door ADDR=POS        дверь или место устройства с адресом ADDR (05=front); по одному
+                         на каждое устройство
+  --note TEXT            примечание к записи
+  --technician NAME      кто записал; по умолчанию: Technician в разделе RECORDS файла
+                         config.ini, иначе имя пользователя
+  --profile FILE         применённый профиль устройства: его название и SHA-256 файла
+                         сохраняются у каждого устройства с настройками профиля
+  --db URL|FILE          база актов (см. records); если сервер недоступен, запись
+                         сохраняется в локальный файл, чтобы отправить её позже
+                         командой records push
+</translation>
+    </message>
+    <message>
+        <source>list the commissioning records, or push them to a server</source>
+        <translation>показать акты приёмки или отправить их на сервер</translation>
+    </message>
+    <message>
+        <source>Lists the vehicles in the commissioning records database, newest first, each with its
+devices and counting checks. Opens no port.
+The database: --db, else the DB key of the RECORDS section of config.ini, else the
+local file records.sqlite in the per-user data folder (~/.local/share/configutil/).
+A URL postgresql://user@host[:port]/database (postgresql:///database?host=/socket/dir
+for a Unix socket) names a PostgreSQL server; its password is never given here: the
+PostgreSQL client library reads it from ~/.pgpass. A database written by a newer
+version of the program is read but never changed.
+  --vehicle N            the vehicles whose fleet number contains N (any letter case)
+  --since DATE           recorded on or after DATE (UTC: 2026-12-01, or
+                         2026-12-01T08:00:00Z)
+  --technician NAME      recorded by NAME
+  --json                 one JSON object per vehicle, its devices and checks inside
+  --csv                  one row per device, the vehicle&apos;s columns first
+
+records push --to URL copies every vehicle the server does not have yet (by its id)
+from the database of --db (default: the local file), one transaction per vehicle: safe
+to run again after a failure, nothing is doubled. Prints how many were pushed, were
+there already, or failed. Exit status 11 when the server cannot be reached or a
+vehicle failed (the local records are never changed).
+</source>
+        <translation>Показывает машины из базы актов приёмки, новые первыми, каждую с её устройствами и
+проверками счёта. Порт не открывает.
+База: --db, иначе ключ DB раздела RECORDS файла config.ini, иначе локальный файл
+records.sqlite в папке данных пользователя (~/.local/share/configutil/).
+URL postgresql://user@host[:port]/database (postgresql:///database?host=/socket/dir для
+сокета Unix) указывает сервер PostgreSQL; пароль здесь не указывается никогда: клиентская
+библиотека PostgreSQL читает его из ~/.pgpass. База, записанная более новой версией
+программы, читается, но не изменяется.
+  --vehicle N            машины, в бортовом номере которых есть N (регистр не важен)
+  --since DATE           записанные не раньше DATE (UTC: 2026-12-01 или
+                         2026-12-01T08:00:00Z)
+  --technician NAME      записанные наладчиком NAME
+  --json                 один объект JSON на машину, с устройствами и проверками внутри
+  --csv                  одна строка на устройство, сначала столбцы машины
+
+records push --to URL копирует на сервер все машины, которых там ещё нет (по их id), из
+базы --db (по умолчанию локальный файл), одна транзакция на машину: можно запускать
+снова после сбоя, ничего не удваивается. Выводит, сколько отправлено, сколько уже было
+и сколько не удалось. Код 11, если сервер недоступен или машину отправить не удалось
+(локальные акты не изменяются никогда).
+</translation>
+    </message>
+    <message>
         <source>
 Each command has its own help: counterctl COMMAND --help.
 
@@ -894,6 +1028,8 @@ Exit status:
          (nothing was written), or --verify heard them at the new address
   10     the results could not be written to standard output (a full disk, a closed
          pipe); watch stops at the first row that cannot be written
+  11     the records database cannot be opened or written (a newer schema, a server
+         that cannot be reached, a URL with a password)
   130    interrupted by Ctrl+C (watch and check stop cleanly with 0)
 </source>
         <translation>
@@ -924,6 +1060,8 @@ Exit status:
          отклонена (ничего не записано), или --verify услышал их на новом адресе
   10     результаты не записываются в стандартный вывод (диск полон, канал
          закрыт); watch останавливается на первой строке, которую не записать
+  11     база актов приёмки не открывается или не изменяется (схема новее,
+         сервер недоступен, URL с паролем)
   130    прервано по Ctrl+C (watch и check останавливаются чисто с кодом 0)
 </translation>
     </message>
@@ -1288,6 +1426,38 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>check: door %1 (address %2) never answered</source>
         <translation>check: дверь %1 (адрес %2) так и не ответила</translation>
+    </message>
+    <message>
+        <source>cannot read the profile %1: %2</source>
+        <translation>не удаётся прочитать профиль %1: %2</translation>
+    </message>
+    <message>
+        <source>address %1: more than one device answers (their answers collide); nothing stored, give each its own address first</source>
+        <translation>адрес %1: отвечает больше одного устройства (их ответы сталкиваются); ничего не сохранено, сначала дайте каждому свой адрес</translation>
+    </message>
+    <message>
+        <source>no device answered between %1 and %2; nothing stored</source>
+        <translation>ни одно устройство не ответило на адресах от %1 до %2; ничего не сохранено</translation>
+    </message>
+    <message>
+        <source>--door %1: no device answered at %1; nothing stored</source>
+        <translation>--door %1: на адресе %1 устройство не ответило; ничего не сохранено</translation>
+    </message>
+    <message>
+        <source>address %1 does not have the settings of the profile %2: recorded without it</source>
+        <translation>у адреса %1 не настройки профиля %2: записано без профиля</translation>
+    </message>
+    <message>
+        <source>interrupted; nothing stored</source>
+        <translation>прервано; ничего не сохранено</translation>
+    </message>
+    <message>
+        <source>record: stored in %1</source>
+        <translation>record: сохранено в %1</translation>
+    </message>
+    <message>
+        <source>%1; the record is kept in the local file %2: send it later with counterctl records push --to %3</source>
+        <translation>%1; запись сохранена в локальный файл %2: отправьте её позже командой counterctl records push --to %3</translation>
     </message>
 </context>
 <context>
@@ -1777,6 +1947,128 @@ or SIGTERM, SIGINT or SIGHUP.
     </message>
 </context>
 <context>
+    <name>RecordStore</name>
+    <message>
+        <source>records database %1: cannot make the folder %2</source>
+        <translation>база актов %1: не удаётся создать папку %2</translation>
+    </message>
+    <message>
+        <source>records database %1: Qt&apos;s SQLite driver is not installed</source>
+        <translation>база актов %1: драйвер SQLite для Qt не установлен</translation>
+    </message>
+    <message>
+        <source>records database %1: cannot open it</source>
+        <translation>база актов %1: не открывается</translation>
+    </message>
+    <message>
+        <source>records database URL %1 is no postgresql://user@host[:port]/database</source>
+        <translation>URL базы актов %1 — не postgresql://пользователь@сервер[:порт]/база</translation>
+    </message>
+    <message>
+        <source>the records database URL carries a password; the program never keeps one: leave it out of the URL and put it into ~/.pgpass, where the PostgreSQL client library reads it</source>
+        <translation>в URL базы актов указан пароль; программа паролей не хранит: уберите его из URL и запишите в ~/.pgpass, откуда его читает клиентская библиотека PostgreSQL</translation>
+    </message>
+    <message>
+        <source>records database URL %1: unknown parameter %2</source>
+        <translation>URL базы актов %1: неизвестный параметр %2</translation>
+    </message>
+    <message>
+        <source>records database %1: Qt&apos;s PostgreSQL driver is not installed (Debian: libqt6sql6-psql)</source>
+        <translation>база актов %1: драйвер PostgreSQL для Qt не установлен (Debian: libqt6sql6-psql)</translation>
+    </message>
+    <message>
+        <source>records server %1 cannot be reached</source>
+        <translation>сервер актов %1 недоступен</translation>
+    </message>
+    <message>
+        <source>records database %1: cannot read its schema version</source>
+        <translation>база актов %1: не читается версия схемы</translation>
+    </message>
+    <message>
+        <source>records database %1: cannot use it</source>
+        <translation>база актов %1: не удаётся с ней работать</translation>
+    </message>
+    <message>
+        <source>records database %1: cannot bring its schema up to date</source>
+        <translation>база актов %1: не удаётся обновить схему</translation>
+    </message>
+    <message>
+        <source>the records database is not open</source>
+        <translation>база актов не открыта</translation>
+    </message>
+    <message>
+        <source>records database schema %1 is newer than this program&apos;s %2; not changed</source>
+        <translation>схема базы актов %1 новее, чем у этой программы (%2); база не изменена</translation>
+    </message>
+    <message>
+        <source>no reason given</source>
+        <translation>причина не указана</translation>
+    </message>
+    <message>
+        <source>records database %1: cannot begin a transaction</source>
+        <translation>база актов %1: не удаётся начать транзакцию</translation>
+    </message>
+    <message>
+        <source>records database %1: the transaction was not committed</source>
+        <translation>база актов %1: транзакция не завершена</translation>
+    </message>
+    <message>
+        <source>records database %1: the vehicle was not stored</source>
+        <translation>база актов %1: машина не сохранена</translation>
+    </message>
+    <message>
+        <source>records database %1: cannot read it</source>
+        <translation>база актов %1: не читается</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsCommand</name>
+    <message>
+        <source>vehicle %1  %2  %3  %4 devices, %5 checks  id %6</source>
+        <translation>машина %1  %2  %3  устройств: %4, проверок: %5  id %6</translation>
+    </message>
+    <message>
+        <source>note: %1</source>
+        <translation>примечание: %1</translation>
+    </message>
+    <message>
+        <source>debounce %1</source>
+        <translation>дребезг %1</translation>
+    </message>
+    <message>
+        <source>mode %1</source>
+        <translation>режим %1</translation>
+    </message>
+    <message>
+        <source>sensitivity %1</source>
+        <translation>чувствительность %1</translation>
+    </message>
+    <message>
+        <source>%1 bit/s</source>
+        <translation>%1 бит/с</translation>
+    </message>
+    <message>
+        <source>profile %1</source>
+        <translation>профиль %1</translation>
+    </message>
+    <message>
+        <source>  check %1: in %2 of %3, out %4 of %5, accuracy %6, %7 s</source>
+        <translation>  проверка %1: вошли %2 из %3, вышли %4 из %5, точность %6, %7 с</translation>
+    </message>
+    <message>
+        <source>nothing pushed: %1</source>
+        <translation>ничего не отправлено: %1</translation>
+    </message>
+    <message>
+        <source>%1 vehicles not pushed: %2; run records push again later</source>
+        <translation>не отправлено машин: %1: %2; запустите records push позже ещё раз</translation>
+    </message>
+    <message>
+        <source>records: %1 vehicles in %2</source>
+        <translation>records: машин: %1 в %2</translation>
+    </message>
+</context>
+<context>
     <name>ResultRecord</name>
     <message>
         <source>address</source>
@@ -1925,6 +2217,22 @@ or SIGTERM, SIGINT or SIGHUP.
     <message>
         <source>event</source>
         <translation>событие</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>куда</translation>
+    </message>
+    <message>
+        <source>pushed</source>
+        <translation>отправлено</translation>
+    </message>
+    <message>
+        <source>already_there</source>
+        <translation>уже были</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>не удалось</translation>
     </message>
 </context>
 <context>

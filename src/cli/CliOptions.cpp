@@ -38,6 +38,8 @@ const CommandEntry kCommands[] = {
     {Command::ResetAll, "reset-all"},
     {Command::AssignAddresses, "assign-addresses"},
     {Command::Check, "check"},
+    {Command::Record, "record"},
+    {Command::Records, "records"},
 };
 
 std::string Lower(std::string s) {
@@ -144,6 +146,56 @@ std::string StopBitsValue(const std::string& text, std::optional<TStopBits>& out
     return std::string();
 }
 
+// record --door 05=front: the device at an address and the door it serves.
+std::string DoorValue(const std::string& text,
+                      std::vector<std::pair<std::uint8_t, std::string>>& doors) {
+    const std::size_t eq = text.find('=');
+    std::uint8_t address = 0;
+    if (eq == std::string::npos || eq + 1 == text.size()) {
+        return TextArgs(TrCore("CliOptions", "--door '%1' is not ADDR=POSITION (05=front)"),
+                        {text});
+    }
+    std::string error = AddressValue("--door", text.substr(0, eq), address);
+    if (!error.empty()) {
+        return error;
+    }
+    if (address == 0xFF) {
+        return TrCore("CliOptions", "--door FF: the broadcast address is no device's address");
+    }
+    for (const auto& door : doors) {
+        if (door.first == address) {
+            return TextArgs(TrCore("CliOptions", "--door %1 is given twice"),
+                            {AddressText(address)});
+        }
+    }
+    doors.emplace_back(address, text.substr(eq + 1));
+    return std::string();
+}
+
+// records --since: a UTC date (2026-12-01) or date and time (2026-12-01T08:00:00Z).
+std::string SinceValue(const std::string& text, std::optional<std::string>& since) {
+    const auto digits = [&text](std::size_t from, std::size_t n) {
+        for (std::size_t i = from; i < from + n; ++i) {
+            if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const bool date = text.size() >= 10 && digits(0, 4) && text[4] == '-' && digits(5, 2) &&
+                      text[7] == '-' && digits(8, 2);
+    const bool time = text.size() == 10 || (text.size() >= 17 && text[10] == 'T' && digits(11, 2) &&
+                                            text[13] == ':' && digits(14, 2));
+    if (!date || !time) {
+        return TextArgs(TrCore("CliOptions",
+                               "--since '%1' is no UTC date (2026-12-01) or date and time "
+                               "(2026-12-01T08:00:00Z)"),
+                        {text});
+    }
+    since = text;
+    return std::string();
+}
+
 // A whole number in [lo, hi] stored in `target`.
 template <typename T>
 std::string Number(const std::string& what, long long lo, long long hi, const std::string& text,
@@ -245,6 +297,12 @@ std::string TakePositionals(CliOptions& o, const std::vector<std::string>& words
             }
             return error;
         }
+        case Command::Records:
+            if (words.size() > 1 || (words.size() == 1 && words[0] != "push")) {
+                return TextArgs(TrCore("CliOptions", "unexpected argument '%1'"), {words.back()});
+            }
+            o.push = words.size() == 1;
+            return std::string();
         default:
             return need(0, std::string());
     }
@@ -355,6 +413,30 @@ std::string DoorAddresses(CliOptions& o, bool addressGiven) {
                                 {AddressText(o.addresses[i])});
             }
         }
+    }
+    return std::string();
+}
+
+// What goes with record and records.
+std::string RecordsCheck(CliOptions& o) {
+    if (o.command == Command::Record && !o.vehicle) {
+        return TrCore("CliOptions", "record needs --vehicle N (the vehicle's fleet number)");
+    }
+    if (o.command != Command::Records) {
+        return std::string();
+    }
+    if (o.push) {
+        if (!o.toText || o.toText->empty()) {
+            return TrCore("CliOptions", "records push needs --to URL (the records server)");
+        }
+        if (o.vehicle || o.since || o.technician || o.csv) {
+            return TrCore("CliOptions",
+                          "records push copies every vehicle: --vehicle, --since, --technician "
+                          "and --csv do not go with it");
+        }
+        o.pushTo = o.toText;
+    } else if (o.toText) {
+        return TrCore("CliOptions", "--to goes with records push");
     }
     return std::string();
 }
@@ -482,7 +564,7 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
          [](CliOptions& o, const std::string& v) {
              return Text(TrCore("CliOptions", "the profile file name is empty"), v, o.profile);
          },
-         Only({Command::Apply})},
+         Only({Command::Apply, Command::Record})},
         {"--all", nullptr, nullptr, nullptr,
          [](CliOptions& o, const std::string&) {
              // apply --all and watch --all: read apart once the command is known
@@ -503,7 +585,7 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
              o.profileNote = v;
              return NoProblem();
          },
-         Only({Command::SaveProfile})},
+         Only({Command::SaveProfile, Command::Record})},
         {"--broadcast", nullptr, nullptr, nullptr, SetFlag<&CliOptions::broadcast>,
          Only({Command::SetAddress, Command::Apply})},
         {"--verify", nullptr, nullptr, nullptr, SetFlag<&CliOptions::verify>,
@@ -533,7 +615,7 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
          },
          Only({Command::AssignAddresses})},
         {"--csv", nullptr, nullptr, nullptr, SetFlag<&CliOptions::csv>,
-         Only({Command::Watch, Command::Check})},
+         Only({Command::Watch, Command::Check, Command::Records})},
         {"--save", nullptr, nullptr, nullptr, SetFlag<&CliOptions::save>,
          Only({Command::FindBaud})},
         {"--from", nullptr, "HEX", nullptr,
@@ -542,10 +624,39 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
              return AddressValue("--from", v, o.from);
          },
          Only({Command::Scan, Command::Apply, Command::ResetAll, Command::AssignAddresses,
-               Command::Watch})},
+               Command::Watch, Command::Record})},
         {"--to", nullptr, "HEX", nullptr,
-         [](CliOptions& o, const std::string& v) { return AddressValue("--to", v, o.to); },
-         Only({Command::Scan, Command::Apply, Command::ResetAll, Command::Watch})},
+         [](CliOptions& o, const std::string& v) {
+             // An address, or the database of records push: read once the command is known.
+             o.toText = v;
+             return NoProblem();
+         },
+         Only({Command::Scan, Command::Apply, Command::ResetAll, Command::Watch, Command::Record,
+               Command::Records})},
+        {"--db", nullptr, "URL|FILE", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             return Text(TrCore("CliOptions",
+                                "the records database is empty (give a "
+                                "postgresql:// URL or an SQLite file)"),
+                         v, o.db);
+         },
+         Only({Command::Record, Command::Records})},
+        {"--vehicle", nullptr, "N", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             return Text(TrCore("CliOptions", "the vehicle's fleet number is empty"), v, o.vehicle);
+         },
+         Only({Command::Record, Command::Records})},
+        {"--door", nullptr, "ADDR=POS", nullptr,
+         [](CliOptions& o, const std::string& v) { return DoorValue(v, o.doors); },
+         Only({Command::Record})},
+        {"--technician", nullptr, "NAME", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             return Text(TrCore("CliOptions", "the technician's name is empty"), v, o.technician);
+         },
+         Only({Command::Record, Command::Records})},
+        {"--since", nullptr, "DATE", nullptr,
+         [](CliOptions& o, const std::string& v) { return SinceValue(v, o.since); },
+         Only({Command::Records})},
         {"--set-address", nullptr, "NEW", nullptr,
          [](CliOptions& o, const std::string& v) {
              std::uint8_t a = 0;
@@ -612,7 +723,17 @@ ParsedCommandLine ParseCliOptions(const std::vector<std::string>& args) {
             return result;
         }
     }
+    if (o.toText && o.command != Command::Records) {
+        result.error = AddressValue("--to", *o.toText, o.to);
+        if (!result.error.empty()) {
+            return result;
+        }
+    }
     result.error = TakePositionals(o, words);
+    if (!result.error.empty()) {
+        return result;
+    }
+    result.error = RecordsCheck(o);
     if (!result.error.empty()) {
         return result;
     }

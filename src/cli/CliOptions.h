@@ -33,6 +33,8 @@ enum class Command {
     ResetAll,
     AssignAddresses,
     Check,
+    Record,   // record --vehicle N: the bus into the commissioning records
+    Records,  // records [push --to URL]: list them, or copy them to a server
 };
 
 enum class WatchFormat { Lines, Csv, Json };
@@ -85,9 +87,18 @@ struct CliOptions {
     bool all = false;                        // apply --all: every device the scan finds
     bool withAddress = false;                // save-profile: the device's address too
     std::optional<std::string> profileName;  // save-profile --name
-    std::optional<std::string> profileNote;  // save-profile --note
+    std::optional<std::string> profileNote;  // save-profile --note, record --note
     bool save = false;                       // find-baud --save: keep the speed in config.ini
     bool watchAll = false;                   // watch --all: every device the scan finds
+    // The commissioning records (record, records).
+    std::optional<std::string> db;       // --db URL|FILE; else config.ini, else the local file
+    std::optional<std::string> vehicle;  // --vehicle: record's fleet number, records' filter
+    std::vector<std::pair<std::uint8_t, std::string>> doors;  // record --door ADDR=POS, in order
+    std::optional<std::string> technician;                    // record: who; records: the filter
+    std::optional<std::string> since;                         // records --since DATE
+    bool push = false;                                        // records push
+    std::optional<std::string> pushTo;                        // records push --to URL
+    std::optional<std::string> toText;  // --to as written: an address, or push's URL
 };
 
 struct ParsedCommandLine {

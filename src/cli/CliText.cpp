@@ -256,6 +256,55 @@ const CommandText kCommandTexts[] = {
          "setting of the device, followed by the profile's value (profile_...) where the two\n"
          "differ, and \"equal\". Exit status 0 when the device matches the profile, 7 when it\n"
          "differs, 8 when FILE is no valid profile (nothing is sent then).\n")},
+    {Command::Record,
+     "record --vehicle N [--door ADDR=POS]... [--note TEXT] [--technician NAME]\n"
+     "                   [--profile FILE] [--from HEX] [--to HEX] [--db URL|FILE]",
+     QT_TRANSLATE_NOOP("CliText", "keep the vehicle's sensors in the commissioning records"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Scans the bus (as scan, from --from to --to), reads each device's description,\n"
+         "debounce delay, counting mode and sensitivity, and stores them as one record of the\n"
+         "vehicle N in the commissioning records database, in one transaction; prints what it\n"
+         "stored. A record is one visit: recording the same vehicle again adds a record. Nothing\n"
+         "is stored when no device answered (exit status 3), when a device named by --door did\n"
+         "not answer (3), or when several devices answer at one address (9).\n"
+         "  --vehicle N            the vehicle's fleet number\n"
+         "  --door ADDR=POS        the door or place of the device at ADDR (05=front); again\n"
+         "                         for each device\n"
+         "  --note TEXT            a note kept with the record\n"
+         "  --technician NAME      who made it; default: Technician in the RECORDS section of\n"
+         "                         config.ini, else the login name\n"
+         "  --profile FILE         the device profile applied: its name and the SHA-256 of the\n"
+         "                         file are kept with each device whose settings match it\n"
+         "  --db URL|FILE          the records database (see records); when a server cannot be\n"
+         "                         reached the record is kept in the local file, to be sent\n"
+         "                         later with records push\n")},
+    {Command::Records,
+     "records [--vehicle N] [--since DATE] [--technician NAME] [--json|--csv] [--db URL|FILE]\n"
+     "       counterctl [OPTION]... records push --to URL [--db URL|FILE]",
+     QT_TRANSLATE_NOOP("CliText", "list the commissioning records, or push them to a server"),
+     QT_TRANSLATE_NOOP(
+         "CliText",
+         "Lists the vehicles in the commissioning records database, newest first, each with its\n"
+         "devices and counting checks. Opens no port.\n"
+         "The database: --db, else the DB key of the RECORDS section of config.ini, else the\n"
+         "local file records.sqlite in the per-user data folder (~/.local/share/configutil/).\n"
+         "A URL postgresql://user@host[:port]/database (postgresql:///database?host=/socket/dir\n"
+         "for a Unix socket) names a PostgreSQL server; its password is never given here: the\n"
+         "PostgreSQL client library reads it from ~/.pgpass. A database written by a newer\n"
+         "version of the program is read but never changed.\n"
+         "  --vehicle N            the vehicles whose fleet number contains N (any letter case)\n"
+         "  --since DATE           recorded on or after DATE (UTC: 2026-12-01, or\n"
+         "                         2026-12-01T08:00:00Z)\n"
+         "  --technician NAME      recorded by NAME\n"
+         "  --json                 one JSON object per vehicle, its devices and checks inside\n"
+         "  --csv                  one row per device, the vehicle's columns first\n"
+         "\n"
+         "records push --to URL copies every vehicle the server does not have yet (by its id)\n"
+         "from the database of --db (default: the local file), one transaction per vehicle: safe\n"
+         "to run again after a failure, nothing is doubled. Prints how many were pushed, were\n"
+         "there already, or failed. Exit status 11 when the server cannot be reached or a\n"
+         "vehicle failed (the local records are never changed).\n")},
 };
 
 const CommandText* TextOf(Command command) {
@@ -319,6 +368,8 @@ std::string ProgramHelp() {
         "         (nothing was written), or --verify heard them at the new address\n"
         "  10     the results could not be written to standard output (a full disk, a closed\n"
         "         pipe); watch stops at the first row that cannot be written\n"
+        "  11     the records database cannot be opened or written (a newer schema, a server\n"
+        "         that cannot be reached, a URL with a password)\n"
         "  130    interrupted by Ctrl+C (watch and check stop cleanly with 0)\n");
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include "CountCsv.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include "InputLines.h"
 #include "LineTiming.h"
 #include "ProfileFile.h"
+#include "RecordsCommand.h"
 #include "SettingsLocation.h"
 #include "TComPort.h"
 #include "TrCore.h"
@@ -206,6 +208,8 @@ int CommandRunner::run(const ResolvedPort& port) {
                 return saveProfile();
             case Command::DiffProfile:
                 return diffProfile();
+            case Command::Record:
+                return record();
             default:
                 break;
         }
@@ -1682,6 +1686,129 @@ int CommandRunner::applyAll() {
         return kExitNoAnswer;
     }
     return worst;
+}
+
+// ---- the commissioning records ----
+
+int CommandRunner::record() {
+    // The database first: a scan of the bus is not spent on a record that cannot be kept.
+    RecordStore store;
+    const QString location = RecordsDbFor(o_, configPath_);
+    std::string unreachable;
+    std::string error;
+    if (const int rc = OpenStoreForRecord(store, location, &unreachable, &error)) {
+        fail(error);
+        return rc;
+    }
+    if (!store.CheckWritable()) {
+        fail(store.Error().toStdString());
+        return kExitRecords;
+    }
+    QByteArray profileHash;
+    if (profile_) {
+        QFile file(QString::fromStdString(*o_.profile));
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(TextArgs(TrCore("CommandRunner", "cannot read the profile %1: %2"),
+                          {*o_.profile, file.errorString().toStdString()}));
+            return kExitProfile;
+        }
+        profileHash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+    }
+
+    BusScan bus;
+    int waitMs = 0;
+    if (const int rc = sweep(bus, waitMs)) {
+        return rc;
+    }
+    std::set<std::uint8_t> found;
+    for (const BusDevice& d : bus.Devices()) {
+        if (d.result == BusResult::Collision) {
+            fail(TextArgs(TrCore("CommandRunner",
+                                 "address %1: more than one device answers (their answers "
+                                 "collide); nothing stored, give each its own address first"),
+                          {AddressText(d.address)}));
+            return kExitCollision;
+        }
+        found.insert(d.address);
+    }
+    if (found.empty()) {
+        fail(TextArgs(
+            TrCore("CommandRunner", "no device answered between %1 and %2; nothing stored"),
+            {AddressText(o_.from), AddressText(o_.to)}));
+        return kExitNoAnswer;
+    }
+    for (const auto& door : o_.doors) {
+        if (found.count(door.first) == 0) {
+            fail(TextArgs(
+                TrCore("CommandRunner", "--door %1: no device answered at %1; nothing stored"),
+                {AddressText(door.first)}));
+            return kExitNoAnswer;
+        }
+    }
+
+    VehicleRecord vehicle;
+    vehicle.fleetNumber = QString::fromStdString(*o_.vehicle);
+    vehicle.technician = RecordsTechnicianFor(o_, configPath_);
+    vehicle.note = QString::fromStdString(o_.profileNote.value_or(std::string()));
+    for (const BusDevice& d : bus.Devices()) {
+        const int wait = d.late ? std::max(timeoutMs(), AddressChange::kFreeWaitMs) : -1;
+        Answer jitter;
+        Answer sensitivity;
+        if (const int rc = ask(ReadJitter(d.address), jitter, wait)) {
+            return rc;
+        }
+        if (const int rc = ask(ReadSensitivity(d.address), sensitivity, wait)) {
+            return rc;
+        }
+        VehicleDevice device;
+        for (const auto& door : o_.doors) {
+            if (door.first == d.address) {
+                device.position = QString::fromStdString(door.second);
+            }
+        }
+        device.address = d.address;
+        device.description = QString::fromStdString(DescriptionText(d.description));
+        device.baud = BaudRateValue(settings_.BaudRate);
+        device.debounce = jitter.JitterDelay;
+        device.mode = QString::fromStdString(ModeText(jitter.JitterMode));
+        device.sensitivity = SensitivityValue(sensitivity.SensitivityByte);
+        if (profile_) {
+            // The profile is named only where the device has its settings.
+            const ProfileSettings& p = profile_->settings;
+            if (p.debounce == jitter.JitterDelay && p.mode == jitter.JitterMode &&
+                p.sensitivity == *device.sensitivity) {
+                device.profileName = QString::fromStdString(profile_->name.value_or(*o_.profile));
+                device.profileHash = QString::fromLatin1(profileHash);
+            } else {
+                fail(TextArgs(TrCore("CommandRunner",
+                                     "address %1 does not have the settings of the profile %2: "
+                                     "recorded without it"),
+                              {AddressText(d.address), *o_.profile}));
+            }
+        }
+        vehicle.devices.push_back(device);
+    }
+    if (link_.InterruptNoted()) {
+        fail(TrCore("CommandRunner", "interrupted; nothing stored"));
+        return kExitInterrupted;
+    }
+    if (!store.Add(vehicle)) {
+        fail(store.Error().toStdString());
+        return kExitRecords;
+    }
+    std::fputs(o_.json ? VehicleJson(vehicle).c_str() : VehicleText(vehicle).c_str(), out_);
+    flushOut();
+    std::fprintf(
+        err_, "%s\n",
+        TextArgs(TrCore("CommandRunner", "record: stored in %1"), {store.Location().toStdString()})
+            .c_str());
+    if (!unreachable.empty()) {
+        fail(TextArgs(TrCore("CommandRunner",
+                             "%1; the record is kept in the local file %2: send it later with "
+                             "counterctl records push --to %3"),
+                      {unreachable, store.Location().toStdString(), location.toStdString()}));
+    }
+    return kExitOk;
 }
 
 // ---- helpers ----

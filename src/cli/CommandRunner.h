@@ -111,6 +111,8 @@ private:
     int diffProfile();
     int applyProfile();
     int applyAll();
+    // Scans the bus, reads every device's settings and stores them as one vehicle record.
+    int record();
     // The record of apply --profile on one device.
     void printApplied(const ProfileOutcome& outcome);
     // Runs the session's requests one exchange after another; returns the exit code of how it

@@ -17,5 +17,6 @@ enum ExitCode : int {
                             // address change or a broadcast write was refused, or --verify
                             // heard several devices)
     kExitOutput = 10,       // the results could not be written to standard output
+    kExitRecords = 11,      // the records database cannot be opened or written
     kExitInterrupted = 130  // Ctrl+C outside watch (the shell's convention for SIGINT)
 };

@@ -52,6 +52,10 @@ namespace {
     QT_TRANSLATE_NOOP("ResultRecord", "answers"),
     QT_TRANSLATE_NOOP("ResultRecord", "doors"),
     QT_TRANSLATE_NOOP("ResultRecord", "event"),
+    QT_TRANSLATE_NOOP("ResultRecord", "to"),
+    QT_TRANSLATE_NOOP("ResultRecord", "pushed"),
+    QT_TRANSLATE_NOOP("ResultRecord", "already_there"),
+    QT_TRANSLATE_NOOP("ResultRecord", "failed"),
 };
 [[maybe_unused]] const char* const kShownValues[] = {
     QT_TRANSLATE_NOOP("ResultValue", "true"),

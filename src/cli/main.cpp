@@ -15,6 +15,7 @@
 #include "PortProblem.h"
 #include "PortsCommand.h"
 #include "ProfileFile.h"
+#include "RecordsCommand.h"
 #include "ResultRecord.h"
 #include "TComPort.h"
 #include "TerminationSignals.h"
@@ -95,6 +96,11 @@ int main(int argc, char* argv[]) {
     }
     if (options.command == Command::Ports) {
         return OutputChecked(ListPorts(options, stdout, stderr));
+    }
+    if (options.command == Command::Records) {
+        // The records alone: no port.
+        const std::optional<LoadedSettings> loaded = LoadSettings(options, error);
+        return OutputChecked(RunRecords(options, loaded->path, stdout, stderr));
     }
     // A profile is read whole before the port is opened: nothing goes to a device from a file
     // that does not read completely.

@@ -209,6 +209,38 @@ INSTANTIATE_TEST_SUITE_P(
                                {"check", "--address", "05,06", "--address", "07"},
                                [](const CliOptions& o) {
                                    EXPECT_EQ(o.addresses, (std::vector<std::uint8_t>{0x07}));
+                               }},
+                      GoodCase{"record_a_vehicle",
+                               {"record", "--vehicle", "B-12", "--door", "05=front", "--door",
+                                "2a=rear door", "--note", "n", "--technician", "ivanov", "--to",
+                                "1F", "--db", "/tmp/r.sqlite"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.command, Command::Record);
+                                   EXPECT_EQ(*o.vehicle, "B-12");
+                                   ASSERT_EQ(o.doors.size(), 2u);
+                                   EXPECT_EQ(o.doors[0].first, 0x05);
+                                   EXPECT_EQ(o.doors[0].second, "front");
+                                   EXPECT_EQ(o.doors[1].first, 0x2A);
+                                   EXPECT_EQ(o.doors[1].second, "rear door");
+                                   EXPECT_EQ(*o.profileNote, "n");
+                                   EXPECT_EQ(*o.technician, "ivanov");
+                                   EXPECT_EQ(o.to, 0x1F);
+                                   EXPECT_EQ(*o.db, "/tmp/r.sqlite");
+                               }},
+                      GoodCase{"records_listed",
+                               {"records", "--vehicle", "12", "--since", "2026-12-01", "--csv"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.command, Command::Records);
+                                   EXPECT_FALSE(o.push);
+                                   EXPECT_EQ(*o.since, "2026-12-01");
+                                   EXPECT_TRUE(o.csv);
+                               }},
+                      GoodCase{"records_pushed",
+                               {"--to", "postgresql://fleet@db/records", "records", "push"},
+                               [](const CliOptions& o) {
+                                   EXPECT_TRUE(o.push);
+                                   EXPECT_EQ(*o.pushTo, "postgresql://fleet@db/records");
+                                   EXPECT_EQ(o.to, 0xFE);
                                }}),
     RowName());
 
@@ -262,6 +294,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"address_empty",
                 {"--address=", "info"},
                 "address '' is not one or two hexadecimal digits (00..FF)"},
+        BadCase{"record_without_vehicle",
+                {"record", "--door", "05=front"},
+                "record needs --vehicle N (the vehicle's fleet number)"},
+        BadCase{"door_without_position",
+                {"record", "--door", "05="},
+                "--door '05=' is not ADDR=POSITION (05=front)"},
+        BadCase{"door_bad_address",
+                {"record", "--door", "5x=front"},
+                "--door '5x' is not one or two hexadecimal digits (00..FF)"},
+        BadCase{"door_twice",
+                {"record", "--vehicle", "1", "--door", "05=a", "--door", "5=b"},
+                "--door 05 is given twice"},
+        BadCase{"since_not_a_date",
+                {"records", "--since", "yesterday"},
+                "--since 'yesterday' is no UTC date (2026-12-01) or date and time "
+                "(2026-12-01T08:00:00Z)"},
+        BadCase{"push_without_target",
+                {"records", "push"},
+                "records push needs --to URL (the records server)"},
+        BadCase{"push_with_a_filter",
+                {"records", "push", "--to", "x", "--vehicle", "1"},
+                "records push copies every vehicle: --vehicle, --since, --technician and --csv do "
+                "not go with it"},
+        BadCase{"records_word", {"records", "pull"}, "unexpected argument 'pull'"},
+        BadCase{"to_without_push", {"records", "--to", "x"}, "--to goes with records push"},
+        BadCase{"scan_to_a_url",
+                {"scan", "--to", "postgresql://h/db"},
+                "--to 'postgresql://h/db' is not one or two hexadecimal digits (00..FF)"},
+        BadCase{"db_outside_records",
+                {"info", "--db", "x"},
+                "option --db does not belong to the command 'info'"},
         BadCase{"new_address_bad",
                 {"--address", "05", "set-address", "G1"},
                 "new address 'G1' is not one or two hexadecimal digits (00..FF)"},
