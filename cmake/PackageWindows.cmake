@@ -1,7 +1,8 @@
 # Makes the Windows zip package (run by the target package_windows, cmake/Packaging_win.cmake):
-# a fresh folder STAGE with the programs and the DLLs (stripped), the plug-ins, Qt's translations,
-# qt.conf, the README and the licences, zipped as ZIP with that folder at its top.
-foreach(var STAGE ZIP PROGRAMS DLLS PLATFORM STYLE QM QT_CONF DOCS)
+# a fresh folder STAGE with the programs and the DLLs (stripped), the plug-ins (Qt Sql and its SQLite
+# driver when a program imports Qt6Sql.dll), Qt's translations, qt.conf, the README and the
+# licences, zipped as ZIP with that folder at its top.
+foreach(var STAGE ZIP PROGRAMS DLLS PLATFORM STYLE SQL_DLL SQL_DRIVER OBJDUMP QM QT_CONF DOCS)
   if(NOT ${var})
     message(FATAL_ERROR "PackageWindows.cmake: ${var} is not set")
   endif()
@@ -19,6 +20,21 @@ file(MAKE_DIRECTORY ${STAGE}/platforms ${STAGE}/styles ${STAGE}/translations
 file(COPY ${PROGRAMS} ${DLLS} ${QT_CONF} ${DOCS} DESTINATION ${STAGE})
 file(COPY ${PLATFORM} DESTINATION ${STAGE}/platforms)
 file(COPY ${STYLE} DESTINATION ${STAGE}/styles)
+# Qt Sql and its SQLite driver only when a program uses them (imports Qt6Sql.dll).
+set(uses_sql FALSE)
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE imports RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p ${program} failed")
+  endif()
+  if(imports MATCHES "DLL Name: Qt6Sql\\.dll")
+    set(uses_sql TRUE)
+  endif()
+endforeach()
+if(uses_sql)
+  file(COPY ${SQL_DLL} DESTINATION ${STAGE})
+  file(COPY ${SQL_DRIVER} DESTINATION ${STAGE}/sqldrivers)
+endif()
 # Without their debugging information (the Qt and runtime DLLs carry theirs too): a quarter of
 # the size.
 if(STRIP)

@@ -1,7 +1,7 @@
 # Windows: the Qt and MinGW runtime DLLs and plug-ins beside the programs in the build's bin/
 # (target windows_deploy, part of the build, so the tests and the programs run there under Wine),
 # and the portable zip package configutil-<version>-win64.zip (target package_windows) made of
-# the same files. Qt's plug-ins are found in the program's folder (platforms/, styles/); qt.conf
+# the same files. Qt's plug-ins are found in the program's folder (platforms/, styles/, sqldrivers/); qt.conf
 # points Qt's own translations at translations/ beside it.
 set(CONFIGUTIL_QT_SOURCE_DIR "" CACHE PATH
     "Qt's source (scripts/build-qt-mingw's cache) for the licence texts of the package")
@@ -14,11 +14,31 @@ set(runtime_dlls ${qt_bin}/libgcc_s_seh-1.dll ${qt_bin}/libstdc++-6.dll
 set(qt_dlls ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll)
 set(qt_platform ${qt_plugins}/platforms/qwindows.dll)
 set(qt_style ${qt_plugins}/styles/qwindowsvistastyle.dll)
-foreach(file IN LISTS runtime_dlls qt_dlls qt_platform qt_style)
+set(qt_sql_dll ${qt_bin}/Qt6Sql.dll)
+foreach(file IN LISTS runtime_dlls qt_dlls qt_platform qt_style qt_sql_dll)
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "${file} is missing from Qt for Windows")
   endif()
 endforeach()
+# Qt's SQLite driver (QSqlDatabase's "QSQLITE", the plug-in sqldrivers/qsqlite.dll with SQLite in
+# it): the Qt for MinGW has none, as Debian's source leaves out the SQLite that Qt bundles;
+# scripts/build-qt-sqlite-mingw builds it from Debian's sqlite3 source into a folder of its own
+# (scripts/test-windows passes it here). A program linking Qt6::Sql needs nothing more: Qt loads
+# the driver from sqldrivers/ beside the program.
+set(CONFIGUTIL_QT_SQLITE_PREFIX "" CACHE PATH
+    "Qt's SQLite driver for Windows (scripts/build-qt-sqlite-mingw --prefix)")
+unset(Qt6QSQLiteDriverPlugin_DIR CACHE)  # found anew in the folder given, should it change
+find_package(Qt6QSQLiteDriverPlugin CONFIG QUIET
+  PATHS ${CONFIGUTIL_QT_SQLITE_PREFIX}/lib/cmake/Qt6Sql NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT CONFIGUTIL_QT_SQLITE_PREFIX OR NOT TARGET Qt6::QSQLiteDriverPlugin)
+  message(FATAL_ERROR "Qt's SQLite driver for Windows is not in \"${CONFIGUTIL_QT_SQLITE_PREFIX}\": "
+                      "build it with scripts/build-qt-sqlite-mingw and configure with "
+                      "-DCONFIGUTIL_QT_SQLITE_PREFIX=<the folder it prints>")
+endif()
+get_target_property(qt_sqlite_driver Qt6::QSQLiteDriverPlugin IMPORTED_LOCATION_RELEASE)
+if(NOT EXISTS "${qt_sqlite_driver}")
+  message(FATAL_ERROR "${qt_sqlite_driver} is missing: build scripts/build-qt-sqlite-mingw again")
+endif()
 # Qt's own texts (standard buttons, file dialogs) in the program's languages: the .qm files are the
 # same on every platform, so the build machine's Qt (same version) gives them.
 find_file(CONFIGUTIL_QTBASE_RU_QM qtbase_ru.qm
@@ -40,8 +60,10 @@ endif()
 set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 add_custom_target(windows_deploy ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${bin}/platforms ${bin}/styles ${bin}/translations
+          ${bin}/sqldrivers
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${runtime_dlls} ${qt_dlls} ${qt_bin}/Qt6Test.dll
-          ${qt_conf} ${bin}
+          ${qt_sql_dll} ${qt_conf} ${bin}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_sqlite_driver} ${bin}/sqldrivers
   # offscreen for the window tests without a display
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_platform}
           ${qt_plugins}/platforms/qoffscreen.dll ${bin}/platforms
@@ -73,6 +95,7 @@ add_custom_target(package_windows
           -DSTRIP=${CMAKE_STRIP}
           "-DPROGRAMS=$<TARGET_FILE:configutil>;$<TARGET_FILE:counterctl>"
           "-DDLLS=${runtime_dlls};${qt_dlls}" -DPLATFORM=${qt_platform} -DSTYLE=${qt_style}
+          -DSQL_DLL=${qt_sql_dll} -DSQL_DRIVER=${qt_sqlite_driver} -DOBJDUMP=${CMAKE_OBJDUMP}
           "-DQM=${qt_qm_files}" -DQT_CONF=${qt_conf}
           "-DDOCS=${PROJECT_SOURCE_DIR}/dist/windows/README.txt"
           "-DLICENCES=${licences}" "-DJPEG_LICENCES=${jpeg_licences}"

@@ -2455,6 +2455,14 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
         <source>Опрос всех устройств остановлен.</source>
         <translation>Polling of every device stopped.</translation>
     </message>
+    <message>
+        <source>Проверка счёта выбранных…</source>
+        <translation>Counting Check of the Selected…</translation>
+    </message>
+    <message>
+        <source>Проверка счёта всех выбранных устройств сразу: по графику и ручному счёту на каждую дверь и точность автомобиля</source>
+        <translation>A counting check of every selected device at once: a chart and a hand tally for each door, and the vehicle&apos;s accuracy</translation>
+    </message>
 </context>
 <context>
     <name>TCheckDeviceDlg</name>
@@ -2984,10 +2992,6 @@ Check the connection settings.</translation>
         <translation>No check running.</translation>
     </message>
     <message>
-        <source>Устройство %1 · %2 · %3 · ответов: %4</source>
-        <translation>Device %1 · %2 · %3 · answers: %4</translation>
-    </message>
-    <message>
         <source>идёт проверка</source>
         <translation>check running</translation>
     </message>
@@ -3106,6 +3110,82 @@ Check the connection settings.</translation>
     <message>
         <source>Отчёт не записан: %1: %2</source>
         <translation>Report not saved: %1: %2</translation>
+    </message>
+    <message>
+        <source>Ручной счёт двери:</source>
+        <translation>Hand tally of door:</translation>
+    </message>
+    <message>
+        <source>Дверь</source>
+        <translation>Door</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Датчик вошли</source>
+        <translation>Sensor in</translation>
+    </message>
+    <message>
+        <source>Вручную вошли</source>
+        <translation>By hand in</translation>
+    </message>
+    <message>
+        <source>Датчик вышли</source>
+        <translation>Sensor out</translation>
+    </message>
+    <message>
+        <source>Вручную вышли</source>
+        <translation>By hand out</translation>
+    </message>
+    <message>
+        <source>При проверке нескольких дверей цифры 1…9 выбирают дверь ручного счёта.</source>
+        <translation>With several doors, the digits 1…9 pick the door the hand tally counts for.</translation>
+    </message>
+    <message>
+        <source>Автомобиль</source>
+        <translation>Vehicle</translation>
+    </message>
+    <message>
+        <source>Дверь %1 · адрес %2</source>
+        <translation>Door %1 · address %2</translation>
+    </message>
+    <message>
+        <source>Устройства %1</source>
+        <translation>Devices %1</translation>
+    </message>
+    <message>
+        <source>Устройство %1</source>
+        <translation>Device %1</translation>
+    </message>
+    <message>
+        <source> · %1 · %2 · ответов: %3</source>
+        <translation> · %1 · %2 · answers: %3</translation>
+    </message>
+    <message>
+        <source> · нет ответа от %1 (%2 с)</source>
+        <translation> · no answer from %1 (%2 s)</translation>
+    </message>
+    <message>
+        <source>Проверка счёта автомобиля, дверей: %1</source>
+        <translation>Counting check of a vehicle, doors: %1</translation>
+    </message>
+    <message>
+        <source>Дверь %1</source>
+        <translation>Door %1</translation>
+    </message>
+    <message>
+        <source>Автомобиль (все двери вместе):</source>
+        <translation>Vehicle (all doors together):</translation>
+    </message>
+    <message>
+        <source>Не все устройства ответили: точность автомобиля не определена.</source>
+        <translation>Not every device answered: the vehicle&apos;s accuracy is not defined.</translation>
+    </message>
+    <message>
+        <source>Точность автомобиля: ошибки всех дверей складываются и делятся на весь ручной счёт, так что пересчёт одной двери не гасит недосчёт другой.</source>
+        <translation>The vehicle&apos;s accuracy: the errors of every door add up and are divided by the whole hand count, so one door counting over does not cancel another counting short.</translation>
     </message>
 </context>
 <context>

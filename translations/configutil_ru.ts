@@ -2759,6 +2759,14 @@ SIGTERM. Программы могут открывать и закрывать 
         <source>Опрос всех устройств остановлен.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Проверка счёта выбранных…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Проверка счёта всех выбранных устройств сразу: по графику и ручному счёту на каждую дверь и точность автомобиля</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCheckDeviceDlg</name>
@@ -3286,10 +3294,6 @@ SIGTERM. Программы могут открывать и закрывать 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Устройство %1 · %2 · %3 · ответов: %4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>идёт проверка</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3407,6 +3411,82 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
     <message>
         <source>Отчёт не записан: %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ручной счёт двери:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дверь</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Датчик вошли</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вручную вошли</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Датчик вышли</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вручную вышли</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>При проверке нескольких дверей цифры 1…9 выбирают дверь ручного счёта.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Автомобиль</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дверь %1 · адрес %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройства %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройство %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> · %1 · %2 · ответов: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> · нет ответа от %1 (%2 с)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Проверка счёта автомобиля, дверей: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дверь %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Автомобиль (все двери вместе):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не все устройства ответили: точность автомобиля не определена.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Точность автомобиля: ошибки всех дверей складываются и делятся на весь ручной счёт, так что пересчёт одной двери не гасит недосчёт другой.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -8,8 +8,9 @@
 #include "OsError.h"
 #include "ValueText.h"
 
-bool CheckRecord::Open(const QString& path) {
+bool CheckRecord::Open(const QString& path, bool withAddress) {
     Close();
+    withAddress_ = withAddress;
     error_.clear();
     // The folder's own failure names the reason (a read-only file system, no permission), not
     // the file's "no such file" that would follow it.
@@ -25,13 +26,13 @@ bool CheckRecord::Open(const QString& path) {
         error_ = path + QStringLiteral(": ") + file_.errorString();
         return false;
     }
-    write(CountCsvHeader());
+    write(CountCsvHeader(withAddress));
     return error_.isEmpty();
 }
 
-void CheckRecord::Append(const CountCsvRow& row) {
+void CheckRecord::Append(const CountCsvRow& row, std::optional<std::uint8_t> address) {
     if (file_.isOpen()) {
-        write(CountCsvLine(row));
+        write(withAddress_ ? CountCsvLine(row, address) : CountCsvLine(row));
     }
 }
 

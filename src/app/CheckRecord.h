@@ -5,15 +5,19 @@
 
 #include <QFile>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 #include "CountCsv.h"
 
 class CheckRecord {
 public:
     // Creates the file (and its folder); false with the reason in Error() when it cannot.
-    bool Open(const QString& path);
+    // withAddress: the file of a check of several devices, with the address column.
+    bool Open(const QString& path, bool withAddress = false);
     // Writes one row and flushes it; a failing write is kept in Error() and the check goes on.
-    void Append(const CountCsvRow& row);
+    // address: the device of the row in the file of several devices (none: the whole check's).
+    void Append(const CountCsvRow& row, std::optional<std::uint8_t> address = std::nullopt);
     void Close();
     bool IsOpen() const { return file_.isOpen(); }
     QString Path() const { return file_.fileName(); }
@@ -26,5 +30,6 @@ private:
     void write(const std::string& text);
 
     QFile file_;
+    bool withAddress_ = false;
     QString error_;
 };

@@ -101,8 +101,14 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     AssignButton = Named(new QPushButton(tr("Адресация новых датчиков…"), this), "AssignButton");
     LiveButton = Named(new QPushButton(tr("Опрашивать все"), this), "LiveButton");
     LiveButton->setCheckable(true);
+    CheckSelectedButton =
+        Named(new QPushButton(tr("Проверка счёта выбранных…"), this), "CheckSelectedButton");
+    CheckSelectedButton->setToolTip(
+        tr("Проверка счёта всех выбранных устройств сразу: по графику и ручному счёту на "
+           "каждую дверь и точность автомобиля"));
     auto* speed = new QHBoxLayout;
     speed->addWidget(LiveButton);
+    speed->addWidget(CheckSelectedButton);
     speed->addWidget(FindBaudButton);
     speed->addWidget(KeepBaudButton);
     speed->addStretch(1);
@@ -157,6 +163,7 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     connect(FindBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::FindBaud));
     connect(ResetAllButton, &QPushButton::clicked, this, guarded(&TBusFrm::ResetAllCounters));
     connect(AssignButton, &QPushButton::clicked, this, guarded(&TBusFrm::OpenAssign));
+    connect(CheckSelectedButton, &QPushButton::clicked, this, guarded(&TBusFrm::CheckSelected));
     connect(LiveButton, &QPushButton::toggled, this,
             [this](bool on) { Guarded(this, [this, on] { SetLivePolling(on); }); });
     connect(KeepBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::KeepFoundBaud));
@@ -495,6 +502,34 @@ void TBusFrm::updateButtons() {
     ApplySelectedButton->setEnabled(!busy && !SelectedAddresses().empty());
     ApplyAllButton->setEnabled(!busy && !FoundAddresses().empty());
     ResetAllButton->setEnabled(!busy && !FoundAddresses().empty());
+    CheckSelectedButton->setEnabled((!busy || live_) && !checkable().empty() && link_.countCheck);
+}
+
+std::vector<std::uint8_t> TBusFrm::checkable() const {
+    std::vector<std::uint8_t> addresses = SelectedAddresses();
+    const std::vector<std::uint8_t> collisions = CollisionAddresses();
+    addresses.erase(std::remove_if(addresses.begin(), addresses.end(),
+                                   [&collisions](std::uint8_t a) {
+                                       return std::binary_search(collisions.begin(),
+                                                                 collisions.end(), a);
+                                   }),
+                    addresses.end());
+    return addresses;
+}
+
+void TBusFrm::CheckSelected() {
+    const std::vector<std::uint8_t> doors = checkable();
+    if (doors.empty() || !link_.countCheck || scanning_ || searchingBaud_ || resetting_ ||
+        change_) {
+        return;
+    }
+    if (live_) {
+        LiveButton->setChecked(false);  // the check asks the devices itself
+    }
+    // This window holds the main window and its other windows while it is open: it gives way to
+    // the check's window (the scan stays for its next opening).
+    close();
+    link_.countCheck(doors);
 }
 
 std::vector<std::uint8_t> TBusFrm::SelectedAddresses() const {

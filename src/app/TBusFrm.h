@@ -58,6 +58,8 @@ struct BusLink {
     // ran to its end and the device chosen replace it.
     std::function<BusMemory()> memory;
     std::function<void(const BusMemory&)> keepMemory;
+    // Starts a counting check of these devices at once (a vehicle's doors, in this order).
+    std::function<void(const std::vector<std::uint8_t>& addresses)> countCheck;
 };
 
 class TBusFrm : public QWidget {
@@ -113,6 +115,10 @@ public:
     // reset, one request to each device's own address (collisions skipped); the list shows what
     // each had before the reset.
     void ResetAllCounters();
+    // A counting check of the selected devices at once, one door each (collisions left out);
+    // live polling ends first, as the check polls them itself, and the window closes, as it
+    // would block the check's window.
+    void CheckSelected();
     // Polls every device the last scan found alone, in turn, while `on`: rounds every kRoundMs
     // (back to back, with the reason said, when a round takes longer on the line), the list's
     // counters and door updating in place, a device that stops answering greyed until it answers
@@ -141,6 +147,7 @@ public:
     QPushButton* ApplySelectedButton = nullptr;  // in ActionRow()
     QPushButton* ApplyAllButton = nullptr;       // in ActionRow()
     QPushButton* ResetAllButton = nullptr;       // in ActionRow()
+    QPushButton* CheckSelectedButton = nullptr;  // "Проверка счёта выбранных…"
     QPushButton* FindBaudButton = nullptr;
     QPushButton* AssignButton = nullptr;
     QPushButton* LiveButton = nullptr;      // checkable: "Опрашивать все"
@@ -198,6 +205,8 @@ private:
     QString rememberedText() const;
     void showStatus(const QString& text, bool problem);
     void updateButtons();
+    // The selected devices a counting check can take: the collisions left out.
+    std::vector<std::uint8_t> checkable() const;
     // The address change's next request, or its end.
     void renumberStep();
     void endRenumber();

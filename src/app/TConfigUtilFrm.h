@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -274,6 +275,8 @@ public:
     TTrafficLogFrm* TrafficLogWindow() const;
     // The counting-check window; nullptr until the user first opens it.
     TCountCheckFrm* CountCheckWindow() const { return countCheckFrm_; }
+    // Opens the counting check of several devices at once (a vehicle's doors).
+    void CountCheckOf(const std::vector<std::uint8_t>& addresses);
     // Records a port event in the traffic log ("порт открыт: ...", a failure with its reason).
     void LogPortEvent(const QString& text);
 
@@ -415,6 +418,7 @@ private:
     // The designed request of "Записать адрес", as it has always been sent.
     void sendAddressWrite();
     // The counting check's request to the device at address; false when the port is closed.
+    void makeCountCheckFrm();
     bool sendCheckRequest(CheckAsk ask, std::uint8_t address,
                           std::function<void(const Answer&)> take);
     // The line session's events into the traffic log, the shown values and polling.
@@ -452,7 +456,7 @@ private:
     LineSession::Id buttonExchange_ = 0;            // the last button's request while its wait runs
     std::optional<ExchangeOutcome> buttonOutcome_;  // how it ended, for the time-out's box
     LineSession::Id pollExchange_ = 0;
-    LineSession::Id checkExchange_ = 0;
+    std::map<std::uint8_t, LineSession::Id> checkExchanges_;  // the counting check's, per device
     LineSession::Id probeExchange_ = 0;
     bool pollingPaused_ = false;     // the borrower stopped polling; ReturnLine starts it again
     int scanDevicesSeen_ = 0;        // the last scan's count of devices

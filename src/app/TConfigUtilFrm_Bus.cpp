@@ -63,6 +63,9 @@ void TConfigUtilFrm::BusItemClick() {
         };
         link.memory = [this] { return busMemory_; };
         link.keepMemory = [this](const BusMemory& memory) { busMemory_ = memory; };
+        link.countCheck = [this](const std::vector<std::uint8_t>& addresses) {
+            CountCheckOf(addresses);
+        };
         busFrm_ = new TBusFrm(std::move(link), this);
     }
     busFrm_->show();

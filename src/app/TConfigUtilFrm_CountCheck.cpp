@@ -12,6 +12,24 @@
 #include "TrafficLog.h"
 
 void TConfigUtilFrm::CountCheckItemClick() {
+    makeCountCheckFrm();
+    if (!countCheckFrm_->Running()) {
+        countCheckFrm_->StartCheck();
+    }
+    countCheckFrm_->show();
+    countCheckFrm_->raise();
+    countCheckFrm_->activateWindow();
+}
+
+void TConfigUtilFrm::CountCheckOf(const std::vector<std::uint8_t>& addresses) {
+    makeCountCheckFrm();
+    countCheckFrm_->StartCheckOf(addresses);
+    countCheckFrm_->show();
+    countCheckFrm_->raise();
+    countCheckFrm_->activateWindow();
+}
+
+void TConfigUtilFrm::makeCountCheckFrm() {
     if (countCheckFrm_ == nullptr) {
         CheckLink link;
         link.address = [this] { return AddressByte(Addr_Edit->text().toStdString()); };
@@ -47,12 +65,6 @@ void TConfigUtilFrm::CountCheckItemClick() {
         });
         countCheckFrm_->PortReleased(PortReleased());
     }
-    if (!countCheckFrm_->Running()) {
-        countCheckFrm_->StartCheck();
-    }
-    countCheckFrm_->show();
-    countCheckFrm_->raise();
-    countCheckFrm_->activateWindow();
 }
 
 bool TConfigUtilFrm::sendCheckRequest(CheckAsk ask, std::uint8_t address,
@@ -60,8 +72,11 @@ bool TConfigUtilFrm::sendCheckRequest(CheckAsk ask, std::uint8_t address,
     if (!ComPort->PortOpen() || PortReleased() || !line_->Available(countCheckFrm_)) {
         return false;  // the gap shows it; the port status (or the bus window) says why
     }
-    if (checkExchange_ != 0 && line_->Pending(checkExchange_)) {
-        return false;  // the last request still waits for its turn or its answer
+    // Each device of the check has one request at a time: the last one still waits for its turn
+    // or its answer.
+    const auto last = checkExchanges_.find(address);
+    if (last != checkExchanges_.end() && line_->Pending(last->second)) {
+        return false;
     }
     ByteString frame;
     switch (ask) {
@@ -87,6 +102,6 @@ bool TConfigUtilFrm::sendCheckRequest(CheckAsk ask, std::uint8_t address,
             take(outcome.answer);
         }
     };
-    checkExchange_ = line_->Ask(countCheckFrm_, std::move(request));
+    checkExchanges_[address] = line_->Ask(countCheckFrm_, std::move(request));
     return true;
 }

@@ -132,6 +132,14 @@ void TCountChart::paintEvent(QPaintEvent*) {
     Render(painter, rect());
 }
 
+void TCountChart::SetTitle(const QString& title, bool highlighted) {
+    if (title != title_ || highlighted != highlighted_) {
+        title_ = title;
+        highlighted_ = highlighted;
+        update();
+    }
+}
+
 void TCountChart::Render(QPainter& p, const QRect& rect) const {
     p.fillRect(rect, Qt::white);
     const QFontMetrics fm = p.fontMetrics();
@@ -345,7 +353,25 @@ void TCountChart::Render(QPainter& p, const QRect& rect) const {
     };
     double x = s.plot.left();
     const double y = rect.top() + 3 + fm.height() / 2.0;
+    if (!title_.isEmpty()) {
+        // The door a chart of several belongs to, before its legend.
+        QFont bold = p.font();
+        bold.setBold(true);
+        p.save();
+        p.setFont(bold);
+        p.setPen(highlighted_ ? kInColour : QColor(Qt::black));
+        p.drawText(QPointF(x, y + fm.ascent() / 2.0 - 1), title_);
+        x += QFontMetrics(bold).horizontalAdvance(title_) + 18;
+        p.restore();
+    }
+    if (highlighted_) {
+        p.setPen(QPen(kInColour, 3));
+        p.drawRect(QRectF(rect).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
     for (const Item& item : legend) {
+        if (x + 26 + fm.horizontalAdvance(item.text) > rect.right()) {
+            break;  // a narrow chart shows the items that fit whole
+        }
         if (item.band) {
             p.fillRect(QRectF(x, y - 5, 22, 10), item.colour);
         } else {

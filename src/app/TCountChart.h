@@ -7,6 +7,7 @@
 // fast as a short one.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 
@@ -27,6 +28,9 @@ public:
     // Milliseconds of the check shown, ending at its newest record; 0: all of it.
     void SetSpanMs(std::int64_t spanMs);
     std::int64_t SpanMs() const { return spanMs_; }
+    // A title before the legend (the door of a check of several); highlighted: framed, the door
+    // the hand tally goes to.
+    void SetTitle(const QString& title, bool highlighted = false);
     // New data: schedule one repaint (several calls before it runs give one paint).
     void DataChanged();
     // Draws the chart into painter over rect (the widget's own paint and the report's picture).
@@ -41,4 +45,6 @@ protected:
 private:
     const CountCheck* check_ = nullptr;
     std::int64_t spanMs_ = kLiveSpanMs;
+    QString title_;
+    bool highlighted_ = false;
 };

@@ -1,6 +1,7 @@
 #include "TCountCheckFrm.h"
 
 #include <QBuffer>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,8 +19,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -100,8 +104,41 @@ TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
         top->addWidget(b);
     }
 
+    doors_.push_back(std::make_unique<Door>());
     Chart = new TCountChart(this);
-    Chart->SetCheck(&check_);
+    Chart->SetCheck(&doors_.front()->check);
+    doors_.front()->chart = Chart;
+    charts_ = new QVBoxLayout;
+    charts_->setSpacing(4);
+    charts_->addWidget(Chart, 1);
+
+    // With several devices: a button per door (the hand tally's door) and a row per door.
+    DoorBar = new QWidget(this);
+    DoorBar->setObjectName(QStringLiteral("DoorBar"));
+    doorButtons_ = new QHBoxLayout(DoorBar);
+    doorButtons_->setContentsMargins(0, 0, 0, 0);
+    auto* doorLabel = new QLabel(tr("Ручной счёт двери:"), DoorBar);
+    doorButtons_->addWidget(doorLabel);
+    doorButtons_->addStretch(1);
+    doorGroup_ = new QButtonGroup(this);
+    doorGroup_->setExclusive(true);
+    connect(doorGroup_, &QButtonGroup::idClicked, this,
+            [this](int id) { Guarded(this, [this, id] { SelectDoor(std::size_t(id)); }); });
+    DoorTable = new QTableWidget(this);
+    DoorTable->setObjectName(QStringLiteral("DoorTable"));
+    DoorTable->setColumnCount(8);
+    DoorTable->setHorizontalHeaderLabels({tr("Дверь"), tr("Адрес"), tr("Датчик вошли"),
+                                          tr("Вручную вошли"), tr("Датчик вышли"),
+                                          tr("Вручную вышли"), tr("Ошибка"), tr("Точность")});
+    DoorTable->verticalHeader()->hide();
+    DoorTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DoorTable->setSelectionMode(QAbstractItemView::NoSelection);
+    // The keys are the tally's: the table never takes the focus (and the arrow keys).
+    DoorTable->setFocusPolicy(Qt::NoFocus);
+    DoorTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DoorTable->horizontalHeader()->setStretchLastSection(true);
+    DoorTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    DoorTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* tally = new QHBoxLayout;
     InButton = BigButton(tr("+1 вошёл"), "InButton", this);
@@ -115,6 +152,12 @@ TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
     tally->addWidget(UndoButton, 1);
 
     auto* grid = new QGridLayout;
+    GridCaption = new QLabel(this);
+    GridCaption->setObjectName(QStringLiteral("GridCaption"));
+    QFont captionFont = GridCaption->font();
+    captionFont.setBold(true);
+    GridCaption->setFont(captionFont);
+    grid->addWidget(GridCaption, 0, 0);
     const QString columns[] = {tr("Датчик"), tr("Вручную"), tr("Ошибка"), tr("Точность")};
     const QString rows[] = {tr("Вошли"), tr("Вышли"), tr("Всего")};
     for (int c = 0; c < 4; ++c) {
@@ -138,6 +181,9 @@ TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
     }
     auto* help = new QLabel(tr("Клавиши: ↑ или + — вошёл, ↓ или − — вышел, Backspace или Ctrl+Z — "
                                "отменить последнее нажатие.") +
+                                QLatin1Char(' ') +
+                                tr("При проверке нескольких дверей цифры 1…9 выбирают дверь "
+                                   "ручного счёта.") +
                                 QLatin1Char('\n') + MethodText(),
                             this);
     help->setObjectName(QStringLiteral("HelpLabel"));
@@ -149,15 +195,19 @@ TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(Chart, 1);
+    layout->addLayout(charts_, 1);
+    layout->addWidget(DoorBar);
     layout->addLayout(bottom);
+    layout->addWidget(DoorTable);
     layout->addWidget(help);
+    DoorBar->hide();
+    DoorTable->hide();
 
     const auto guarded = [this](void (TCountCheckFrm::*handler)()) {
         return GuardedHandler(this, handler);
     };
     connect(StopButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::StopCheck));
-    connect(NewButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::StartCheck));
+    connect(NewButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::NewCheck));
     connect(ReportButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::ReportButtonClick));
     connect(InButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::ManualIn));
     connect(OutButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::ManualOut));
@@ -175,6 +225,12 @@ TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, guarded(handler));
+    }
+    for (int n = 1; n <= 9; ++n) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_0 + n), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, n] { Guarded(this, [this, n] { SelectDoor(std::size_t(n - 1)); }); });
     }
 
     timer_ = new QTimer(this);
@@ -275,24 +331,54 @@ void TCountCheckFrm::StartCheck() {
         // Every device of the line answers FF: with several known, one is chosen first.
         const CheckLine line = link_.line();
         if (line.devicesSeen >= 2) {
-            TCheckDeviceDlg dialog(line, address_, this);
+            TCheckDeviceDlg dialog(line, Address(), this);
             if (dialog.exec() != QDialog::Accepted || !dialog.Chosen()) {
                 return;
             }
             address = *dialog.Chosen();
         }
     }
+    begin({address});
+}
+
+void TCountCheckFrm::StartCheckOf(const std::vector<std::uint8_t>& addresses) {
+    std::vector<std::uint8_t> doors;
+    for (const std::uint8_t a : addresses) {
+        if (a != 0xFF && std::find(doors.begin(), doors.end(), a) == doors.end()) {
+            doors.push_back(a);  // every device answers FF: it is no door of its own
+        }
+    }
+    if (!doors.empty()) {
+        begin(doors);
+    }
+}
+
+void TCountCheckFrm::NewCheck() {
+    if (several()) {
+        std::vector<std::uint8_t> addresses;
+        for (const auto& door : doors_) {
+            addresses.push_back(door->address);
+        }
+        begin(addresses);
+    } else {
+        StartCheck();
+    }
+}
+
+void TCountCheckFrm::begin(const std::vector<std::uint8_t>& addresses) {
     StopCheck();
-    check_ = CountCheck();
-    Chart->DataChanged();
-    address_ = address;
-    asking_ = CheckAsking(address);
+    setDoors(addresses);
     const QDateTime now = QDateTime::currentDateTime();
     started_ = StartText(now);
+    QStringList names;
+    for (const std::uint8_t a : addresses) {
+        names << HexAddress(a);
+    }
     const QString path = QDir(folder_).filePath(
         QStringLiteral("check-%1-%2.csv")
-            .arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss")), HexAddress(address)));
-    record_.Open(path);  // a file that cannot be made is shown; the check runs without it
+            .arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss")), names.join(QLatin1Char('-'))));
+    // A file that cannot be made is shown; the check runs without it.
+    record_.Open(path, several());
     clock_.start();
     running_ = true;
     writeEvent(CountEvent::Start);
@@ -302,6 +388,111 @@ void TCountCheckFrm::StartCheck() {
     OutButton->setEnabled(true);
     showNumbers();
     showState();
+}
+
+void TCountCheckFrm::setDoors(const std::vector<std::uint8_t>& addresses) {
+    while (doors_.size() > addresses.size()) {
+        delete doors_.back()->chart;
+        delete doors_.back()->button;
+        doors_.pop_back();
+    }
+    while (doors_.size() < addresses.size()) {
+        auto door = std::make_unique<Door>();
+        door->chart = new TCountChart(this);
+        door->chart->SetCheck(&door->check);
+        charts_->addWidget(door->chart, 1);
+        doors_.push_back(std::move(door));
+    }
+    for (std::size_t i = 0; i < doors_.size(); ++i) {
+        Door& door = *doors_[i];
+        door.address = addresses[i];
+        door.check = CountCheck();
+        door.asking = CheckAsking(door.address);
+        door.chart->setObjectName(QStringLiteral("Chart%1").arg(i + 1));
+        door.chart->DataChanged();
+        if (several() && door.button == nullptr) {
+            door.button = new QPushButton(DoorBar);
+            door.button->setCheckable(true);
+            door.button->setFocusPolicy(Qt::NoFocus);
+            door.button->setAutoDefault(false);
+            doorButtons_->insertWidget(int(i) + 1, door.button);
+            doorGroup_->addButton(door.button, int(i));
+        } else if (!several() && door.button != nullptr) {
+            delete door.button;
+            door.button = nullptr;
+        }
+        if (door.button != nullptr) {
+            door.button->setObjectName(QStringLiteral("DoorButton%1").arg(i + 1));
+            door.button->setText(
+                QStringLiteral("%1 · %2").arg(i + 1).arg(HexAddress(door.address)));
+        }
+    }
+    Chart->setObjectName(QStringLiteral("Chart"));
+    // Several charts share the height; one keeps the size it always had.
+    for (const auto& door : doors_) {
+        door->chart->setMinimumHeight(several() ? 110 : 0);
+    }
+    presses_.clear();
+    DoorBar->setVisible(several());
+    DoorTable->setVisible(several());
+    GridCaption->setVisible(several());
+    GridCaption->setText(tr("Автомобиль"));
+    DoorTable->setRowCount(several() ? int(doors_.size()) + 1 : 0);
+    for (int r = 0; r < DoorTable->rowCount(); ++r) {
+        for (int c = 0; c < DoorTable->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignVCenter | (c < 2 ? Qt::AlignLeft : Qt::AlignRight));
+            DoorTable->setItem(r, c, item);
+        }
+    }
+    selected_ = 0;
+    SelectDoor(0);
+    if (several()) {
+        // Every row of the table shows; the window grows to hold the charts and the table, as far
+        // as the screen allows.
+        int rows = DoorTable->horizontalHeader()->sizeHint().height() + 2 * DoorTable->frameWidth();
+        for (int r = 0; r < DoorTable->rowCount(); ++r) {
+            rows += DoorTable->verticalHeader()->sectionSize(r);
+        }
+        DoorTable->setMinimumHeight(rows);
+        DoorTable->setMaximumHeight(rows);
+        layout()->activate();
+        QSize wanted = size().expandedTo(sizeHint()).expandedTo(minimumSizeHint());
+        if (const QScreen* screen = this->screen()) {
+            wanted = wanted.boundedTo(screen->availableGeometry().size());
+        }
+        resize(wanted);
+    }
+}
+
+void TCountCheckFrm::SelectDoor(std::size_t door) {
+    if (door >= doors_.size()) {
+        return;
+    }
+    selected_ = door;
+    for (std::size_t i = 0; i < doors_.size(); ++i) {
+        Door& d = *doors_[i];
+        d.chart->SetTitle(several() ? doorName(i) : QString(), several() && i == selected_);
+        if (d.button != nullptr) {
+            d.button->setChecked(i == selected_);
+        }
+    }
+    const QString suffix =
+        several() ? QStringLiteral(" (%1)").arg(door + 1) : QString();  // the door pressed for
+    InButton->setText(tr("+1 вошёл") + suffix);
+    OutButton->setText(tr("+1 вышел") + suffix);
+}
+
+QString TCountCheckFrm::doorName(std::size_t door) const {
+    return tr("Дверь %1 · адрес %2").arg(door + 1).arg(HexAddress(doors_[door]->address));
+}
+
+VehicleAccuracy TCountCheckFrm::Vehicle() const {
+    std::vector<const CountCheck*> checks;
+    for (const auto& door : doors_) {
+        checks.push_back(&door->check);
+    }
+    return AccuracyOfVehicle(checks);
 }
 
 void TCountCheckFrm::StopCheck() {
@@ -324,41 +515,51 @@ void TCountCheckFrm::tick() {
         showState();
         return;
     }
-    // One reading of each setting first, for the report; then the counters.
-    if (link_.send(asking_.Next(), address_)) {
-        asking_.Sent();
+    // One reading of each setting first, for the report; then the counters. Each device's
+    // request takes its turn on the line; one still waiting is not asked again.
+    for (const auto& door : doors_) {
+        if (link_.send(door->asking.Next(), door->address)) {
+            door->asking.Sent();
+        }
     }
     showState();
 }
 
 void TCountCheckFrm::TakeAnswer(const Answer& answer) {
-    if (!running_ || !asking_.Belongs(answer)) {
+    if (!running_) {
         return;
     }
-    switch (answer.Kind()) {
-        case AnswerKind::Counters: {
-            const std::int64_t ms = nowMs();
-            const std::vector<CountEvent> events =
-                check_.AddAnswer(ms, answer.In, answer.Out, answer.Door);
-            CountCsvRow row;
-            row.time = CheckRecord::Now();
-            row.in = answer.In;
-            row.out = answer.Out;
-            row.door = answer.Door;
-            row.manualIn = check_.ManualIn();
-            row.manualOut = check_.ManualOut();
-            row.events = events;
-            record_.Append(row);
-            Chart->DataChanged();
-            showNumbers();
-            break;
+    for (std::size_t i = 0; i < doors_.size(); ++i) {
+        Door& door = *doors_[i];
+        if (!door.asking.Belongs(answer)) {
+            continue;
         }
-        case AnswerKind::DeviceInfo:
-        case AnswerKind::Jitter:
-        case AnswerKind::Sensitivity:
-        case AnswerKind::Address:
-            asking_.TakeSetting(answer);
-            break;
+        switch (answer.Kind()) {
+            case AnswerKind::Counters: {
+                const std::int64_t ms = nowMs();
+                const std::vector<CountEvent> events =
+                    door.check.AddAnswer(ms, answer.In, answer.Out, answer.Door);
+                CountCsvRow row;
+                row.time = CheckRecord::Now();
+                row.in = answer.In;
+                row.out = answer.Out;
+                row.door = answer.Door;
+                row.manualIn = door.check.ManualIn();
+                row.manualOut = door.check.ManualOut();
+                row.events = events;
+                record_.Append(row, door.address);
+                door.chart->DataChanged();
+                showNumbers();
+                break;
+            }
+            case AnswerKind::DeviceInfo:
+            case AnswerKind::Jitter:
+            case AnswerKind::Sensitivity:
+            case AnswerKind::Address:
+                door.asking.TakeSetting(answer);
+                break;
+        }
+        return;  // the doors' addresses differ: one door's answer
     }
 }
 
@@ -366,9 +567,11 @@ void TCountCheckFrm::PortLost() {
     if (!running_) {
         return;
     }
-    check_.NoteLost(nowMs());
+    for (const auto& door : doors_) {
+        door->check.NoteLost(nowMs());
+        door->chart->DataChanged();
+    }
     writeEvent(CountEvent::PortLost);
-    Chart->DataChanged();
     showState();
 }
 
@@ -381,8 +584,10 @@ void TCountCheckFrm::PortBack() {
 void TCountCheckFrm::PortReleased(bool released) {
     released_ = released;
     if (released && running_) {
-        check_.NoteLost(nowMs());  // nothing is asked meanwhile: a gap
-        Chart->DataChanged();
+        for (const auto& door : doors_) {
+            door->check.NoteLost(nowMs());  // nothing is asked meanwhile: a gap
+            door->chart->DataChanged();
+        }
     }
     showState();
 }
@@ -399,30 +604,42 @@ void TCountCheckFrm::manual(bool in) {
     if (!running_) {
         return;
     }
-    check_.AddManual(in, nowMs());
-    writeEvent(in ? CountEvent::ManualIn : CountEvent::ManualOut);
-    Chart->DataChanged();
+    Door& door = *doors_[selected_];
+    door.check.AddManual(in, nowMs());
+    presses_.push_back(selected_);
+    writeEvent(in ? CountEvent::ManualIn : CountEvent::ManualOut, selected_);
+    door.chart->DataChanged();
     showNumbers();
 }
 
 void TCountCheckFrm::UndoPress() {
-    if (!running_) {
+    if (!running_ || presses_.empty()) {
         return;
     }
-    if (const auto undone = check_.Undo()) {
-        writeEvent(*undone);
-        Chart->DataChanged();
+    const std::size_t last = presses_.back();
+    Door& door = *doors_[last];
+    if (const auto undone = door.check.Undo()) {
+        presses_.pop_back();
+        writeEvent(*undone, last);
+        door.chart->DataChanged();
         showNumbers();
     }
 }
 
-void TCountCheckFrm::writeEvent(CountEvent event) {
+void TCountCheckFrm::writeEvent(CountEvent event, std::optional<std::size_t> door) {
     CountCsvRow row;
     row.time = CheckRecord::Now();
-    row.manualIn = check_.ManualIn();
-    row.manualOut = check_.ManualOut();
     row.events = {event};
-    record_.Append(row);
+    if (!several()) {
+        door = 0;  // the file of one device: every row has its tally
+    }
+    if (door) {
+        row.manualIn = doors_[*door]->check.ManualIn();
+        row.manualOut = doors_[*door]->check.ManualOut();
+        record_.Append(row, doors_[*door]->address);
+    } else {
+        record_.Append(row);
+    }
 }
 
 QString TCountCheckFrm::MethodText() {
@@ -435,38 +652,95 @@ QString TCountCheckFrm::MethodText() {
 }
 
 void TCountCheckFrm::showNumbers() {
-    const CheckAccuracy rows[3] = {check_.AccuracyIn(), check_.AccuracyOut(),
-                                   check_.AccuracyBoth()};
     const QString none = QStringLiteral("—");
+    const auto figure = [&none](const CheckAccuracy& a, double CheckAccuracy::*value) {
+        return a.defined ? Percent(a.*value) : none;
+    };
+    // One device: its figures; several: the vehicle's, and each door in the table.
+    const Door& only = *doors_.front();
+    const VehicleAccuracy vehicle = Vehicle();
+    const CheckAccuracy rows[3] = {several() ? vehicle.in : only.check.AccuracyIn(),
+                                   several() ? vehicle.out : only.check.AccuracyOut(),
+                                   several() ? vehicle.both : only.check.AccuracyBoth()};
     for (int r = 0; r < 3; ++r) {
         const CheckAccuracy& a = rows[r];
         AccuracyLabels[r][0]->setText(a.answered ? QString::number(a.sensor) : none);
         AccuracyLabels[r][1]->setText(QString::number(a.manual));
-        AccuracyLabels[r][2]->setText(a.defined ? Percent(a.errorPercent) : none);
-        AccuracyLabels[r][3]->setText(a.defined ? Percent(a.accuracyPercent) : none);
+        AccuracyLabels[r][2]->setText(figure(a, &CheckAccuracy::errorPercent));
+        AccuracyLabels[r][3]->setText(figure(a, &CheckAccuracy::accuracyPercent));
     }
-    UndoButton->setEnabled(running_ && (check_.ManualIn() + check_.ManualOut()) > 0);
+    const auto setRow = [this, &none, &figure](int row, const QString& name, const QString& address,
+                                               const CheckAccuracy& in, const CheckAccuracy& out,
+                                               const CheckAccuracy& both) {
+        const QString cells[] = {name,
+                                 address,
+                                 in.answered ? QString::number(in.sensor) : none,
+                                 QString::number(in.manual),
+                                 out.answered ? QString::number(out.sensor) : none,
+                                 QString::number(out.manual),
+                                 figure(both, &CheckAccuracy::errorPercent),
+                                 figure(both, &CheckAccuracy::accuracyPercent)};
+        for (int c = 0; c < 8; ++c) {
+            DoorTable->item(row, c)->setText(cells[c]);
+        }
+    };
+    long long presses = 0;
+    for (std::size_t i = 0; i < doors_.size(); ++i) {
+        const CountCheck& c = doors_[i]->check;
+        presses += c.ManualIn() + c.ManualOut();
+        if (several()) {
+            setRow(int(i), QString::number(i + 1), HexAddress(doors_[i]->address), c.AccuracyIn(),
+                   c.AccuracyOut(), c.AccuracyBoth());
+        }
+    }
+    if (several()) {
+        setRow(int(doors_.size()), tr("Автомобиль"), QString(), vehicle.in, vehicle.out,
+               vehicle.both);
+    }
+    UndoButton->setEnabled(running_ && presses > 0);
 }
 
 void TCountCheckFrm::showState() {
     QString state;
-    if (!running_ && check_.Samples().empty() && record_.Path().isEmpty()) {
+    const Door& first = *doors_.front();
+    if (!running_ && first.check.Samples().empty() && record_.Path().isEmpty()) {
         state = tr("Проверка не идёт.");
     } else {
-        const std::int64_t ms = running_ ? nowMs() : check_.LastMs();
-        state = tr("Устройство %1 · %2 · %3 · ответов: %4")
-                    .arg(HexAddress(address_),
-                         running_ ? tr("идёт проверка") : tr("проверка остановлена"), Duration(ms))
-                    .arg(check_.Samples().size());
+        std::size_t answers = 0;
+        std::int64_t lastMs = 0;
+        QStringList names;
+        for (const auto& door : doors_) {
+            answers += door->check.Samples().size();
+            lastMs = std::max(lastMs, door->check.LastMs());
+            names << HexAddress(door->address);
+        }
+        const std::int64_t ms = running_ ? nowMs() : lastMs;
+        state = (several() ? tr("Устройства %1") : tr("Устройство %1"))
+                    .arg(names.join(QStringLiteral(", "))) +
+                tr(" · %1 · %2 · ответов: %3")
+                    .arg(running_ ? tr("идёт проверка") : tr("проверка остановлена"), Duration(ms))
+                    .arg(answers);
         if (running_) {
-            const auto& samples = check_.Samples();
-            const std::int64_t since = samples.empty() ? ms : ms - samples.back().ms;
+            QStringList silent;
+            std::int64_t longest = 0;
+            for (const auto& door : doors_) {
+                const auto& samples = door->check.Samples();
+                const std::int64_t since = samples.empty() ? ms : ms - samples.back().ms;
+                if (since > CountCheck::kGapMs) {
+                    silent << HexAddress(door->address);
+                    longest = std::max(longest, since);
+                }
+            }
             if (released_) {
                 state += tr(" · порт отдан другим программам, опрос приостановлен");
-            } else if (since > CountCheck::kGapMs) {
-                state += tr(" · нет ответа %1 с").arg(since / 1000);
+            } else if (!silent.isEmpty() && !several()) {
+                state += tr(" · нет ответа %1 с").arg(longest / 1000);
+            } else if (!silent.isEmpty()) {
+                state += tr(" · нет ответа от %1 (%2 с)")
+                             .arg(silent.join(QStringLiteral(", ")))
+                             .arg(longest / 1000);
             }
-            if (address_ == 0xFF && link_.line && link_.line().devicesSeen >= 2) {
+            if (first.address == 0xFF && link_.line && link_.line().devicesSeen >= 2) {
                 state +=
                     tr(" · на адрес FF отвечают несколько устройств: начните новую "
                        "проверку с одним из них");
@@ -485,15 +759,38 @@ void TCountCheckFrm::showState() {
     }
 }
 
-QString TCountCheckFrm::ReportText() const {
-    const auto line = [](const QString& text) { return text + QLatin1Char('\n'); };
+namespace {
+
+QString Line(const QString& text) {
+    return text + QLatin1Char('\n');
+}
+
+// "Вошли: датчик 12, вручную 12, ошибка 0,0 %, точность 100,0 %" for in, out and both.
+QString AccuracyLines(const CheckAccuracy (&rows)[3]) {
+    const QString names[] = {TCountCheckFrm::tr("Вошли"), TCountCheckFrm::tr("Вышли"),
+                             TCountCheckFrm::tr("Всего")};
+    const QString none = QStringLiteral("—");
     QString t;
-    t += line(tr("Проверка счёта"));
-    const CheckSettings& read = asking_.Settings();
-    t += line(tr("Устройство: %1, адрес %2")
+    for (int r = 0; r < 3; ++r) {
+        const CheckAccuracy& a = rows[r];
+        t += Line(TCountCheckFrm::tr("%1: датчик %2, вручную %3, ошибка %4, точность %5")
+                      .arg(names[r], a.answered ? QString::number(a.sensor) : none,
+                           QString::number(a.manual), a.defined ? Percent(a.errorPercent) : none,
+                           a.defined ? Percent(a.accuracyPercent) : none));
+    }
+    return t;
+}
+
+}  // namespace
+
+// The device, its settings at the start, the check's totals and its figures.
+QString TCountCheckFrm::doorReport(const Door& door) const {
+    QString t;
+    const CheckSettings& read = door.asking.Settings();
+    t += Line(tr("Устройство: %1, адрес %2")
                   .arg(read.description.empty() ? tr("(описание не прочитано)")
                                                 : QString::fromStdString(read.description),
-                       HexAddress(address_)));
+                       HexAddress(door.address)));
     QString settings;
     if (read.debounce) {
         const int mode = *read.mode;
@@ -509,48 +806,80 @@ QString TCountCheckFrm::ReportText() const {
     settings += QStringLiteral("; ") + (read.sensitivity
                                             ? tr("порог срабатывания %1").arg(*read.sensitivity)
                                             : tr("порог срабатывания не прочитан"));
-    t += line(tr("Настройки в начале: %1").arg(settings));
-    const std::int64_t duration = check_.LastMs();
-    t += line(tr("Начало: %1, длительность %2").arg(started_, Duration(duration)));
-    const CheckTotals totals = check_.Totals();
-    t += line(tr("Ответов: %1; перерывов без ответа: %2 (всего %3 с)")
+    t += Line(tr("Настройки в начале: %1").arg(settings));
+    if (!several()) {
+        t += Line(tr("Начало: %1, длительность %2").arg(started_, Duration(door.check.LastMs())));
+    }
+    const CheckTotals totals = door.check.Totals();
+    t += Line(tr("Ответов: %1; перерывов без ответа: %2 (всего %3 с)")
                   .arg(totals.answers)
                   .arg(totals.gaps)
                   .arg(QLocale().toString(double(totals.gapMs) / 1000.0, 'f', 1)));
-    t += line(
+    t += Line(
         tr("Переносов счётчика: %1; сбросов устройством: %2").arg(totals.wraps).arg(totals.resets));
-    t += line(QString());
-    const QString names[] = {tr("Вошли"), tr("Вышли"), tr("Всего")};
-    const CheckAccuracy rows[3] = {check_.AccuracyIn(), check_.AccuracyOut(),
-                                   check_.AccuracyBoth()};
-    const QString none = QStringLiteral("—");
-    for (int r = 0; r < 3; ++r) {
-        const CheckAccuracy& a = rows[r];
-        t += line(tr("%1: датчик %2, вручную %3, ошибка %4, точность %5")
-                      .arg(names[r], a.answered ? QString::number(a.sensor) : none,
-                           QString::number(a.manual), a.defined ? Percent(a.errorPercent) : none,
-                           a.defined ? Percent(a.accuracyPercent) : none));
-    }
+    t += Line(QString());
+    const CheckAccuracy rows[3] = {door.check.AccuracyIn(), door.check.AccuracyOut(),
+                                   door.check.AccuracyBoth()};
+    t += AccuracyLines(rows);
     if (totals.answers == 0) {
-        t += line(tr("Устройство не ответило ни разу: точность не определена."));
+        t += Line(tr("Устройство не ответило ни разу: точность не определена."));
     }
-    t += line(MethodText());
+    return t;
+}
+
+QString TCountCheckFrm::ReportText() const {
+    QString t;
+    if (!several()) {
+        t += Line(tr("Проверка счёта"));
+        t += doorReport(*doors_.front());
+    } else {
+        std::int64_t duration = 0;
+        for (const auto& door : doors_) {
+            duration = std::max(duration, door->check.LastMs());
+        }
+        t += Line(tr("Проверка счёта автомобиля, дверей: %1").arg(doors_.size()));
+        t += Line(tr("Начало: %1, длительность %2").arg(started_, Duration(duration)));
+        for (std::size_t i = 0; i < doors_.size(); ++i) {
+            t += Line(QString());
+            t += Line(tr("Дверь %1").arg(i + 1));
+            t += doorReport(*doors_[i]);
+        }
+        t += Line(QString());
+        t += Line(tr("Автомобиль (все двери вместе):"));
+        const VehicleAccuracy v = Vehicle();
+        const CheckAccuracy rows[3] = {v.in, v.out, v.both};
+        t += AccuracyLines(rows);
+        if (!v.both.answered) {
+            t += Line(tr("Не все устройства ответили: точность автомобиля не определена."));
+        }
+        t +=
+            Line(tr("Точность автомобиля: ошибки всех дверей складываются и делятся на весь "
+                    "ручной счёт, так что пересчёт одной двери не гасит недосчёт другой."));
+    }
+    t += Line(MethodText());
     if (!record_.Path().isEmpty()) {
-        t += line(QString());
-        t += line(tr("Запись проверки: %1").arg(QDir::toNativeSeparators(record_.Path())));
+        t += Line(QString());
+        t += Line(tr("Запись проверки: %1").arg(QDir::toNativeSeparators(record_.Path())));
     }
     return t;
 }
 
 bool TCountCheckFrm::SaveReport(const QString& base, QString& error) {
-    QImage image(1400, 600, QImage::Format_RGB32);
+    // The whole check: one chart per device, stacked.
+    const int each = several() ? 400 : 600;
+    QImage image(1400, each * int(doors_.size()), QImage::Format_RGB32);
     {
         QPainter painter(&image);
         painter.setFont(font());
-        TCountChart whole;
-        whole.SetCheck(&check_);
-        whole.SetSpanMs(0);
-        whole.Render(painter, image.rect());
+        for (std::size_t i = 0; i < doors_.size(); ++i) {
+            TCountChart whole;
+            whole.SetCheck(&doors_[i]->check);
+            whole.SetSpanMs(0);
+            if (several()) {
+                whole.SetTitle(doorName(i));
+            }
+            whole.Render(painter, QRect(0, each * int(i), image.width(), each));
+        }
     }
     QByteArray picture;
     {

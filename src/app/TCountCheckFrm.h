@@ -1,8 +1,10 @@
-// The window "Проверка счёта": a counting check of the device at the address field. Opening it
-// starts a check: every 300 ms it asks the device for its counters (after one reading each of the
-// description, the debounce and the sensitivity, for the report), takes the answers the main
-// window's receiver accepts, and shows them on a live chart beside a hand tally and the accuracy
-// of the one against the other. The whole check goes to a CSV file as it happens.
+// The window "Проверка счёта": a counting check of the device at the address field, or of several
+// devices at once (the doors of a vehicle, chosen in the bus window). Opening it starts a check:
+// every 300 ms it asks each device for its counters (after one reading each of the description,
+// the debounce and the sensitivity, for the report), takes their answers, and shows them on a
+// live chart per device beside a hand tally per device and the accuracy of the one against the
+// other, per door and for the vehicle. The whole check goes to one CSV file as it happens (with an
+// address column when it has several devices).
 #pragma once
 
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,8 +23,12 @@
 
 class QComboBox;
 class QLabel;
+class QButtonGroup;
+class QHBoxLayout;
 class QPushButton;
+class QTableWidget;
 class QTimer;
+class QVBoxLayout;
 class TCountChart;
 
 // What the program has seen of the line, for a check asked at the broadcast address FF.
@@ -67,10 +74,15 @@ public:
     TCountCheckFrm(CheckLink link, QWidget* parent = nullptr);
     ~TCountCheckFrm() override;
 
-    // Starts a new check (ending a running one); throws when the address field is not a number.
-    // At FF with several devices known on the line, it first asks which device (TCheckDeviceDlg);
-    // cancelled, nothing changes.
+    // Starts a new check of the device at the address field (ending a running one); throws when
+    // the field is not a number. At FF with several devices known on the line, it first asks
+    // which device (TCheckDeviceDlg); cancelled, nothing changes.
     void StartCheck();
+    // Starts a new check of several devices at once, one door each in this order (00..FE, none
+    // twice); one address is a check of that device alone.
+    void StartCheckOf(const std::vector<std::uint8_t>& addresses);
+    // "Новая проверка": the same devices again when the check has several, else StartCheck.
+    void NewCheck();
     // Ends the check: the file gets its last row and is closed. Nothing when none runs.
     void StopCheck();
     bool Running() const { return running_; }
@@ -95,8 +107,19 @@ public:
     // How error and accuracy are computed, as the window and the report say it.
     static QString MethodText();
 
-    const CountCheck& Check() const { return check_; }
-    std::uint8_t Address() const { return address_; }
+    // The first (or only) device's check and address.
+    const CountCheck& Check() const { return doors_.front()->check; }
+    std::uint8_t Address() const { return doors_.front()->address; }
+    // The devices of the check (doors), in their order.
+    std::size_t DoorCount() const { return doors_.size(); }
+    const CountCheck& DoorCheck(std::size_t door) const { return doors_.at(door)->check; }
+    std::uint8_t DoorAddress(std::size_t door) const { return doors_.at(door)->address; }
+    TCountChart* DoorChart(std::size_t door) const { return doors_.at(door)->chart; }
+    // The door the hand tally goes to (number keys 1..9 pick it).
+    std::size_t SelectedDoor() const { return selected_; }
+    void SelectDoor(std::size_t door);
+    // Every door together.
+    VehicleAccuracy Vehicle() const;
 
     // Controls (objectName = the name below).
     TCountChart* Chart = nullptr;
@@ -108,6 +131,10 @@ public:
     QPushButton* UndoButton = nullptr;    // "Отменить"
     QLabel* StateLabel = nullptr;         // device, duration, answers, the file
     QLabel* AccuracyLabels[3][4] = {};    // rows in, out, both; columns sensor, hand, error, acc.
+    // With several devices: the grid above shows the vehicle; these show each door.
+    QLabel* GridCaption = nullptr;      // "Весь автомобиль"; hidden with one device
+    QWidget* DoorBar = nullptr;         // the door buttons; hidden with one device
+    QTableWidget* DoorTable = nullptr;  // a row per door; hidden with one device
 
 public slots:
     void ManualIn();
@@ -124,21 +151,39 @@ private:
     static bool WriteWhole(const QString& path, const QByteArray& bytes, QString& error);
     void tick();
     void manual(bool in);
-    void writeEvent(CountEvent event);
+    struct Door {
+        std::uint8_t address = 0xFF;
+        CountCheck check;
+        // What each poll asks, the answers that are this door's, the settings read for the report.
+        CheckAsking asking;
+        TCountChart* chart = nullptr;
+        QPushButton* button = nullptr;  // in DoorBar
+    };
+    // Makes the doors (the first door's chart is kept, so Chart stays valid), their charts,
+    // buttons and table rows.
+    void setDoors(const std::vector<std::uint8_t>& addresses);
+    void begin(const std::vector<std::uint8_t>& addresses);
+    bool several() const { return doors_.size() > 1; }
+    QString doorName(std::size_t door) const;
+    // A row of the file: a door's (with its tally) or the whole check's (door: none).
+    void writeEvent(CountEvent event, std::optional<std::size_t> door = std::nullopt);
+    QString doorReport(const Door& door) const;
     void showNumbers();
     void showState();
     std::int64_t nowMs() const { return clock_.elapsed(); }
 
     CheckLink link_;
-    CountCheck check_;
+    std::vector<std::unique_ptr<Door>> doors_;  // never empty
+    std::size_t selected_ = 0;
+    std::vector<std::size_t> presses_;  // the door of each press still standing, for Undo
+    QVBoxLayout* charts_ = nullptr;
+    QHBoxLayout* doorButtons_ = nullptr;
+    QButtonGroup* doorGroup_ = nullptr;
     CheckRecord record_;
     QTimer* timer_ = nullptr;
     QElapsedTimer clock_;
     QString folder_;
     QString started_;  // the start (UTC and local with its offset), for the report
-    std::uint8_t address_ = 0xFF;
     bool running_ = false;
     bool released_ = false;
-    // What each poll asks, the answers that are the check's, the settings read for the report.
-    CheckAsking asking_;
 };

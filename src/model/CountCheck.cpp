@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "ValueText.h"
 
@@ -45,6 +46,30 @@ CheckAccuracy AccuracyBoth(long long sensorIn, long long manualIn, long long sen
                            long long manualOut) {
     return Figures(sensorIn + sensorOut, manualIn + manualOut,
                    std::llabs(sensorIn - manualIn) + std::llabs(sensorOut - manualOut));
+}
+
+VehicleAccuracy AccuracyOfVehicle(const std::vector<const CountCheck*>& doors) {
+    long long sensor[2] = {0, 0};
+    long long manual[2] = {0, 0};
+    long long missed[2] = {0, 0};
+    bool answered = !doors.empty();
+    for (const CountCheck* door : doors) {
+        const CheckAccuracy in = door->AccuracyIn();
+        const CheckAccuracy out = door->AccuracyOut();
+        answered = answered && in.answered;
+        for (const auto& [i, a] : {std::pair{0, in}, std::pair{1, out}}) {
+            sensor[i] += a.sensor;
+            manual[i] += a.manual;
+            missed[i] += a.missed;
+        }
+    }
+    VehicleAccuracy v{Figures(sensor[0], manual[0], missed[0]),
+                      Figures(sensor[1], manual[1], missed[1]),
+                      Figures(sensor[0] + sensor[1], manual[0] + manual[1], missed[0] + missed[1])};
+    if (!answered) {
+        v = {NoData(v.in), NoData(v.out), NoData(v.both)};
+    }
+    return v;
 }
 
 CheckAccuracy CountCheck::AccuracyIn() const {

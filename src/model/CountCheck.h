@@ -73,6 +73,18 @@ CheckAccuracy Accuracy(long long sensor, long long manual);
 CheckAccuracy AccuracyBoth(long long sensorIn, long long manualIn, long long sensorOut,
                            long long manualOut);
 
+// A vehicle's doors together: each door's sensor against its own hand count, the passengers
+// counted wrong summed over the doors (in: Σ|in − manual in| / Σ manual in; both: the errors of
+// both directions of every door over all hand counts), so a door counting over cannot hide another
+// counting short. No figure (answered = false) while a door has not answered yet.
+struct VehicleAccuracy {
+    CheckAccuracy in;
+    CheckAccuracy out;
+    CheckAccuracy both;
+};
+class CountCheck;
+VehicleAccuracy AccuracyOfVehicle(const std::vector<const CountCheck*>& doors);
+
 // Figures of the whole check for its report.
 struct CheckTotals {
     std::size_t answers = 0;

@@ -38,8 +38,9 @@ std::string Optional(const std::optional<T>& value) {
 
 }  // namespace
 
-std::string CountCsvHeader() {
-    return "time,in,out,door,manual_in,manual_out,events\n";
+std::string CountCsvHeader(bool withAddress) {
+    return withAddress ? "time,address,in,out,door,manual_in,manual_out,events\n"
+                       : "time,in,out,door,manual_in,manual_out,events\n";
 }
 
 const char* CountEventWord(CountEvent event) {
@@ -83,4 +84,14 @@ std::string CountCsvLine(const CountCsvRow& row) {
     return CsvField(row.time) + "," + Optional(row.in) + "," + Optional(row.out) + "," +
            (row.door ? DoorWord(*row.door) : std::string()) + "," + Optional(row.manualIn) + "," +
            Optional(row.manualOut) + "," + events + "\n";
+}
+
+std::string CountCsvLine(const CountCsvRow& row, std::optional<std::uint8_t> address) {
+    char hex[4] = "";
+    if (address) {
+        std::snprintf(hex, sizeof hex, "%02X", *address);
+    }
+    const std::string line = CountCsvLine(row);
+    const std::size_t comma = line.find(',', CsvField(row.time).size());
+    return line.substr(0, comma + 1) + hex + line.substr(comma);
 }

@@ -6,6 +6,12 @@
 // time: UTC, ISO 8601 with milliseconds; in, out: the device's counters as answered (empty on a
 // row without an answer); door: "open", "closed" or "0xNN"; manual_in, manual_out: the hand
 // tally (empty where nobody tallies); events: words separated by blanks (see CountEvent).
+//
+// A check of several devices at once (the doors of a vehicle) writes one file with the device's
+// address as the second column (two hexadecimal digits; empty on a row of the whole check, such
+// as its start and stop), and each row's hand tally is that device's:
+//
+//   time,address,in,out,door,manual_in,manual_out,events
 #pragma once
 
 #include <cstdint>
@@ -42,10 +48,12 @@ struct CountCsvRow {
     std::vector<CountEvent> events;
 };
 
-// The header line, with its line end.
-std::string CountCsvHeader();
+// The header line, with its line end; withAddress: the file of several devices.
+std::string CountCsvHeader(bool withAddress = false);
 // One row, with its line end.
 std::string CountCsvLine(const CountCsvRow& row);
+// One row of the file of several devices: the address column (empty: a row of the whole check).
+std::string CountCsvLine(const CountCsvRow& row, std::optional<std::uint8_t> address);
 // The word for an event in the events column ("wrap_in").
 const char* CountEventWord(CountEvent event);
 // The door column: "closed" for 0x00, "open" for 0x01, "0xNN" for anything else.

@@ -5,11 +5,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
@@ -29,15 +33,17 @@ struct Counters {
     int door;
 };
 
-// The counters answers countersim sent, from its --verbose log ("countersim: tx 1E 05 01 ...").
-QList<Counters> SentCounters(const QByteArray& log) {
+// The counters answers countersim sent, from its --verbose log ("countersim: tx 1E 05 01 ..."):
+// every device's, or the one's at address.
+QList<Counters> SentCounters(const QByteArray& log, int address = -1) {
     QList<Counters> sent;
     for (const QByteArray& line : log.split('\n')) {
         if (!line.startsWith("countersim: tx ")) {
             continue;
         }
         const QByteArray bytes = QByteArray::fromHex(line.mid(15).replace(' ', ""));
-        if (bytes.size() == 9 && quint8(bytes[0]) == 0x1E && quint8(bytes[2]) == 0x01) {
+        if (bytes.size() == 9 && quint8(bytes[0]) == 0x1E && quint8(bytes[2]) == 0x01 &&
+            (address < 0 || quint8(bytes[1]) == address)) {
             sent.append({quint8(bytes[3]) | quint8(bytes[4]) << 8,
                          quint8(bytes[5]) | quint8(bytes[6]) << 8, quint8(bytes[7])});
         }
@@ -74,6 +80,7 @@ private slots:
     void tenSecondCheck();
     void unplugLeavesAMarkedGap();
     void checkAtBroadcastAfterAScanAsksForADevice();
+    void threeDoorsWithTalliesPerDoor();
 
 private:
     QTemporaryDir home_;
@@ -310,6 +317,176 @@ void TestCountCheckE2e::checkAtBroadcastAfterAScanAsksForADevice() {
     QVERIFY(frm->StateLabel->text().startsWith(QStringLiteral("Устройство 2A")));
     frm->StopCheck();
     frm->close();
+    QVERIFY(s.windows->boxes.isEmpty());
+}
+
+// A vehicle's three doors checked at once, started from the bus window's selection: each door's
+// chart takes its own device's answers, the number keys pick the door the tally goes to, and the
+// vehicle's accuracy adds up every door's errors.
+void TestCountCheckE2e::threeDoorsWithTalliesPerDoor() {
+    SimSession s({"--seed", "11", "--door", "2000,1000", "--devices", "06,07,08", "--verbose"});
+    QVERIFY2(s.ok(), qPrintable(s.why()));
+    TConfigUtilFrm& w = *s.windows->window;
+    w.BusItem->trigger();
+    TBusFrm* bus = w.BusWindow();
+    QVERIFY(bus != nullptr);
+    QVERIFY(!bus->CheckSelectedButton->isEnabled());  // nothing found, nothing selected
+    bus->FromEdit->setText(QStringLiteral("00"));
+    bus->ToEdit->setText(QStringLiteral("10"));
+    QSignalSpy finished(bus, &TBusFrm::scanFinished);
+    bus->ScanButton->click();
+    QVERIFY(finished.wait(15000) || finished.count() == 1);
+    QCOMPARE(bus->DeviceList->topLevelItemCount(), 3);
+    bus->DeviceList->selectAll();
+    QVERIFY(bus->CheckSelectedButton->isEnabled());
+    s.sim.readAllStandardError();  // the scan's answers are not the check's
+    QTest::mouseClick(bus->CheckSelectedButton, Qt::LeftButton);
+    QVERIFY(!bus->isVisible());  // it would hold the check's window
+
+    TCountCheckFrm* frm = w.CountCheckWindow();
+    QVERIFY(frm != nullptr);
+    QVERIFY(frm->Running());
+    QCOMPARE(frm->DoorCount(), std::size_t(3));
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(int(frm->DoorAddress(i)), 0x06 + int(i));
+    }
+    QVERIFY(frm->DoorTable->isVisibleTo(frm));
+    QVERIFY(QTest::qWaitForWindowExposed(frm));
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    QTest::qWait(2500);
+
+    // Door 1: three in; door 2 (keypad 2): one in, one out; door 3: two out, one taken back.
+    QTest::keyClick(frm, Qt::Key_1);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(frm, Qt::Key_Up);
+    }
+    QCOMPARE(frm->DoorCheck(0).ManualIn(), 3LL);
+    QTest::keyClick(frm, Qt::Key_2, Qt::KeypadModifier);
+    QCOMPARE(frm->SelectedDoor(), std::size_t(1));
+    QTest::keyClick(frm, Qt::Key_Plus);
+    QTest::keyClick(frm, Qt::Key_Down);
+    QTest::keyClick(frm, Qt::Key_3);
+    QTest::keyClick(frm, Qt::Key_Down);
+    QTest::keyClick(frm, Qt::Key_Minus, Qt::KeypadModifier);
+    QTest::keyClick(frm, Qt::Key_Backspace);
+    // Door 2 by its button, then a door the check does not have (4): the tally stays on door 2.
+    QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("DoorButton2")), Qt::LeftButton);
+    QTest::mouseClick(frm->OutButton, Qt::LeftButton);
+    QTest::keyClick(frm, Qt::Key_4);
+    QCOMPARE(frm->SelectedDoor(), std::size_t(1));
+    QTest::keyClick(frm, Qt::Key_Up);
+    const long long manual[3][2] = {{3, 0}, {2, 2}, {0, 1}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(frm->DoorCheck(i).ManualIn(), manual[i][0]);
+        QCOMPARE(frm->DoorCheck(i).ManualOut(), manual[i][1]);
+    }
+
+    QTest::qWait(4000);
+    QTest::mouseClick(frm->StopButton, Qt::LeftButton);
+    QVERIFY(!frm->Running());
+    QTest::qWait(400);
+    // The window after the check of three doors, for a person to look at.
+    frm->resize(900, 860);
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(frm->grab().save(QStringLiteral(SCREENSHOT_DIR "/countcheck_doors.png")));
+
+    // Each door took its own device's answers, in order.
+    const QByteArray log = s.sim.readAllStandardError();
+    long long missed = 0;
+    long long sensorAll = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QList<Counters> sent = SentCounters(log, frm->DoorAddress(i));
+        const auto& samples = frm->DoorCheck(i).Samples();
+        QVERIFY2(samples.size() >= 15, qPrintable(QString::number(samples.size())));
+        QVERIFY(int(samples.size()) <= sent.size() && sent.size() <= int(samples.size()) + 1);
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            QCOMPARE(int(samples[k].rawIn), sent[int(k)].in);
+            QCOMPARE(int(samples[k].rawOut), sent[int(k)].out);
+        }
+        const Counters first = sent.front();
+        const Counters last = sent[int(samples.size()) - 1];
+        const long long in = Passed(first.in, last.in);
+        const long long out = Passed(first.out, last.out);
+        QCOMPARE(frm->DoorCheck(i).SensorIn(), in);
+        QCOMPARE(frm->DoorCheck(i).SensorOut(), out);
+        missed += std::llabs(in - manual[i][0]) + std::llabs(out - manual[i][1]);
+        sensorAll += in + out;
+        qInfo("door %d: in %lld/%lld out %lld/%lld", int(i) + 1, in, manual[i][0], out,
+              manual[i][1]);
+    }
+    // The vehicle: every door's errors over all 8 hand counts.
+    const double error = 100.0 * double(missed) / 8.0;
+    const double accuracy = std::max(0.0, 100.0 - error);
+    QVERIFY(frm->Vehicle().both.defined);
+    QCOMPARE(frm->Vehicle().both.manual, 8LL);
+    QCOMPARE(frm->Vehicle().both.sensor, sensorAll);
+    QVERIFY(std::abs(frm->Vehicle().both.accuracyPercent - accuracy) < 1e-9);
+    const QString shown = QLocale().toString(accuracy, 'f', 1) + QStringLiteral(" %");
+    QCOMPARE(frm->AccuracyLabels[2][3]->text(), shown);
+    QCOMPARE(frm->DoorTable->item(3, 7)->text(), shown);
+    QCOMPARE(frm->DoorTable->item(1, 3)->text(), QStringLiteral("2"));
+
+    // One file: the address column; answers and presses on their devices' rows.
+    const QList<QStringList> rows = CsvRows(frm->RecordPath());
+    QVERIFY2(rows.size() > 2, qPrintable(frm->RecordPath()));
+    QCOMPARE(rows.front().join(','),
+             QStringLiteral("time,address,in,out,door,manual_in,manual_out,events"));
+    QStringList presses;
+    QMap<QString, int> answers;
+    for (const QStringList& row : rows.mid(1)) {
+        QCOMPARE(row.size(), 8);
+        if (!row[2].isEmpty()) {
+            ++answers[row[1]];
+        } else if (row[7].startsWith(QStringLiteral("manual")) ||
+                   row[7].startsWith(QStringLiteral("undo"))) {
+            presses << row[1] + QLatin1Char(' ') + row[7] + QLatin1Char(' ') + row[5] +
+                           QLatin1Char('/') + row[6];
+        } else {
+            QVERIFY2(row[1].isEmpty(), qPrintable(row.join(',')));  // start, stop: the check's
+        }
+    }
+    QCOMPARE(rows[1].value(7), QStringLiteral("start"));
+    QCOMPARE(rows.back().value(7), QStringLiteral("stop"));
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(answers.value(QStringLiteral("0%1").arg(6 + i)),
+                 int(frm->DoorCheck(i).Samples().size()));
+    }
+    QCOMPARE(presses, (QStringList{"06 manual_in 1/0", "06 manual_in 2/0", "06 manual_in 3/0",
+                                   "07 manual_in 1/0", "07 manual_out 1/1", "08 manual_out 0/1",
+                                   "08 manual_out 0/2", "08 undo_out 0/1", "07 manual_out 1/2",
+                                   "07 manual_in 2/2"}));
+
+    // One report for the vehicle: every door, then the vehicle's figures.
+    const QString base = QDir(home_.path()).filePath(QStringLiteral("vehicle"));
+    QString why;
+    QVERIFY2(frm->SaveReport(base, why), qPrintable(why));
+    QImage picture(base + ".png");
+    QCOMPARE(picture.height(), 3 * 400);
+    QFile report(base + ".txt");
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    QVERIFY2(text.startsWith(QStringLiteral("Проверка счёта автомобиля, дверей: 3\n")),
+             qPrintable(text));
+    for (const char* address : {"06", "07", "08"}) {
+        QVERIFY2(text.contains(QStringLiteral(", адрес %1\n").arg(QLatin1String(address))),
+                 qPrintable(text));
+    }
+    const QString vehicleLine = QStringLiteral("Автомобиль (все двери вместе):\nВошли: ");
+    QVERIFY2(text.contains(vehicleLine), qPrintable(text));
+    const QString both =
+        QStringLiteral("Всего: датчик %1, вручную 8, ошибка %2 %, точность %3 %")
+            .arg(sensorAll)
+            .arg(QLocale().toString(error, 'f', 1), QLocale().toString(accuracy, 'f', 1));
+    QVERIFY2(text.mid(text.indexOf(vehicleLine)).contains(both), qPrintable(both + "\n" + text));
+
+    // "Новая проверка" checks the same three doors again.
+    QTest::mouseClick(frm->NewButton, Qt::LeftButton);
+    QVERIFY(frm->Running());
+    QCOMPARE(frm->DoorCount(), std::size_t(3));
+    QCOMPARE(frm->DoorCheck(1).ManualIn(), 0LL);
+    QTRY_VERIFY_WITH_TIMEOUT(frm->DoorCheck(2).Samples().size() >= 3, 5000);
+    frm->StopCheck();
     QVERIFY(s.windows->boxes.isEmpty());
 }
 

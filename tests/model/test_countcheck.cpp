@@ -1,5 +1,6 @@
 // The counting check's arithmetic and the counting record's line layout.
 #include <gtest/gtest.h>
+#include <array>
 
 #include <iterator>
 #include <optional>
@@ -423,5 +424,89 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CountCsvHeader, NamesTheSevenColumns) {
     EXPECT_EQ(CountCsvHeader(), "time,in,out,door,manual_in,manual_out,events\n");
 }
+
+// The file of several doors: the address second, empty on a row of the whole check; the file of
+// one device never shows it.
+TEST(CountCsvAddress, SecondColumnOnlyInTheFileOfSeveralDevices) {
+    EXPECT_EQ(CountCsvHeader(true), "time,address,in,out,door,manual_in,manual_out,events\n");
+    const CountCsvRow answer{"a,b", 12, 9, 0x01, 3, 2, {}};
+    EXPECT_EQ(CountCsvLine(answer, std::uint8_t{0x0A}), "\"a,b\",0A,12,9,open,3,2,\n");
+    EXPECT_EQ(CountCsvLine(answer), "\"a,b\",12,9,open,3,2,\n");
+    const CountCsvRow start{"t", {}, {}, {}, {}, {}, {CountEvent::Start}};
+    EXPECT_EQ(CountCsvLine(start, std::nullopt), "t,,,,,,,start\n");
+}
+
+// Three doors: each door's own errors add up over the vehicle, so door 2 counting over cannot
+// make up for door 3 counting short.
+struct VehicleCase {
+    std::string name;
+    // Per door: sensor in, hand in, sensor out, hand out; a negative sensor in: never answered.
+    std::vector<std::array<long long, 4>> doors;
+    bool answered;
+    bool defined;
+    double inAccuracy;
+    double outAccuracy;
+    double bothAccuracy;
+};
+
+class VehicleAccuracyTest : public ::testing::TestWithParam<VehicleCase> {};
+
+TEST_P(VehicleAccuracyTest, DoorsErrorsAddUp) {
+    const VehicleCase& c = GetParam();
+    std::vector<CountCheck> checks(c.doors.size());
+    std::vector<const CountCheck*> doors;
+    for (std::size_t i = 0; i < c.doors.size(); ++i) {
+        const auto& [sensorIn, manualIn, sensorOut, manualOut] = c.doors[i];
+        CountCheck& check = checks[i];
+        if (sensorIn >= 0) {
+            check.AddAnswer(0, 100, 200, 0);
+            check.AddAnswer(300, static_cast<std::uint16_t>(100 + sensorIn),
+                            static_cast<std::uint16_t>(200 + sensorOut), 0);
+        }
+        for (long long k = 0; k < manualIn; ++k) {
+            check.AddManual(true, 400);
+        }
+        for (long long k = 0; k < manualOut; ++k) {
+            check.AddManual(false, 400);
+        }
+        doors.push_back(&check);
+    }
+    const VehicleAccuracy v = AccuracyOfVehicle(doors);
+    EXPECT_EQ(v.both.answered, c.answered);
+    EXPECT_EQ(v.both.defined, c.defined);
+    if (c.defined) {
+        EXPECT_NEAR(v.in.accuracyPercent, c.inAccuracy, 1e-9);
+        EXPECT_NEAR(v.out.accuracyPercent, c.outAccuracy, 1e-9);
+        EXPECT_NEAR(v.both.accuracyPercent, c.bothAccuracy, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Doors, VehicleAccuracyTest,
+    ::testing::Values(
+        VehicleCase{"all_exact",
+                    {{10, 10, 4, 4}, {7, 7, 2, 2}, {3, 3, 9, 9}},
+                    true,
+                    true,
+                    100.0,
+                    100.0,
+                    100.0},
+        // In: door 2 +2, door 3 -2 over 30 by hand: 4 wrong, 86.7 %, not the sums' 100 %.
+        VehicleCase{"over_and_short_do_not_cancel",
+                    {{10, 10, 5, 5}, {12, 10, 5, 5}, {8, 10, 4, 5}},
+                    true,
+                    true,
+                    100.0 - 100.0 * 4 / 30,
+                    100.0 - 100.0 * 1 / 15,
+                    100.0 - 100.0 * 5 / 45},
+        VehicleCase{"a_silent_door_leaves_no_figure",
+                    {{10, 10, 5, 5}, {-1, 10, 0, 5}},
+                    false,
+                    false,
+                    0,
+                    0,
+                    0},
+        VehicleCase{"no_doors", {}, false, false, 0, 0, 0}),
+    RowName());
 
 }  // namespace
