@@ -1,6 +1,7 @@
 // counterctl's way to the acceptance sheet: the module configutil-sheet (src/records), loaded at
 // run time for `records sheet` only, so that counterctl links no QtGui and every other command
-// runs without it. The module is looked for beside the program, then in <libdir>/configutil.
+// runs without it. The module is looked for beside the program, then in
+// <libdir>/configutil/modules.
 #pragma once
 
 #include <QLibrary>
