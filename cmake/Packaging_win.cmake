@@ -77,8 +77,9 @@ add_custom_target(windows_deploy ALL
   COMMENT "Qt and runtime DLLs, plug-ins and Qt's translations into bin/"
   VERBATIM)
 
-# The package: the two programs (stripped), what they load, the README and the licences, in one
-# folder named like the zip.
+# The package: the two programs (stripped), what they load (counterctl's records sheet: the module
+# configutil-sheet.dll and the offscreen platform), the README and the licences, in one folder
+# named like the zip.
 set(package_name ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 set(stage ${CMAKE_BINARY_DIR}/package/${package_name})
 set(licences)
@@ -94,14 +95,15 @@ endif()
 add_custom_target(package_windows
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DZIP=${CMAKE_BINARY_DIR}/${package_name}.zip
           -DSTRIP=${CMAKE_STRIP}
-          "-DPROGRAMS=$<TARGET_FILE:configutil>;$<TARGET_FILE:counterctl>"
-          "-DDLLS=${runtime_dlls};${qt_dlls}" -DPLATFORM=${qt_platform} -DSTYLE=${qt_style}
+          "-DPROGRAMS=$<TARGET_FILE:configutil>;$<TARGET_FILE:counterctl>;$<TARGET_FILE:configutil-sheet>"
+          "-DDLLS=${runtime_dlls};${qt_dlls}"
+          "-DPLATFORM=${qt_platform};${qt_plugins}/platforms/qoffscreen.dll" -DSTYLE=${qt_style}
           -DSQL_DLL=${qt_sql_dll} -DSQL_DRIVER=${qt_sqlite_driver} -DOBJDUMP=${CMAKE_OBJDUMP}
           "-DQM=${qt_qm_files}" -DQT_CONF=${qt_conf}
           "-DDOCS=${PROJECT_SOURCE_DIR}/dist/windows/README.txt"
           "-DLICENCES=${licences}" "-DJPEG_LICENCES=${jpeg_licences}"
           "-DRUNTIME_COPYRIGHT=/usr/share/doc/gcc-mingw-w64-base/copyright;/usr/share/doc/mingw-w64-common/copyright"
           -P ${PROJECT_SOURCE_DIR}/cmake/PackageWindows.cmake
-  DEPENDS configutil counterctl ${PROJECT_SOURCE_DIR}/cmake/PackageWindows.cmake
+  DEPENDS configutil counterctl configutil-sheet ${PROJECT_SOURCE_DIR}/cmake/PackageWindows.cmake
   COMMENT "Windows package ${package_name}.zip"
   VERBATIM)

@@ -2,6 +2,145 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AcceptanceSheet</name>
+    <message>
+        <source>по открытой двери</source>
+        <translation>while the door is open</translation>
+    </message>
+    <message>
+        <source>всегда</source>
+        <translation>always</translation>
+    </message>
+    <message>
+        <source>Акт приёмки</source>
+        <translation>Acceptance sheet</translation>
+    </message>
+    <message>
+        <source>датчиков пассажиропотока транспортного средства</source>
+        <translation>of the vehicle&apos;s passenger counting sensors</translation>
+    </message>
+    <message>
+        <source>Бортовой номер</source>
+        <translation>Fleet number</translation>
+    </message>
+    <message>
+        <source>Дата и время (UTC)</source>
+        <translation>Date and time (UTC)</translation>
+    </message>
+    <message>
+        <source>Дата и время (местное)</source>
+        <translation>Date and time (local)</translation>
+    </message>
+    <message>
+        <source>Техник</source>
+        <translation>Technician</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Номер записи</source>
+        <translation>Record id</translation>
+    </message>
+    <message>
+        <source>Устройства</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>Дверь / место</source>
+        <translation>Door / place</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Скорость,%1бит/с</source>
+        <translation>Speed,%1bit/s</translation>
+    </message>
+    <message>
+        <source>Дребезг,%1мс*4</source>
+        <translation>Debounce,%1ms*4</translation>
+    </message>
+    <message>
+        <source>Режим счёта</source>
+        <translation>Counting mode</translation>
+    </message>
+    <message>
+        <source>Чувстви-%1тельность</source>
+        <translation>Sensi-%1tivity</translation>
+    </message>
+    <message>
+        <source>Профиль</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Устройства не записаны.</source>
+        <translation>No devices recorded.</translation>
+    </message>
+    <message>
+        <source>Проверка счёта</source>
+        <translation>Counting check</translation>
+    </message>
+    <message>
+        <source>Проверки счёта не записаны.</source>
+        <translation>No counting checks recorded.</translation>
+    </message>
+    <message>
+        <source>Дверь</source>
+        <translation>Door</translation>
+    </message>
+    <message>
+        <source>Вошли: датчик / вручную</source>
+        <translation>In: sensor / by hand</translation>
+    </message>
+    <message>
+        <source>Вышли: датчик / вручную</source>
+        <translation>Out: sensor / by hand</translation>
+    </message>
+    <message>
+        <source>Точность</source>
+        <translation>Accuracy</translation>
+    </message>
+    <message>
+        <source>Длитель-%1ность</source>
+        <translation>Dura-%1tion</translation>
+    </message>
+    <message>
+        <source>Файл CSV</source>
+        <translation>CSV file</translation>
+    </message>
+    <message>
+        <source>Точность по транспортному средству (все двери, оба направления): %1</source>
+        <translation>Accuracy of the vehicle (every door, both directions): %1</translation>
+    </message>
+    <message>
+        <source>нет данных</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>Подписи</source>
+        <translation>Signatures</translation>
+    </message>
+    <message>
+        <source>Представитель перевозчика</source>
+        <translation>Fleet operator&apos;s representative</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>не удаётся записать %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>AnswerCheck</name>
     <message>
         <source>a %1 answer where a %2 answer was expected</source>
@@ -365,6 +504,30 @@ scan also takes all (the bus at every speed)</source>
     </message>
     <message>
         <source>the technician&apos;s name is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--pdf and --id go with records sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records sheet needs --pdf FILE (the sheet&apos;s file)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records sheet needs either --vehicle N (its newest record) or --id UUID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>records sheet writes one vehicle: --since, --technician, --csv, --json and --to do not go with it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the sheet&apos;s file name is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record&apos;s id is empty</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -784,30 +947,6 @@ not answer (3), or when several devices answer at one address (9).
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Lists the vehicles in the commissioning records database, newest first, each with its
-devices and counting checks. Opens no port.
-The database: --db, else the DB key of the RECORDS section of config.ini, else the
-local file records.sqlite in the per-user data folder (~/.local/share/configutil/).
-A URL postgresql://user@host[:port]/database (postgresql:///database?host=/socket/dir
-for a Unix socket) names a PostgreSQL server; its password is never given here: the
-PostgreSQL client library reads it from ~/.pgpass. A database written by a newer
-version of the program is read but never changed.
-  --vehicle N            the vehicles whose fleet number contains N (any letter case)
-  --since DATE           recorded on or after DATE (UTC: 2026-12-01, or
-                         2026-12-01T08:00:00Z)
-  --technician NAME      recorded by NAME
-  --json                 one JSON object per vehicle, its devices and checks inside
-  --csv                  one row per device, the vehicle&apos;s columns first
-
-records push --to URL copies every vehicle the server does not have yet (by its id)
-from the database of --db (default: the local file), one transaction per vehicle: safe
-to run again after a failure, nothing is doubled. Prints how many were pushed, were
-there already, or failed. Exit status 11 when the server cannot be reached or a
-vehicle failed (the local records are never changed).
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>
 Each command has its own help: counterctl COMMAND --help.
 
@@ -838,6 +977,36 @@ Exit status:
   11     the records database cannot be opened or written (a newer schema, a server
          that cannot be reached, a URL with a password)
   130    interrupted by Ctrl+C (watch and check stop cleanly with 0)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the vehicles in the commissioning records database, newest first, each with its
+devices and counting checks. Opens no port.
+The database: --db, else the DB key of the RECORDS section of config.ini, else the
+local file records.sqlite in the per-user data folder (~/.local/share/configutil/).
+A URL postgresql://user@host[:port]/database (postgresql:///database?host=/socket/dir
+for a Unix socket) names a PostgreSQL server; its password is never given here: the
+PostgreSQL client library reads it from ~/.pgpass. A database written by a newer
+version of the program is read but never changed.
+  --vehicle N            the vehicles whose fleet number contains N (any letter case)
+  --since DATE           recorded on or after DATE (UTC: 2026-12-01, or
+                         2026-12-01T08:00:00Z)
+  --technician NAME      recorded by NAME
+  --json                 one JSON object per vehicle, its devices and checks inside
+  --csv                  one row per device, the vehicle&apos;s columns first
+
+records push --to URL copies every vehicle the server does not have yet (by its id)
+from the database of --db (default: the local file), one transaction per vehicle: safe
+to run again after a failure, nothing is doubled. Prints how many were pushed, were
+there already, or failed. Exit status 11 when the server cannot be reached or a
+vehicle failed (the local records are never changed).
+
+records sheet writes the acceptance sheet of one vehicle as a PDF file (A4): the
+newest record of the fleet number --vehicle N (exactly that number), or the record
+--id UUID; its devices, counting checks and the lines to sign. The file is written
+whole or not at all (exit status 10 when it cannot be written). Needs no display.
+  --pdf FILE             the sheet&apos;s file
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1825,6 +1994,18 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>records: %1 vehicles in %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>no record %1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no record of vehicle %1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sheet of vehicle %1 (record %2) written to %3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ResultRecord</name>
@@ -2636,6 +2817,34 @@ Exit status: 0 at a normal end, 1 when the pseudo-terminal or the link cannot be
         <source>Проверка счёта всех выбранных устройств сразу: по графику и ручному счёту на каждую дверь и точность автомобиля</source>
         <translation>A counting check of every selected device at once: a chart and a hand tally for each door, and the vehicle&apos;s accuracy</translation>
     </message>
+    <message>
+        <source>Записать в журнал</source>
+        <translation>Add to the journal</translation>
+    </message>
+    <message>
+        <source>Запись в журнал: настройки устройства %1.</source>
+        <translation>Adding to the journal: the settings of device %1.</translation>
+    </message>
+    <message>
+        <source>запись в журнал: устройство %1</source>
+        <translation>adding to the journal: device %1</translation>
+    </message>
+    <message>
+        <source>Не записано в журнал: устройство отключено от компьютера.</source>
+        <translation>Not added to the journal: the device was disconnected from the computer.</translation>
+    </message>
+    <message>
+        <source>Не записано в журнал: порт закрыт.</source>
+        <translation>Not added to the journal: the port is closed.</translation>
+    </message>
+    <message>
+        <source>Не записано в журнал: устройство %1 не ответило.</source>
+        <translation>Not added to the journal: device %1 did not answer.</translation>
+    </message>
+    <message>
+        <source>Не записано в журнал: ошибка записи в порт.</source>
+        <translation>Not added to the journal: writing to the port failed.</translation>
+    </message>
 </context>
 <context>
     <name>TCheckDeviceDlg</name>
@@ -3062,6 +3271,10 @@ Check the connection settings.</translation>
         <source>Ответ пришёл искажённым: на адресе %1 несколько устройств или помехи на линии.</source>
         <translation>The answer came garbled: several devices at address %1, or interference on the line.</translation>
     </message>
+    <message>
+        <source>Журнал объектов</source>
+        <translation>Vehicle journal</translation>
+    </message>
 </context>
 <context>
     <name>TCountChart</name>
@@ -3359,6 +3572,10 @@ Check the connection settings.</translation>
     <message>
         <source>Точность автомобиля: ошибки всех дверей складываются и делятся на весь ручной счёт, так что пересчёт одной двери не гасит недосчёт другой.</source>
         <translation>The vehicle&apos;s accuracy: the errors of every door add up and are divided by the whole hand count, so one door counting over does not cancel another counting short.</translation>
+    </message>
+    <message>
+        <source>Записать в журнал</source>
+        <translation>Add to the journal</translation>
     </message>
 </context>
 <context>
@@ -3664,6 +3881,196 @@ Check the connection settings.</translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TRecordDlg</name>
+    <message>
+        <source>Записать в журнал</source>
+        <translation>Add to the journal</translation>
+    </message>
+    <message>
+        <source>Бортовой номер:</source>
+        <translation>Fleet number:</translation>
+    </message>
+    <message>
+        <source>Дверь %1</source>
+        <translation>Door %1</translation>
+    </message>
+    <message>
+        <source>Устройство %1:</source>
+        <translation>Device %1:</translation>
+    </message>
+    <message>
+        <source>Техник:</source>
+        <translation>Technician:</translation>
+    </message>
+    <message>
+        <source>Примечание:</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Не записано в журнал: %1</source>
+        <translation>Not added to the journal: %1</translation>
+    </message>
+    <message>
+        <source>Записано в журнал: бортовой номер %1, устройств %2 (%3).</source>
+        <translation>Added to the journal: fleet number %1, %2 devices (%3).</translation>
+    </message>
+    <message>
+        <source>Сервер журнала недоступен (%1): запись сохранена в локальном файле, отправьте её позже: counterctl records push --to %2</source>
+        <translation>The journal server cannot be reached (%1): the record is kept in the local file; send it later: counterctl records push --to %2</translation>
+    </message>
+</context>
+<context>
+    <name>TRecordsFrm</name>
+    <message>
+        <source>Журнал объектов</source>
+        <translation>Vehicle journal</translation>
+    </message>
+    <message>
+        <source>Акт приёмки</source>
+        <translation>Acceptance sheet</translation>
+    </message>
+    <message>
+        <source>Документы PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>часть номера</source>
+        <translation>part of the number</translation>
+    </message>
+    <message>
+        <source>Не раньше</source>
+        <translation>Not before</translation>
+    </message>
+    <message>
+        <source>имя целиком</source>
+        <translation>the whole name</translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Бортовой номер:</source>
+        <translation>Fleet number:</translation>
+    </message>
+    <message>
+        <source>Техник:</source>
+        <translation>Technician:</translation>
+    </message>
+    <message>
+        <source>Бортовой номер</source>
+        <translation>Fleet number</translation>
+    </message>
+    <message>
+        <source>Записано</source>
+        <translation>Recorded</translation>
+    </message>
+    <message>
+        <source>Техник</source>
+        <translation>Technician</translation>
+    </message>
+    <message>
+        <source>Устройства</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>Проверки</source>
+        <translation>Checks</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Объекты</source>
+        <translation>Vehicles</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Журнал не открыт: %1</source>
+        <translation>The journal is not open: %1</translation>
+    </message>
+    <message>
+        <source>Журнал не прочитан: %1</source>
+        <translation>The journal could not be read: %1</translation>
+    </message>
+    <message>
+        <source>Объектов: %1. Журнал: %2</source>
+        <translation>Vehicles: %1. Journal: %2</translation>
+    </message>
+    <message>
+        <source>Журнал записан более новой версией программы (схема %1): только чтение.</source>
+        <translation>The journal was written by a newer version of the program (schema %1): read only.</translation>
+    </message>
+    <message>
+        <source>UTC: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>дребезг %1 (мс*4)</source>
+        <translation>debounce %1 (ms*4)</translation>
+    </message>
+    <message>
+        <source>считать по открытой двери</source>
+        <translation>count while the door is open</translation>
+    </message>
+    <message>
+        <source>считать всегда</source>
+        <translation>count always</translation>
+    </message>
+    <message>
+        <source>чувствительность %1</source>
+        <translation>sensitivity %1</translation>
+    </message>
+    <message>
+        <source>%1 бит/с</source>
+        <translation>%1 bit/s</translation>
+    </message>
+    <message>
+        <source>профиль %1 (%2)</source>
+        <translation>profile %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1, адрес %2: %3</source>
+        <translation>%1, address %2: %3</translation>
+    </message>
+    <message>
+        <source>место не указано</source>
+        <translation>no place given</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Проверка счёта, %1: вошли %2 из %3, вышли %4 из %5, точность %6, %7 мин %8 с%9</source>
+        <translation>Counting check, %1: in %2 of %3, out %4 of %5, accuracy %6, %7 min %8 s%9</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Акт приёмки не записан: %1</source>
+        <translation>Acceptance sheet not written: %1</translation>
+    </message>
+    <message>
+        <source>Акт приёмки записан: %1</source>
+        <translation>Acceptance sheet written: %1</translation>
     </message>
 </context>
 <context>
@@ -3999,6 +4406,10 @@ Check the connection settings.</translation>
     </message>
     <message>
         <source>cannot use the profile %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write the sheet: its module is missing (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,145 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>AcceptanceSheet</name>
+    <message>
+        <source>по открытой двери</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>всегда</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Акт приёмки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>датчиков пассажиропотока транспортного средства</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Бортовой номер</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дата и время (UTC)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дата и время (местное)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Техник</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Номер записи</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройства</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дверь / место</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скорость,%1бит/с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дребезг,%1мс*4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Режим счёта</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Чувстви-%1тельность</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Профиль</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройства не записаны.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Проверка счёта</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Проверки счёта не записаны.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дверь</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вошли: датчик / вручную</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вышли: датчик / вручную</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Точность</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Длитель-%1ность</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Файл CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Точность по транспортному средству (все двери, оба направления): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>нет данных</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Подписи</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Представитель перевозчика</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>не удаётся записать %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AnswerCheck</name>
     <message>
         <source>a %1 answer where a %2 answer was expected</source>
@@ -382,6 +521,30 @@ scan принимает и all (шина на каждой скорости)</tr
     <message>
         <source>the technician&apos;s name is empty</source>
         <translation>имя наладчика пусто</translation>
+    </message>
+    <message>
+        <source>--pdf and --id go with records sheet</source>
+        <translation>--pdf и --id относятся к records sheet</translation>
+    </message>
+    <message>
+        <source>records sheet needs --pdf FILE (the sheet&apos;s file)</source>
+        <translation>records sheet требует --pdf FILE (файл акта)</translation>
+    </message>
+    <message>
+        <source>records sheet needs either --vehicle N (its newest record) or --id UUID</source>
+        <translation>records sheet требует либо --vehicle N (последняя запись машины), либо --id UUID</translation>
+    </message>
+    <message>
+        <source>records sheet writes one vehicle: --since, --technician, --csv, --json and --to do not go with it</source>
+        <translation>records sheet записывает одну машину: --since, --technician, --csv, --json и --to к нему не относятся</translation>
+    </message>
+    <message>
+        <source>the sheet&apos;s file name is empty</source>
+        <translation>имя файла акта пустое</translation>
+    </message>
+    <message>
+        <source>the record&apos;s id is empty</source>
+        <translation>id записи пустой</translation>
     </message>
 </context>
 <context>
@@ -957,50 +1120,6 @@ not answer (3), or when several devices answer at one address (9).
         <translation>показать акты приёмки или отправить их на сервер</translation>
     </message>
     <message>
-        <source>Lists the vehicles in the commissioning records database, newest first, each with its
-devices and counting checks. Opens no port.
-The database: --db, else the DB key of the RECORDS section of config.ini, else the
-local file records.sqlite in the per-user data folder (~/.local/share/configutil/).
-A URL postgresql://user@host[:port]/database (postgresql:///database?host=/socket/dir
-for a Unix socket) names a PostgreSQL server; its password is never given here: the
-PostgreSQL client library reads it from ~/.pgpass. A database written by a newer
-version of the program is read but never changed.
-  --vehicle N            the vehicles whose fleet number contains N (any letter case)
-  --since DATE           recorded on or after DATE (UTC: 2026-12-01, or
-                         2026-12-01T08:00:00Z)
-  --technician NAME      recorded by NAME
-  --json                 one JSON object per vehicle, its devices and checks inside
-  --csv                  one row per device, the vehicle&apos;s columns first
-
-records push --to URL copies every vehicle the server does not have yet (by its id)
-from the database of --db (default: the local file), one transaction per vehicle: safe
-to run again after a failure, nothing is doubled. Prints how many were pushed, were
-there already, or failed. Exit status 11 when the server cannot be reached or a
-vehicle failed (the local records are never changed).
-</source>
-        <translation>Показывает машины из базы актов приёмки, новые первыми, каждую с её устройствами и
-проверками счёта. Порт не открывает.
-База: --db, иначе ключ DB раздела RECORDS файла config.ini, иначе локальный файл
-records.sqlite в папке данных пользователя (~/.local/share/configutil/).
-URL postgresql://user@host[:port]/database (postgresql:///database?host=/socket/dir для
-сокета Unix) указывает сервер PostgreSQL; пароль здесь не указывается никогда: клиентская
-библиотека PostgreSQL читает его из ~/.pgpass. База, записанная более новой версией
-программы, читается, но не изменяется.
-  --vehicle N            машины, в бортовом номере которых есть N (регистр не важен)
-  --since DATE           записанные не раньше DATE (UTC: 2026-12-01 или
-                         2026-12-01T08:00:00Z)
-  --technician NAME      записанные наладчиком NAME
-  --json                 один объект JSON на машину, с устройствами и проверками внутри
-  --csv                  одна строка на устройство, сначала столбцы машины
-
-records push --to URL копирует на сервер все машины, которых там ещё нет (по их id), из
-базы --db (по умолчанию локальный файл), одна транзакция на машину: можно запускать
-снова после сбоя, ничего не удваивается. Выводит, сколько отправлено, сколько уже было
-и сколько не удалось. Код 11, если сервер недоступен или машину отправить не удалось
-(локальные акты не изменяются никогда).
-</translation>
-    </message>
-    <message>
         <source>
 Each command has its own help: counterctl COMMAND --help.
 
@@ -1063,6 +1182,62 @@ Exit status:
   11     база актов приёмки не открывается или не изменяется (схема новее,
          сервер недоступен, URL с паролем)
   130    прервано по Ctrl+C (watch и check останавливаются чисто с кодом 0)
+</translation>
+    </message>
+    <message>
+        <source>Lists the vehicles in the commissioning records database, newest first, each with its
+devices and counting checks. Opens no port.
+The database: --db, else the DB key of the RECORDS section of config.ini, else the
+local file records.sqlite in the per-user data folder (~/.local/share/configutil/).
+A URL postgresql://user@host[:port]/database (postgresql:///database?host=/socket/dir
+for a Unix socket) names a PostgreSQL server; its password is never given here: the
+PostgreSQL client library reads it from ~/.pgpass. A database written by a newer
+version of the program is read but never changed.
+  --vehicle N            the vehicles whose fleet number contains N (any letter case)
+  --since DATE           recorded on or after DATE (UTC: 2026-12-01, or
+                         2026-12-01T08:00:00Z)
+  --technician NAME      recorded by NAME
+  --json                 one JSON object per vehicle, its devices and checks inside
+  --csv                  one row per device, the vehicle&apos;s columns first
+
+records push --to URL copies every vehicle the server does not have yet (by its id)
+from the database of --db (default: the local file), one transaction per vehicle: safe
+to run again after a failure, nothing is doubled. Prints how many were pushed, were
+there already, or failed. Exit status 11 when the server cannot be reached or a
+vehicle failed (the local records are never changed).
+
+records sheet writes the acceptance sheet of one vehicle as a PDF file (A4): the
+newest record of the fleet number --vehicle N (exactly that number), or the record
+--id UUID; its devices, counting checks and the lines to sign. The file is written
+whole or not at all (exit status 10 when it cannot be written). Needs no display.
+  --pdf FILE             the sheet&apos;s file
+</source>
+        <translation>Показывает машины из базы актов приёмки, новые первыми, каждую с её устройствами и
+проверками счёта. Порт не открывает.
+База: --db, иначе ключ DB раздела RECORDS файла config.ini, иначе локальный файл
+records.sqlite в папке данных пользователя (~/.local/share/configutil/).
+URL postgresql://user@host[:port]/database (postgresql:///database?host=/socket/dir для
+сокета Unix) указывает сервер PostgreSQL; пароль здесь не указывается никогда: клиентская
+библиотека PostgreSQL читает его из ~/.pgpass. База, записанная более новой версией
+программы, читается, но не изменяется.
+  --vehicle N            машины, в бортовом номере которых есть N (регистр не важен)
+  --since DATE           записанные не раньше DATE (UTC: 2026-12-01 или
+                         2026-12-01T08:00:00Z)
+  --technician NAME      записанные наладчиком NAME
+  --json                 один объект JSON на машину, с устройствами и проверками внутри
+  --csv                  одна строка на устройство, сначала столбцы машины
+
+records push --to URL копирует на сервер все машины, которых там ещё нет (по их id), из
+базы --db (по умолчанию локальный файл), одна транзакция на машину: можно запускать
+снова после сбоя, ничего не удваивается. Выводит, сколько отправлено, сколько уже было
+и сколько не удалось. Код 11, если сервер недоступен или машину отправить не удалось
+(локальные акты не изменяются никогда).
+
+records sheet записывает акт приёмки одной машины в файл PDF (A4): последнюю запись
+машины с бортовым номером --vehicle N (ровно этим номером) или запись --id UUID; её
+устройства, проверки счёта и строки для подписей. Файл записывается целиком или не
+записывается вовсе (код 10, если его не удаётся записать). Дисплей не нужен.
+  --pdf FILE             файл акта
 </translation>
     </message>
 </context>
@@ -2067,6 +2242,18 @@ or SIGTERM, SIGINT or SIGHUP.
         <source>records: %1 vehicles in %2</source>
         <translation>records: машин: %1 в %2</translation>
     </message>
+    <message>
+        <source>no record %1 in %2</source>
+        <translation>нет записи %1 в %2</translation>
+    </message>
+    <message>
+        <source>no record of vehicle %1 in %2</source>
+        <translation>нет записи о машине %1 в %2</translation>
+    </message>
+    <message>
+        <source>sheet of vehicle %1 (record %2) written to %3</source>
+        <translation>акт машины %1 (запись %2) записан в %3</translation>
+    </message>
 </context>
 <context>
     <name>ResultRecord</name>
@@ -2941,6 +3128,34 @@ SIGTERM. Программы могут открывать и закрывать 
         <source>Проверка счёта всех выбранных устройств сразу: по графику и ручному счёту на каждую дверь и точность автомобиля</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Записать в журнал</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запись в журнал: настройки устройства %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>запись в журнал: устройство %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не записано в журнал: устройство отключено от компьютера.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не записано в журнал: порт закрыт.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не записано в журнал: устройство %1 не ответило.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не записано в журнал: ошибка записи в порт.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCheckDeviceDlg</name>
@@ -3365,6 +3580,10 @@ SIGTERM. Программы могут открывать и закрывать 
         <source>Ответ пришёл искажённым: на адресе %1 несколько устройств или помехи на линии.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Журнал объектов</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TCountChart</name>
@@ -3661,6 +3880,10 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
     <message>
         <source>Точность автомобиля: ошибки всех дверей складываются и делятся на весь ручной счёт, так что пересчёт одной двери не гасит недосчёт другой.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Записать в журнал</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3966,6 +4189,196 @@ SIGTERM. Программы могут открывать и закрывать 
     </message>
     <message>
         <source>Отмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TRecordDlg</name>
+    <message>
+        <source>Записать в журнал</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Бортовой номер:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дверь %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройство %1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Техник:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Примечание:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не записано в журнал: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Записано в журнал: бортовой номер %1, устройств %2 (%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сервер журнала недоступен (%1): запись сохранена в локальном файле, отправьте её позже: counterctl records push --to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TRecordsFrm</name>
+    <message>
+        <source>Журнал объектов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Акт приёмки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Документы PDF (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>часть номера</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не раньше</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>имя целиком</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Бортовой номер:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Техник:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Бортовой номер</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Записано</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Техник</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Устройства</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Проверки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Объекты</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Журнал не открыт: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Журнал не прочитан: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Объектов: %1. Журнал: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Журнал записан более новой версией программы (схема %1): только чтение.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UTC: %1</source>
+        <translation>UTC: %1</translation>
+    </message>
+    <message>
+        <source>дребезг %1 (мс*4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>считать по открытой двери</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>считать всегда</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>чувствительность %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 бит/с</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>профиль %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, адрес %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>место не указано</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Проверка счёта, %1: вошли %2 из %3, вышли %4 из %5, точность %6, %7 мин %8 с%9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Акт приёмки не записан: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Акт приёмки записан: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4303,6 +4716,10 @@ SIGTERM. Программы могут открывать и закрывать 
     <message>
         <source>cannot use the profile %1: %2</source>
         <translation>профиль %1 не годится: %2</translation>
+    </message>
+    <message>
+        <source>cannot write the sheet: its module is missing (%1)</source>
+        <translation>не удаётся записать акт: нет его модуля (%1)</translation>
     </message>
 </context>
 <context>

@@ -140,6 +140,8 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     actionRow_->addWidget(ApplySelectedButton);
     actionRow_->addWidget(ApplyAllButton);
     actionRow_->addWidget(ResetAllButton);
+    RecordButton = Named(new QPushButton(tr("Записать в журнал"), this), "RecordButton");
+    actionRow_->addWidget(RecordButton);
     actionRow_->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -162,6 +164,7 @@ TBusFrm::TBusFrm(BusLink link, QWidget* parent)
     connect(ApplyAllButton, &QPushButton::clicked, this, guarded(&TBusFrm::ApplyProfileToAll));
     connect(FindBaudButton, &QPushButton::clicked, this, guarded(&TBusFrm::FindBaud));
     connect(ResetAllButton, &QPushButton::clicked, this, guarded(&TBusFrm::ResetAllCounters));
+    connect(RecordButton, &QPushButton::clicked, this, guarded(&TBusFrm::RecordVehicle));
     connect(AssignButton, &QPushButton::clicked, this, guarded(&TBusFrm::OpenAssign));
     connect(CheckSelectedButton, &QPushButton::clicked, this, guarded(&TBusFrm::CheckSelected));
     connect(LiveButton, &QPushButton::toggled, this,
@@ -502,6 +505,7 @@ void TBusFrm::updateButtons() {
     ApplySelectedButton->setEnabled(!busy && !SelectedAddresses().empty());
     ApplyAllButton->setEnabled(!busy && !FoundAddresses().empty());
     ResetAllButton->setEnabled(!busy && !FoundAddresses().empty());
+    RecordButton->setEnabled(!busy && !FoundAddresses().empty());
     CheckSelectedButton->setEnabled((!busy || live_) && !checkable().empty() && link_.countCheck);
 }
 

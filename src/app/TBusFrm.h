@@ -20,6 +20,7 @@
 #include "BusScan.h"
 #include "ByteString.h"
 #include "Receiver.h"
+#include "TRecordDlg.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -60,6 +61,9 @@ struct BusLink {
     std::function<void(const BusMemory&)> keepMemory;
     // Starts a counting check of these devices at once (a vehicle's doors, in this order).
     std::function<void(const std::vector<std::uint8_t>& addresses)> countCheck;
+    // The settings file whose [RECORDS] names the records database and the technician; not set:
+    // the local file and the login name.
+    std::function<QString()> configPath;
 };
 
 class TBusFrm : public QWidget {
@@ -85,7 +89,9 @@ public:
     // The last scan (or the one running).
     const BusScan& Scan() const { return scan_; }
     // A scan, a speed search or a renumbering is using the line.
-    bool Busy() const { return pending_ != 0 || searchingBaud_ || resetting_ || live_; }
+    bool Busy() const {
+        return pending_ != 0 || searchingBaud_ || resetting_ || live_ || recording_;
+    }
     // The last speed search (or the one running).
     const BaudSearch& Search() const { return search_; }
 
@@ -132,6 +138,13 @@ public:
     // scan are never handed out there.
     void OpenAssign();
     TAssignFrm* AssignWindow() const { return assignFrm_; }
+    // "Записать в журнал": asks the fleet number and a door for each device the last scan found
+    // alone (TRecordDlg), reads each one's debounce, mode and sensitivity over the line, then
+    // stores the vehicle; a device that does not answer stores nothing.
+    void RecordVehicle();
+    // How the record's dialog is asked (tests fill it); default: exec.
+    void SetRecordAsker(RecordAsker asker) { askRecord_ = std::move(asker); }
+    QPushButton* RecordButton = nullptr;  // in ActionRow()
 
     // ---- controls (objectName = the name) ----
     QLineEdit* FromEdit = nullptr;
@@ -164,6 +177,8 @@ signals:
     void baudSearchFinished();
     // The counters of every device found were read with reset (or the port cut it short).
     void resetAllFinished();
+    // "Записать в журнал" ended (stored, or why not: the status line says).
+    void recordFinished(bool stored);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -223,6 +238,9 @@ private:
     // The reset of every device's counters, one device at a time (TBusFrm_Reset.cpp).
     void resetStep();
     void endReset(const QString& reason);
+    // "Записать в журнал" (TBusFrm_Record.cpp).
+    void recordStep();
+    void endRecord(const QString& reason);
 
     BusLink link_;
     BusScan scan_;
@@ -239,6 +257,11 @@ private:
     std::vector<std::uint8_t> resetSilent_;
     int resetDone_ = 0;
     bool resetting_ = false;
+    // While "Записать в журнал" reads: the vehicle, the reads still to make (device, ask).
+    bool recording_ = false;
+    VehicleRecord recordVehicle_;
+    std::vector<std::pair<std::size_t, bool>> recordReads_;  // device index; true: sensitivity
+    RecordAsker askRecord_ = ExecRecordDlg;
     QHBoxLayout* actionRow_ = nullptr;
     TAssignFrm* assignFrm_ = nullptr;  // made when first opened
     bool live_ = false;

@@ -521,6 +521,9 @@ void TConfigUtilFrm::buildMenus() {
     CountCheckItem = N3->addAction(tr("Проверка счёта"));
     CountCheckItem->setObjectName(QStringLiteral("CountCheckItem"));
     CountCheckItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    RecordsItem = N3->addAction(tr("Журнал объектов"));
+    RecordsItem->setObjectName(QStringLiteral("RecordsItem"));
+    RecordsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     N5 = N3->addSeparator();
     N5->setObjectName(QStringLiteral("N5"));
     N6 = N3->addAction(tr("Выход"));
@@ -609,6 +612,7 @@ void TConfigUtilFrm::connectHandlers() {
             guarded(&TConfigUtilFrm::TrafficLogItemClick));
     connect(CountCheckItem, &QAction::triggered, this,
             guarded(&TConfigUtilFrm::CountCheckItemClick));
+    connect(RecordsItem, &QAction::triggered, this, guarded(&TConfigUtilFrm::RecordsItemClick));
     connect(SaveProfileItem, &QAction::triggered, this,
             guarded(&TConfigUtilFrm::SaveProfileItemClick));
     connect(ApplyProfileItem, &QAction::triggered, this,

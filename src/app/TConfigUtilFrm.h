@@ -46,6 +46,7 @@ class TrafficLog;
 class TTrafficLogFrm;
 class TBusFrm;
 class TCountCheckFrm;
+class TRecordsFrm;
 enum class CheckAsk;
 class TProfileFrm;
 class ProfileRunner;
@@ -169,6 +170,7 @@ public:
     QAction* CountCheckItem = nullptr;  // "Проверка счёта", Ctrl+G: not in the window's design
     QAction* SaveProfileItem = nullptr;  // "Сохранить профиль…": not in the window's design
     QAction* ApplyProfileItem = nullptr;  // "Применить профиль…": not in the window's design
+    QAction* RecordsItem = nullptr;  // "Журнал объектов", Ctrl+J: not in the window's design
     QTimer* TimerAnswer = nullptr;
     QTimer* PollingTimer = nullptr;
 
@@ -218,6 +220,9 @@ public:
     // Opens the counting-check window (creates it the first time) and starts a check in it
     // unless one runs.
     void CountCheckItemClick();
+    // Opens the window "Журнал объектов" (created the first time) on the records database of
+    // config.ini, its list read again.
+    void RecordsItemClick();
     // Link labels Label9 and Label20: open the maker's web address.
     void Label9Click();
     // Mouse pressed on a link label: Label9 turns red.
@@ -275,6 +280,8 @@ public:
     TTrafficLogFrm* TrafficLogWindow() const;
     // The counting-check window; nullptr until the user first opens it.
     TCountCheckFrm* CountCheckWindow() const { return countCheckFrm_; }
+    // The records window; nullptr until the user first opens it.
+    TRecordsFrm* RecordsWindow() const { return recordsFrm_; }
     // Opens the counting check of several devices at once (a vehicle's doors).
     void CountCheckOf(const std::vector<std::uint8_t>& addresses);
     // Records a port event in the traffic log ("порт открыт: ...", a failure with its reason).
@@ -434,6 +441,7 @@ private:
     TrafficLog* trafficLog_ = nullptr;
     TTrafficLogFrm* trafficLogFrm_ = nullptr;  // child window, created on first opening
     TCountCheckFrm* countCheckFrm_ = nullptr;  // child window, created on first opening
+    TRecordsFrm* recordsFrm_ = nullptr;        // child window, created on first opening
     TrafficLogSettings trafficLogSettings_;
     QString profileFile_;    // section "PROFILES", key "File"
     QString profileFolder_;  // key "Folder"

@@ -66,6 +66,8 @@ void TConfigUtilFrm::BusItemClick() {
         link.countCheck = [this](const std::vector<std::uint8_t>& addresses) {
             CountCheckOf(addresses);
         };
+        // "Записать в журнал": the records database and technician config.ini names.
+        link.configPath = [this] { return ConfigFilePath(); };
         busFrm_ = new TBusFrm(std::move(link), this);
     }
     busFrm_->show();

@@ -48,6 +48,8 @@ void TConfigUtilFrm::makeCountCheckFrm() {
             line.garbled = scanDevicesSeen_ < 2 && garbledBroadcast_;
             return line;
         };
+        // "Записать в журнал": the records database and technician config.ini names.
+        link.configPath = [this] { return ConfigFilePath(); };
         countCheckFrm_ = new TCountCheckFrm(std::move(link), this);
         connect(portStatus, &PortStatus::Event, countCheckFrm_,
                 [this](PortEvent kind, const QString&) {

@@ -29,6 +29,7 @@
 
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
+#include "RecordStore.h"
 #include "TCountChart.h"
 #include "ValueText.h"
 
@@ -98,7 +99,10 @@ TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
     NewButton->setObjectName(QStringLiteral("NewButton"));
     ReportButton = new QPushButton(tr("Сохранить отчёт…"), this);
     ReportButton->setObjectName(QStringLiteral("ReportButton"));
-    for (QPushButton* b : {StopButton, NewButton, ReportButton}) {
+    RecordButton = new QPushButton(tr("Записать в журнал"), this);
+    RecordButton->setObjectName(QStringLiteral("RecordButton"));
+    RecordButton->setEnabled(false);
+    for (QPushButton* b : {StopButton, NewButton, ReportButton, RecordButton}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
         top->addWidget(b);
@@ -195,6 +199,13 @@ TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    RecordLabel = new QLabel(this);
+    RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
+    RecordLabel->setTextFormat(Qt::PlainText);
+    RecordLabel->setWordWrap(true);
+    RecordLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    RecordLabel->hide();
+    layout->addWidget(RecordLabel);
     layout->addLayout(charts_, 1);
     layout->addWidget(DoorBar);
     layout->addLayout(bottom);
@@ -209,6 +220,7 @@ TCountCheckFrm::TCountCheckFrm(CheckLink link, QWidget* parent)
     connect(StopButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::StopCheck));
     connect(NewButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::NewCheck));
     connect(ReportButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::ReportButtonClick));
+    connect(RecordButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::RecordButtonClick));
     connect(InButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::ManualIn));
     connect(OutButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::ManualOut));
     connect(UndoButton, &QPushButton::clicked, this, guarded(&TCountCheckFrm::UndoPress));
@@ -386,6 +398,8 @@ void TCountCheckFrm::begin(const std::vector<std::uint8_t>& addresses) {
     StopButton->setEnabled(true);
     InButton->setEnabled(true);
     OutButton->setEnabled(true);
+    RecordLabel->hide();
+    updateRecordButton();
     showNumbers();
     showState();
 }
@@ -506,6 +520,7 @@ void TCountCheckFrm::StopCheck() {
     StopButton->setEnabled(false);
     InButton->setEnabled(false);
     OutButton->setEnabled(false);
+    updateRecordButton();
     showNumbers();
     showState();
 }
@@ -940,4 +955,79 @@ void TCountCheckFrm::ReportButtonClick() {
 void TCountCheckFrm::closeEvent(QCloseEvent* event) {
     Guarded(this, [this] { StopCheck(); });
     event->accept();
+}
+
+void TCountCheckFrm::updateRecordButton() {
+    bool answered = false;
+    for (const auto& door : doors_) {
+        answered = answered || !door->check.Samples().empty();
+    }
+    RecordButton->setEnabled(!running_ && answered);
+}
+
+VehicleRecord TCountCheckFrm::MakeRecord(const QString& fleet,
+                                         const std::vector<QString>& positions,
+                                         const QString& technician, const QString& note) const {
+    VehicleRecord v;
+    v.fleetNumber = fleet;
+    v.technician = technician;
+    v.note = note;
+    const QString csv = record_.Path().isEmpty() ? QString() : QFileInfo(record_.Path()).fileName();
+    for (std::size_t i = 0; i < doors_.size(); ++i) {
+        const Door& door = *doors_[i];
+        const CheckSettings& read = door.asking.Settings();
+        VehicleDevice d;
+        d.position = i < positions.size() ? positions[i] : QString();
+        d.address = door.address;
+        d.description = QString::fromStdString(read.description);
+        if (read.debounce) {
+            d.debounce = *read.debounce;
+        }
+        if (read.mode) {
+            d.mode = QString::fromStdString(CountingModeWord(*read.mode));
+        }
+        d.sensitivity = read.sensitivity;
+        v.devices.push_back(d);
+
+        VehicleCheck c;
+        c.door = d.position;
+        c.address = door.address;
+        c.sensorIn = int(door.check.SensorIn());
+        c.sensorOut = int(door.check.SensorOut());
+        c.manualIn = int(door.check.ManualIn());
+        c.manualOut = int(door.check.ManualOut());
+        const CheckAccuracy both = door.check.AccuracyBoth();
+        if (both.defined) {
+            c.accuracyPercent = both.accuracyPercent;
+        }
+        c.durationMs = door.check.LastMs();
+        c.csvName = csv;
+        v.checks.push_back(c);
+    }
+    return v;
+}
+
+void TCountCheckFrm::RecordButtonClick() {
+    if (running_ || !RecordButton->isEnabled()) {
+        return;
+    }
+    const QString config = link_.configPath ? link_.configPath() : QString();
+    std::vector<std::uint8_t> addresses;
+    for (const auto& door : doors_) {
+        addresses.push_back(door->address);
+    }
+    TRecordDlg dialog(addresses, RecordsTechnicianOf(config), this);
+    if (!askRecord_(dialog)) {
+        return;
+    }
+    std::vector<QString> positions;
+    for (std::size_t i = 0; i < doors_.size(); ++i) {
+        positions.push_back(dialog.Position(i));
+    }
+    VehicleRecord v = MakeRecord(dialog.Fleet(), positions, dialog.Technician(), dialog.Note());
+    const RecordOutcome outcome = StoreVehicleRecord(v, RecordsLocationOf(config));
+    RecordLabel->setText(outcome.text);
+    RecordLabel->setStyleSheet(
+        outcome.stored && !outcome.local ? QString() : QStringLiteral("color: #b00000;"));
+    RecordLabel->show();
 }

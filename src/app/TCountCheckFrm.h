@@ -20,6 +20,7 @@
 #include "CheckRecord.h"
 #include "CountCheck.h"
 #include "Receiver.h"
+#include "TRecordDlg.h"
 
 class QComboBox;
 class QLabel;
@@ -46,6 +47,9 @@ struct CheckLink {
     std::function<bool(CheckAsk, std::uint8_t)> send;
     // What is known of the line; not set: nothing.
     std::function<CheckLine()> line;
+    // The settings file whose [RECORDS] names the records database and the technician; not set:
+    // the local file and the login name.
+    std::function<QString()> configPath;
 };
 
 // Asked before a check at FF when several devices are known to be on the line: which one to
@@ -126,11 +130,13 @@ public:
     QPushButton* StopButton = nullptr;    // "Стоп"
     QPushButton* NewButton = nullptr;     // "Новая проверка"
     QPushButton* ReportButton = nullptr;  // "Сохранить отчёт…"
-    QPushButton* InButton = nullptr;      // "+1 вошёл"
-    QPushButton* OutButton = nullptr;     // "+1 вышел"
-    QPushButton* UndoButton = nullptr;    // "Отменить"
-    QLabel* StateLabel = nullptr;         // device, duration, answers, the file
-    QLabel* AccuracyLabels[3][4] = {};    // rows in, out, both; columns sensor, hand, error, acc.
+    QPushButton* RecordButton = nullptr;  // "Записать в журнал": a stopped check with answers
+    QLabel* RecordLabel = nullptr;     // what "Записать в журнал" did; hidden before
+    QPushButton* InButton = nullptr;   // "+1 вошёл"
+    QPushButton* OutButton = nullptr;  // "+1 вышел"
+    QPushButton* UndoButton = nullptr;  // "Отменить"
+    QLabel* StateLabel = nullptr;       // device, duration, answers, the file
+    QLabel* AccuracyLabels[3][4] = {};  // rows in, out, both; columns sensor, hand, error, acc.
     // With several devices: the grid above shows the vehicle; these show each door.
     QLabel* GridCaption = nullptr;      // "Весь автомобиль"; hidden with one device
     QWidget* DoorBar = nullptr;         // the door buttons; hidden with one device
@@ -141,6 +147,16 @@ public slots:
     void ManualOut();
     void UndoPress();
     void ReportButtonClick();
+    // "Записать в журнал": asks the fleet number and the doors (TRecordDlg), then stores the
+    // vehicle with a device and a check per door.
+    void RecordButtonClick();
+
+public:
+    // How the record's dialog is asked (tests fill it); default: exec.
+    void SetRecordAsker(RecordAsker asker) { askRecord_ = std::move(asker); }
+    // The record "Записать в журнал" stores, with the doors named as given (one per door).
+    VehicleRecord MakeRecord(const QString& fleet, const std::vector<QString>& positions,
+                             const QString& technician, const QString& note) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -186,4 +202,6 @@ private:
     QString started_;  // the start (UTC and local with its offset), for the report
     bool running_ = false;
     bool released_ = false;
+    RecordAsker askRecord_ = ExecRecordDlg;
+    void updateRecordButton();
 };

@@ -298,10 +298,12 @@ std::string TakePositionals(CliOptions& o, const std::vector<std::string>& words
             return error;
         }
         case Command::Records:
-            if (words.size() > 1 || (words.size() == 1 && words[0] != "push")) {
+            if (words.size() > 1 ||
+                (words.size() == 1 && words[0] != "push" && words[0] != "sheet")) {
                 return TextArgs(TrCore("CliOptions", "unexpected argument '%1'"), {words.back()});
             }
-            o.push = words.size() == 1;
+            o.push = words.size() == 1 && words[0] == "push";
+            o.sheet = words.size() == 1 && words[0] == "sheet";
             return std::string();
         default:
             return need(0, std::string());
@@ -424,6 +426,24 @@ std::string RecordsCheck(CliOptions& o) {
     }
     if (o.command != Command::Records) {
         return std::string();
+    }
+    if (!o.sheet && (o.pdf || o.recordId)) {
+        return TrCore("CliOptions", "--pdf and --id go with records sheet");
+    }
+    if (o.sheet) {
+        if (!o.pdf) {
+            return TrCore("CliOptions", "records sheet needs --pdf FILE (the sheet's file)");
+        }
+        if (o.vehicle.has_value() == o.recordId.has_value()) {
+            return TrCore("CliOptions",
+                          "records sheet needs either --vehicle N (its newest record) or --id "
+                          "UUID");
+        }
+        if (o.since || o.technician || o.csv || o.json || o.toText) {
+            return TrCore("CliOptions",
+                          "records sheet writes one vehicle: --since, --technician, --csv, --json "
+                          "and --to do not go with it");
+        }
     }
     if (o.push) {
         if (!o.toText || o.toText->empty()) {
@@ -654,6 +674,16 @@ const std::vector<Option<CliOptions>>& CliOptionTable() {
              return Text(TrCore("CliOptions", "the technician's name is empty"), v, o.technician);
          },
          Only({Command::Record, Command::Records})},
+        {"--pdf", nullptr, "FILE", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             return Text(TrCore("CliOptions", "the sheet's file name is empty"), v, o.pdf);
+         },
+         Only({Command::Records})},
+        {"--id", nullptr, "UUID", nullptr,
+         [](CliOptions& o, const std::string& v) {
+             return Text(TrCore("CliOptions", "the record's id is empty"), v, o.recordId);
+         },
+         Only({Command::Records})},
         {"--since", nullptr, "DATE", nullptr,
          [](CliOptions& o, const std::string& v) { return SinceValue(v, o.since); },
          Only({Command::Records})},

@@ -34,7 +34,7 @@ enum class Command {
     AssignAddresses,
     Check,
     Record,   // record --vehicle N: the bus into the commissioning records
-    Records,  // records [push --to URL]: list them, or copy them to a server
+    Records,  // records [push --to URL | sheet --pdf FILE]: list, copy to a server, or a sheet
 };
 
 enum class WatchFormat { Lines, Csv, Json };
@@ -98,7 +98,10 @@ struct CliOptions {
     std::optional<std::string> since;                         // records --since DATE
     bool push = false;                                        // records push
     std::optional<std::string> pushTo;                        // records push --to URL
-    std::optional<std::string> toText;  // --to as written: an address, or push's URL
+    bool sheet = false;                   // records sheet: a vehicle's acceptance sheet
+    std::optional<std::string> pdf;       // records sheet --pdf FILE
+    std::optional<std::string> recordId;  // records sheet --id UUID
+    std::optional<std::string> toText;    // --to as written: an address, or push's URL
 };
 
 struct ParsedCommandLine {

@@ -281,7 +281,9 @@ const CommandText kCommandTexts[] = {
          "                         later with records push\n")},
     {Command::Records,
      "records [--vehicle N] [--since DATE] [--technician NAME] [--json|--csv] [--db URL|FILE]\n"
-     "       counterctl [OPTION]... records push --to URL [--db URL|FILE]",
+     "       counterctl [OPTION]... records push --to URL [--db URL|FILE]\n"
+     "       counterctl [OPTION]... records sheet (--vehicle N|--id UUID) --pdf FILE "
+     "[--db URL|FILE]",
      QT_TRANSLATE_NOOP("CliText", "list the commissioning records, or push them to a server"),
      QT_TRANSLATE_NOOP(
          "CliText",
@@ -304,7 +306,13 @@ const CommandText kCommandTexts[] = {
          "from the database of --db (default: the local file), one transaction per vehicle: safe\n"
          "to run again after a failure, nothing is doubled. Prints how many were pushed, were\n"
          "there already, or failed. Exit status 11 when the server cannot be reached or a\n"
-         "vehicle failed (the local records are never changed).\n")},
+         "vehicle failed (the local records are never changed).\n"
+         "\n"
+         "records sheet writes the acceptance sheet of one vehicle as a PDF file (A4): the\n"
+         "newest record of the fleet number --vehicle N (exactly that number), or the record\n"
+         "--id UUID; its devices, counting checks and the lines to sign. The file is written\n"
+         "whole or not at all (exit status 10 when it cannot be written). Needs no display.\n"
+         "  --pdf FILE             the sheet's file\n")},
 };
 
 const CommandText* TextOf(Command command) {

@@ -6,6 +6,7 @@
 #include "CountCsv.h"
 #include "ExitCodes.h"
 #include "IniFile.h"
+#include "RecordTarget.h"
 #include "ResultRecord.h"
 #include "TrCore.h"
 
@@ -81,20 +82,15 @@ QString RecordsTechnicianFor(const CliOptions& options, const QString& configPat
 
 int OpenStoreForRecord(RecordStore& store, const QString& location, std::string* unreachable,
                        std::string* error) {
-    unreachable->clear();
-    if (store.Open(location)) {
-        return kExitOk;
-    }
-    if (!store.Unreachable()) {
-        *error = S(store.Error());
+    QString server;
+    QString why;
+    const bool opened = OpenRecordTarget(store, location, &server, &why);
+    *unreachable = S(server);
+    if (!opened) {
+        *error = S(why);
         return kExitRecords;
     }
-    *unreachable = S(store.Error());
-    if (store.Open(QString())) {
-        return kExitOk;
-    }
-    *error = *unreachable + "; " + S(store.Error());
-    return kExitRecords;
+    return kExitOk;
 }
 
 std::string VehicleText(const VehicleRecord& v) {
@@ -240,11 +236,67 @@ int Push(const CliOptions& o, const QString& configPath, std::FILE* out, std::FI
     return kExitOk;
 }
 
+// records sheet: the newest record of the fleet number (exactly it), or the record of the id.
+int Sheet(const CliOptions& o, const QString& configPath, std::FILE* err,
+          const SheetWriter& writeSheet) {
+    RecordStore store;
+    if (!store.Open(RecordsDbFor(o, configPath))) {
+        Say(err, S(store.Error()));
+        return kExitRecords;
+    }
+    std::optional<VehicleRecord> vehicle;
+    if (o.recordId) {
+        vehicle = store.Load(QString::fromStdString(*o.recordId));
+        if (!vehicle && store.Error().isEmpty()) {
+            Say(err, TextArgs(TrCore("RecordsCommand", "no record %1 in %2"),
+                              {*o.recordId, S(store.Location())}));
+            return kExitRecords;
+        }
+    } else {
+        const QString fleet = QString::fromStdString(*o.vehicle);
+        RecordFilter filter;
+        filter.fleetNumber = fleet;
+        const std::optional<std::vector<VehicleRecord>> list = store.List(filter);
+        if (list) {
+            for (const VehicleRecord& v : *list) {
+                if (v.fleetNumber == fleet) {
+                    vehicle = v;
+                    break;
+                }
+            }
+            if (!vehicle) {
+                Say(err, TextArgs(TrCore("RecordsCommand", "no record of vehicle %1 in %2"),
+                                  {*o.vehicle, S(store.Location())}));
+                return kExitRecords;
+            }
+        }
+    }
+    if (!vehicle) {
+        Say(err, S(store.Error()));
+        return kExitRecords;
+    }
+    const QString path = QString::fromStdString(*o.pdf);
+    QString error;
+    if (!writeSheet(*vehicle, path, &error)) {
+        Say(err, S(error));
+        return kExitOutput;
+    }
+    std::fprintf(err, "%s\n",
+                 TextArgs(TrCore("RecordsCommand", "sheet of vehicle %1 (record %2) written to %3"),
+                          {S(vehicle->fleetNumber), S(vehicle->id), *o.pdf})
+                     .c_str());
+    return kExitOk;
+}
+
 }  // namespace
 
-int RunRecords(const CliOptions& o, const QString& configPath, std::FILE* out, std::FILE* err) {
+int RunRecords(const CliOptions& o, const QString& configPath, std::FILE* out, std::FILE* err,
+               const SheetWriter& writeSheet) {
     if (o.push) {
         return Push(o, configPath, out, err);
+    }
+    if (o.sheet) {
+        return Sheet(o, configPath, err, writeSheet);
     }
     RecordStore store;
     if (!store.Open(RecordsDbFor(o, configPath))) {

@@ -8,6 +8,7 @@
 
 #include "CliOptions.h"
 #include "RecordStore.h"
+#include "SheetLoader.h"
 
 // The database of record and records: --db, else the DB key of [RECORDS] in the settings file
 // configPath, else "" (the local file).
@@ -26,6 +27,7 @@ std::string VehicleText(const VehicleRecord& vehicle);
 // One vehicle as one JSON object on one line, its devices and checks as arrays.
 std::string VehicleJson(const VehicleRecord& vehicle);
 
-// `records` and `records push`; returns the exit code.
-int RunRecords(const CliOptions& options, const QString& configPath, std::FILE* out,
-               std::FILE* err);
+// `records`, `records push` and `records sheet` (which writes through writeSheet); returns the
+// exit code.
+int RunRecords(const CliOptions& options, const QString& configPath, std::FILE* out, std::FILE* err,
+               const SheetWriter& writeSheet = {});

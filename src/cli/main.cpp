@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "ProfileFile.h"
 #include "RecordsCommand.h"
 #include "ResultRecord.h"
+#include "SheetLoader.h"
 #include "TComPort.h"
 #include "TerminationSignals.h"
 #include "TrCore.h"
@@ -67,11 +69,29 @@ int OutputChecked(int rc) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // records sheet draws a PDF (fonts, QPdfWriter): its module brings QtGui and makes a
+    // QGuiApplication on the offscreen platform, which needs no display, in place of this one.
+    // Every other command stays QtCore alone.
+    SheetLoader sheet;
+    std::optional<QString> sheetMissing;
+    {
+        const ParsedCommandLine first = ParseCliOptions(args);
+        if (first.error.empty() && first.options.command == Command::Records &&
+            first.options.sheet && !first.options.help) {
+            QString why;
+            if (sheet.Load(&why)) {
+                app.reset();
+                app.reset(sheet.MakeApplication(&argc, argv));
+            } else {
+                sheetMissing = why;
+            }
+        }
+    }
     QCoreApplication::setApplicationName(QStringLiteral("counterctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CONFIGUTIL_VERSION));
 
-    const std::vector<std::string> args(argv + 1, argv + argc);
     const Translations translations(MessageLanguage(ParseCliOptions(args).options));
     const ParsedCommandLine parsed = ParseCliOptions(args);
     const CliOptions& options = parsed.options;
@@ -100,7 +120,17 @@ int main(int argc, char* argv[]) {
     if (options.command == Command::Records) {
         // The records alone: no port.
         const std::optional<LoadedSettings> loaded = LoadSettings(options, error);
-        return OutputChecked(RunRecords(options, loaded->path, stdout, stderr));
+        if (sheetMissing) {
+            std::fputs(MessageLine(TextArgs(TrCore("counterctl",
+                                                   "cannot write the sheet: its module is "
+                                                   "missing (%1)"),
+                                            {sheetMissing->toStdString()}))
+                           .c_str(),
+                       stderr);
+            return kExitOutput;
+        }
+        return OutputChecked(RunRecords(options, loaded->path, stdout, stderr,
+                                        options.sheet ? sheet.Writer() : SheetWriter()));
     }
     // A profile is read whole before the port is opened: nothing goes to a device from a file
     // that does not read completely.

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,9 +18,30 @@
 #include "CountCheck.h"
 #include "CountersAnswer.h"
 #include "ErrorDisplay.h"
+#include "RecordStore.h"
 #include "TCountCheckFrm.h"
 
 namespace {
+
+// A device's answer to a settings request: its description (35 bytes), debounce and mode, or
+// sensitivity (sent inverted).
+Answer SettingAnswer(std::uint8_t sender, std::uint8_t code, int value, const char* text = "") {
+    Answer a;
+    a.Code = code;
+    a.Sender = sender;
+    if (code == 0x2F) {
+        a.Description.assign(35, ' ');
+        for (std::size_t i = 0; text[i] != 0 && i < 35; ++i) {
+            a.Description[i] = static_cast<std::uint8_t>(text[i]);
+        }
+    } else if (code == 0x20) {
+        a.JitterDelay = static_cast<std::uint8_t>(value);
+        a.JitterMode = sender == 0x05 ? 0x00 : 0x01;
+    } else {
+        a.SensitivityByte = static_cast<std::uint8_t>(255 - value);
+    }
+    return a;
+}
 
 QString Pct(double value) {
     return QLocale().toString(value, 'f', 1) + QStringLiteral(" %");
@@ -42,6 +65,8 @@ private slots:
     void broadcastCheckAsksForADevice();
     void closingTheWindowEndsTheFile();
     void addressFieldThatIsNoNumberStartsNothing();
+    void recordGoesToTheJournal_data();
+    void recordGoesToTheJournal();
 
 private:
     CheckLink link(std::uint8_t address = 0x05, CheckLine line = {}) {
@@ -354,6 +379,113 @@ void TestCountCheck::addressFieldThatIsNoNumberStartsNothing() {
     QVERIFY(frm.RecordPath().isEmpty());
     QTest::qWait(TCountCheckFrm::kPollIntervalMs + 100);
     QVERIFY(asks_.isEmpty());
+}
+
+void TestCountCheck::recordGoesToTheJournal_data() {
+    QTest::addColumn<bool>("serverGone");
+    QTest::newRow("the database of config.ini") << false;
+    QTest::newRow("a server that cannot be reached: the local file") << true;
+}
+
+// A stopped check of two doors with answers: "Записать в журнал" asks the fleet number and the
+// doors, then stores one vehicle with each device's address and settings as the check read them
+// and each door's counts, accuracy, duration and the CSV's name.
+void TestCountCheck::recordGoesToTheJournal() {
+    QFETCH(bool, serverGone);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    const QString db = serverGone ? QStringLiteral("postgresql:///records?host=") +
+                                        dir.filePath(QStringLiteral("no-server"))
+                                  : dir.filePath(QStringLiteral("r.sqlite"));
+    const QString ini = dir.filePath(QStringLiteral("config.ini"));
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[RECORDS]\nDB=%1\nTechnician=Сидоров\n").arg(db).toUtf8());
+    f.close();
+    CheckLink l = link();
+    l.configPath = [ini] { return ini; };
+    TCountCheckFrm frm(std::move(l));
+    frm.SetRecordFolder(dir.path());
+    frm.StartCheckOf({0x05, 0x06});
+    QVERIFY(!frm.RecordButton->isEnabled());
+    for (std::uint8_t a : {std::uint8_t(0x05), std::uint8_t(0x06)}) {
+        frm.TakeAnswer(SettingAnswer(a, 0x2F, 0, a == 0x05 ? "PP-2 front" : "PP-2 rear"));
+        frm.TakeAnswer(SettingAnswer(a, 0x20, 10 + a));
+        frm.TakeAnswer(SettingAnswer(a, 0x22, 100 + a));
+        frm.TakeAnswer(CountersAnswer(a, 0, 0));
+    }
+    frm.TakeAnswer(CountersAnswer(0x05, 3, 2));
+    frm.TakeAnswer(CountersAnswer(0x06, 1, 0));
+    frm.SelectDoor(0);
+    for (int i = 0; i < 4; ++i) {
+        frm.ManualIn();
+    }
+    frm.ManualOut();
+    frm.ManualOut();
+    frm.SelectDoor(1);
+    frm.ManualIn();
+    QVERIFY(!frm.RecordButton->isEnabled());  // not while it runs
+    frm.StopCheck();
+    QVERIFY(frm.RecordButton->isEnabled());
+
+    QStringList defaults;
+    frm.SetRecordAsker([&](TRecordDlg& dialog) {
+        defaults << dialog.PositionEdits.at(0)->text() << dialog.PositionEdits.at(1)->text()
+                 << dialog.TechnicianEdit->text();
+        if (dialog.SaveButton->isEnabled()) {
+            return false;  // no fleet number yet: not to be pressed
+        }
+        dialog.FleetEdit->setText(QStringLiteral(" T-9 "));
+        dialog.PositionEdits.at(1)->setText(QStringLiteral("задняя"));
+        dialog.NoteEdit->setPlainText(QStringLiteral("после ремонта"));
+        return dialog.SaveButton->isEnabled();
+    });
+    QTest::mouseClick(frm.RecordButton, Qt::LeftButton);
+    QCOMPARE(defaults, (QStringList{"Дверь 1", "Дверь 2", "Сидоров"}));
+    QVERIFY(frm.RecordLabel->isVisible() || !frm.isVisible());
+    QVERIFY2(frm.RecordLabel->text().startsWith(
+                 QStringLiteral("Записано в журнал: бортовой номер T-9, устройств 2")),
+             qPrintable(frm.RecordLabel->text()));
+    QCOMPARE(frm.RecordLabel->text().contains(QStringLiteral("counterctl records push --to ") + db),
+             serverGone);
+
+    RecordStore store;
+    QVERIFY(store.Open(serverGone ? QString() : db));
+    const auto list = store.List();
+    QVERIFY(list.has_value());
+    QCOMPARE(list->size(), std::size_t(1));
+    const VehicleRecord& v = list->front();
+    QCOMPARE(v.fleetNumber, QStringLiteral("T-9"));
+    QCOMPARE(v.technician, QStringLiteral("Сидоров"));
+    QCOMPARE(v.note, QStringLiteral("после ремонта"));
+    QCOMPARE(v.devices.size(), std::size_t(2));
+    QCOMPARE(v.devices[0].position, QStringLiteral("Дверь 1"));
+    QCOMPARE(v.devices[0].address, 0x05);
+    QCOMPARE(v.devices[0].description, QStringLiteral("PP-2 front"));
+    QCOMPARE(v.devices[0].debounce, std::optional<int>(15));
+    QCOMPARE(v.devices[0].mode, QStringLiteral("door"));
+    QCOMPARE(v.devices[0].sensitivity, std::optional<int>(105));
+    QCOMPARE(v.devices[1].position, QStringLiteral("задняя"));
+    QCOMPARE(v.devices[1].mode, QStringLiteral("always"));
+    QCOMPARE(v.devices[1].sensitivity, std::optional<int>(106));
+    QCOMPARE(v.checks.size(), std::size_t(2));
+    const VehicleCheck& front = v.checks[0];
+    QCOMPARE(front.door, QStringLiteral("Дверь 1"));
+    QCOMPARE(front.address, std::optional<int>(0x05));
+    QCOMPARE(front.sensorIn, 3);
+    QCOMPARE(front.sensorOut, 2);
+    QCOMPARE(front.manualIn, 4);
+    QCOMPARE(front.manualOut, 2);
+    QVERIFY(front.accuracyPercent.has_value());
+    QCOMPARE(qRound(*front.accuracyPercent * 100), qRound((100.0 - 100.0 / 6) * 100));
+    QCOMPARE(front.durationMs, frm.DoorCheck(0).LastMs());
+    QCOMPARE(front.csvName, QFileInfo(frm.RecordPath()).fileName());
+    QVERIFY(front.csvName.endsWith(QStringLiteral("-05-06.csv")));
+    QCOMPARE(v.checks[1].sensorIn, 1);
+    QCOMPARE(v.checks[1].manualIn, 1);
+    QCOMPARE(v.checks[1].accuracyPercent, std::optional<double>(100.0));
+    qunsetenv("XDG_DATA_HOME");
 }
 
 QTEST_MAIN(TestCountCheck)

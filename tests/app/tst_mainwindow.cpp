@@ -507,12 +507,13 @@ void TestMainWindow::menu() {
     QCOMPARE(frm.N3->title(), QStringLiteral("Параметры связи"));
     const QList<QAction*> items = frm.N3->actions();
     // The designed items, with the traffic log, the bus window, letting go of the port, the two
-    // profile items and the counting check added after "Параметры связи"; "Выход" stays last.
-    QCOMPARE(items.size(), 9);
+    // profile items, the counting check and the records added after "Параметры связи"; "Выход"
+    // stays last.
+    QCOMPARE(items.size(), 10);
     QVERIFY(items[0] == frm.N4 && items[1] == frm.TrafficLogItem && items[2] == frm.BusItem &&
             items[3] == frm.PortReleaseItem && items[4] == frm.SaveProfileItem &&
             items[5] == frm.ApplyProfileItem && items[6] == frm.CountCheckItem &&
-            items[7] == frm.N5 && items[8] == frm.N6);
+            items[7] == frm.RecordsItem && items[8] == frm.N5 && items[9] == frm.N6);
     QCOMPARE(frm.TrafficLogItem->text(), QStringLiteral("Журнал обмена"));
     QCOMPARE(frm.TrafficLogItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QCOMPARE(frm.BusItem->text(), QStringLiteral("Устройства на линии"));
@@ -522,6 +523,8 @@ void TestMainWindow::menu() {
     QCOMPARE(frm.ApplyProfileItem->text(), QStringLiteral("Применить профиль…"));
     QCOMPARE(frm.CountCheckItem->text(), QStringLiteral("Проверка счёта"));
     QCOMPARE(frm.CountCheckItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    QCOMPARE(frm.RecordsItem->text(), QStringLiteral("Журнал объектов"));
+    QCOMPARE(frm.RecordsItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     QCOMPARE(frm.N4->text(), QStringLiteral("Параметры связи"));
     QVERIFY(frm.N5->isSeparator());
     QCOMPARE(frm.N6->text(), QStringLiteral("Выход"));
@@ -529,12 +532,13 @@ void TestMainWindow::menu() {
     QCOMPARE(frm.N6->objectName(), QStringLiteral("N6"));
 
     // No designed action of the window has a shortcut or a mnemonic (the context menu's
-    // included); the added traffic-log and counting-check items have Ctrl+L and Ctrl+G and no
-    // mnemonic either.
+    // included); the added traffic-log, bus, counting-check and records items have Ctrl+L,
+    // Ctrl+B, Ctrl+G and Ctrl+J and no mnemonic either.
     const QList<QAction*> actions = frm.findChildren<QAction*>();
     QVERIFY(actions.size() >= 12);
     for (const QAction* action : actions) {
-        if (action != frm.TrafficLogItem && action != frm.BusItem && action != frm.CountCheckItem) {
+        if (action != frm.TrafficLogItem && action != frm.BusItem && action != frm.CountCheckItem &&
+            action != frm.RecordsItem) {
             QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->objectName()));
         }
         QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));

@@ -164,6 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
                       GoodCase{
                           "version", {"-V"}, [](const CliOptions& o) { EXPECT_TRUE(o.version); }},
+                      GoodCase{"records_sheet_of_a_vehicle",
+                               {"records", "sheet", "--vehicle", "A-417", "--pdf", "akt.pdf"},
+                               [](const CliOptions& o) {
+                                   EXPECT_EQ(o.command, Command::Records);
+                                   EXPECT_TRUE(o.sheet);
+                                   EXPECT_FALSE(o.push);
+                                   EXPECT_EQ(*o.vehicle, "A-417");
+                                   EXPECT_EQ(*o.pdf, "akt.pdf");
+                                   EXPECT_FALSE(o.recordId.has_value());
+                               }},
+                      GoodCase{"records_sheet_of_a_record",
+                               {"records", "sheet", "--id", "f2dd65b3", "--pdf", "a.pdf"},
+                               [](const CliOptions& o) {
+                                   EXPECT_TRUE(o.sheet);
+                                   EXPECT_EQ(*o.recordId, "f2dd65b3");
+                                   EXPECT_FALSE(o.vehicle.has_value());
+                               }},
                       GoodCase{"find_baud_addressed_and_saved",
                                {"find-baud", "--address", "2a", "--save"},
                                [](const CliOptions& o) {
@@ -268,6 +285,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"every_speed_outside_scan",
                 {"--baud", "all", "info"},
                 "--baud all belongs to the command 'scan' only"},
+        BadCase{"records_sheet_without_a_file",
+                {"records", "sheet", "--vehicle", "7"},
+                "records sheet needs --pdf FILE (the sheet's file)"},
+        BadCase{"records_sheet_of_nothing",
+                {"records", "sheet", "--pdf", "a.pdf"},
+                "records sheet needs either --vehicle N (its newest record) or --id UUID"},
+        BadCase{"records_sheet_with_a_filter",
+                {"records", "sheet", "--vehicle", "7", "--since", "2026-12-01", "--pdf", "a.pdf"},
+                "records sheet writes one vehicle: --since, --technician, --csv, --json and --to "
+                "do not go with it"},
+        BadCase{"pdf_outside_records_sheet",
+                {"records", "--pdf", "a.pdf"},
+                "--pdf and --id go with records sheet"},
         BadCase{"save_outside_find_baud",
                 {"scan", "--save"},
                 "option --save does not belong to the command 'scan'"},

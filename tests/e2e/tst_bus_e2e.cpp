@@ -24,6 +24,7 @@
 #include "AppSetup.h"
 #include "Frame.h"
 #include "PortStatus.h"
+#include "RecordStore.h"
 #include "SimSession.h"
 #include "TAssignFrm.h"
 #include "TBusFrm.h"
@@ -1015,6 +1016,80 @@ private slots:
             QVERIFY2(r.out.contains(QRegularExpression("in:\\s+0\\nout:\\s+0\\n")),
                      qPrintable(r.out + r.err));
         }
+    }
+
+    // "Записать в журнал": the fleet number and a door for each device found alone (the shared
+    // address left out), each one's debounce, mode and sensitivity read at its own address over
+    // the line, then one vehicle in the database config.ini names; with the port closed there
+    // is nothing to record.
+    void recordStoresTheVehicleWithSettingsReadOverTheLine() {
+        SimSession s(QStringList{"--no-motion", "--jitter", "9,1", "--sensitivity", "120",
+                                 "--devices", "05,11,11,2A"});
+        QVERIFY2(s.ok(), qPrintable(s.why()));
+        TConfigUtilFrm& w = *s.windows->window;
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("r.sqlite"));
+        QFile ini(w.ConfigFilePath());
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write(QStringLiteral("\n[RECORDS]\nDB=%1\nTechnician=Сидоров\n").arg(db).toUtf8());
+        ini.close();
+        TBusFrm* bus = OpenBus(w);
+        QVERIFY(!bus->RecordButton->isEnabled());
+        QVERIFY(Scan(*bus, "00", "30"));
+        QVERIFY(bus->RecordButton->isEnabled());
+        QStringList asked;
+        bus->SetRecordAsker([&](TRecordDlg& dialog) {
+            for (QLineEdit* e : dialog.PositionEdits) {
+                asked << e->text();
+            }
+            asked << dialog.TechnicianEdit->text();
+            dialog.FleetEdit->setText(QStringLiteral("T-77"));
+            dialog.PositionEdits.at(1)->setText(QStringLiteral("задняя"));
+            return true;
+        });
+        const qint64 before = w.Traffic()->EndSeq();
+        QSignalSpy finished(bus, &TBusFrm::recordFinished);
+        bus->RecordButton->click();
+        QVERIFY(finished.wait(3000) || finished.count() == 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(asked, (QStringList{"Дверь 1", "Дверь 2", "Сидоров"}));
+        // The debounce (21) and sensitivity (23) of each device read at its own address, nothing
+        // else.
+        const QStringList reads = Requests(*w.Traffic(), before);
+        QCOMPARE(reads.size(), 4);
+        QVERIFY2(reads[0].startsWith("11 05 21 ") && reads[1].startsWith("11 05 23 ") &&
+                     reads[2].startsWith("11 2A 21 ") && reads[3].startsWith("11 2A 23 "),
+                 qPrintable(reads.join(';')));
+        QVERIFY2(bus->StatusLabel->text().startsWith(
+                     QStringLiteral("Записано в журнал: бортовой номер T-77, устройств 2")),
+                 qPrintable(bus->StatusLabel->text()));
+        QVERIFY(!w.LineBorrowed());
+        RecordStore store;
+        QVERIFY(store.Open(db));
+        const auto list = store.List();
+        QVERIFY(list.has_value());
+        QCOMPARE(list->size(), std::size_t(1));
+        const VehicleRecord& v = list->front();
+        QCOMPARE(v.fleetNumber, QStringLiteral("T-77"));
+        QCOMPARE(v.technician, QStringLiteral("Сидоров"));
+        QCOMPARE(v.devices.size(), std::size_t(2));
+        QCOMPARE(v.devices[0].address, 0x05);
+        QCOMPARE(v.devices[0].position, QStringLiteral("Дверь 1"));
+        QCOMPARE(v.devices[0].description, QStringLiteral("Датчик пассажиропотока, адрес 05"));
+        QCOMPARE(v.devices[1].address, 0x2A);
+        QCOMPARE(v.devices[1].position, QStringLiteral("задняя"));
+        for (const VehicleDevice& d : v.devices) {
+            QCOMPARE(d.debounce, std::optional<int>(9));
+            QCOMPARE(d.mode, QStringLiteral("always"));
+            QCOMPARE(d.sensitivity, std::optional<int>(120));
+            QCOMPARE(d.baud, std::optional<int>(19200));
+        }
+
+        // The port closed: the list no longer describes the line, nothing to record.
+        w.ComPort->SetPortOpen(false);
+        QTRY_VERIFY(!bus->RecordButton->isEnabled());
+        bus->RecordVehicle();
+        QCOMPARE(store.List()->size(), std::size_t(1));
     }
 
     // "Адресация новых датчиков": three new sensors connected one after another at 05 (countersim
