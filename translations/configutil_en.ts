@@ -4054,7 +4054,7 @@ Check the connection settings.</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>Проверка счёта, %1: вошли %2 из %3, вышли %4 из %5, точность %6, %7 мин %8 с%9</source>
