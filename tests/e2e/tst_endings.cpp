@@ -328,11 +328,12 @@ void TestEndings::sigtermDuringProfileWrite() {
     b.portNames += "[PROFILES]\nFile=" + QFile::encodeName(profile) + "\n";
     const QString main = b.startShown(x);
     QVERIFY(!main.isEmpty());
-    // "Применить профиль…" is the third item from the end of the menu.
+    // "Применить профиль…" is the fourth item from the end of the menu (before "Проверка счёта",
+    // "Журнал объектов" and "Выход").
     x.run(QStringLiteral("xdotool"), {"windowraise", main});
     x.run(QStringLiteral("xdotool"), {"mousemove", "--window", main, "40", "10", "click", "1"});
     QTest::qWait(300);
-    x.keys({"Up", "Up", "Up", "Return"});
+    x.keys({"Up", "Up", "Up", "Up", "Return"});
     QVERIFY(!x.waitForWindow(QStringLiteral("^Применить профиль$")).isEmpty());
     x.keys({QStringLiteral("Return")});
     QVERIFY(!x.waitForWindow(QStringLiteral("^Применение профиля$")).isEmpty());
