@@ -386,6 +386,9 @@ bool RecordStore::openServer(const QString& text) {
                         "records database %1: Qt's PostgreSQL driver is not installed (Debian: "
                         "libqt6sql6-psql)"),
                  {text});
+        // Without the driver this machine cannot reach the server at all (the Windows package
+        // has none): a record is kept in the local file, as for a server that does not answer.
+        unreachable_ = true;
         return false;
     }
     d_->db.setDatabaseName(url.path(QUrl::FullyDecoded).mid(1));

@@ -67,7 +67,8 @@ public:
 
     // Opens (and makes or migrates) the database: "" the per-user file, a path an SQLite file, a
     // postgresql:// URL a server. false with Error() when it cannot be opened; Unreachable() then
-    // tells a server that did not answer from a database that refused.
+    // tells a server that did not answer (or whose driver is missing here) from a database that
+    // refused.
     bool Open(const QString& location);
     void Close();
     bool IsOpen() const;
