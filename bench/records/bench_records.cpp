@@ -4,7 +4,8 @@
 //    100 vehicles with their devices and checks) and of a search by a part of the fleet number,
 //    each against the floor of the same rows read by a bare query (no records built);
 //  - records push of 1,000 vehicles to an empty server database against one COPY of the same
-//    rows (libpq's COPY FROM STDIN of the three tables in one transaction);
+//    rows (libpq's COPY FROM STDIN of the three tables in one transaction): medians of 5 rounds
+//    of each, interleaved;
 //  - the SQLite file's size per vehicle.
 //     bench_records [VEHICLES]      (default 10000)
 #include <libpq-fe.h>
@@ -213,9 +214,31 @@ int main(int argc, char* argv[]) {
         QSqlDatabase::removeDatabase(QStringLiteral("bare"));
     }
 
-    // Push of 1,000 vehicles against one COPY of the same rows.
-    double pushMs = 0;
+    // Push of 1,000 vehicles against one COPY of the same rows: rounds of each into an emptied
+    // database, interleaved; the medians.
+    const auto emptied = [](const PgDatabase& db) {
+        QSqlDatabase c =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("empty"));
+        const QString url = db.Url();
+        c.setDatabaseName(url.section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0));
+        c.setConnectOptions(QStringLiteral("host=") + url.section(QStringLiteral("host="), 1));
+        const bool ok =
+            c.open() && QSqlQuery(c).exec(QStringLiteral("TRUNCATE vehicles, devices, checks"));
+        c.close();
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("empty"));
+        return ok;
+    };
     {
+        RecordStore schema;  // the tables, made as the program makes them
+        schema.Open(small.Url());
+    }
+    std::vector<double> pushRuns;
+    const auto pushOnce = [&]() -> bool {
+        if (!emptied(small)) {
+            std::fprintf(stderr, "bench_records: cannot empty the push's database\n");
+            return false;
+        }
         RecordStore from;
         RecordStore to;
         from.Open(pushSource);
@@ -223,12 +246,13 @@ int main(int argc, char* argv[]) {
         QElapsedTimer t;
         t.start();
         const PushResult r = Push(from, to);
-        pushMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        pushRuns.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         if (r.pushed != pushed) {
             std::fprintf(stderr, "bench_records: push: %s\n", r.firstError.toUtf8().constData());
-            return 1;
+            return false;
         }
-    }
+        return true;
+    };
     double readMs = 0;
     {
         RecordStore from;
@@ -281,30 +305,51 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "bench_records: %s", PQerrorMessage(pg));
         return 1;
     }
-    QElapsedTimer t;
-    t.start();
-    PQclear(PQexec(pg, "BEGIN"));
-    for (const auto& [table, data] :
-         {std::pair<const char*, const std::string*>{"vehicles", &vehiclesCopy},
-          {"devices", &devicesCopy},
-          {"checks", &checksCopy}}) {
-        PQclear(PQexec(pg, (std::string("COPY ") + table + " FROM STDIN").c_str()));
-        PQputCopyData(pg, data->data(), static_cast<int>(data->size()));
-        PQputCopyEnd(pg, nullptr);
-        PGresult* r = PQgetResult(pg);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            std::fprintf(stderr, "bench_records: COPY %s: %s", table, PQerrorMessage(pg));
+    std::vector<double> copyRuns;
+    const auto copyOnce = [&]() -> bool {
+        PQclear(PQexec(pg, "TRUNCATE vehicles, devices, checks"));
+        QElapsedTimer t;
+        t.start();
+        PQclear(PQexec(pg, "BEGIN"));
+        for (const auto& [table, data] :
+             {std::pair<const char*, const std::string*>{"vehicles", &vehiclesCopy},
+              {"devices", &devicesCopy},
+              {"checks", &checksCopy}}) {
+            PQclear(PQexec(pg, (std::string("COPY ") + table + " FROM STDIN").c_str()));
+            PQputCopyData(pg, data->data(), static_cast<int>(data->size()));
+            PQputCopyEnd(pg, nullptr);
+            PGresult* r = PQgetResult(pg);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+                std::fprintf(stderr, "bench_records: COPY %s: %s", table, PQerrorMessage(pg));
+                return false;
+            }
+            PQclear(r);
+        }
+        PQclear(PQexec(pg, "COMMIT"));
+        copyRuns.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        return true;
+    };
+    constexpr int kPushRounds = 5;
+    for (int round = 0; round < kPushRounds; ++round) {
+        // The order alternates, so neither always runs second on a warm server.
+        const bool ok = round % 2 == 0 ? pushOnce() && copyOnce() : copyOnce() && pushOnce();
+        if (!ok) {
             return 1;
         }
-        PQclear(r);
     }
-    PQclear(PQexec(pg, "COMMIT"));
-    const double copyMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double pushMs = median(pushRuns);
+    const double copyMs = median(copyRuns);
     PQfinish(pg);
-    std::printf("%-12s %-28s %10.2f %10.2f %7.2f <= 2 (floor: one COPY of the same rows)\n",
-                "PostgreSQL", "records push of 1,000", pushMs, copyMs, pushMs / copyMs);
-    std::printf("%-12s %-28s %10.2f (the part of the push that reads the local file, 200 a read)\n", "SQLite",
-                "reading them for push", readMs);
+    std::printf(
+        "%-12s %-28s %10.2f %10.2f %7.2f <= 2 (floor: one COPY of the same rows; medians "
+        "of %d)\n",
+        "PostgreSQL", "records push of 1,000", pushMs, copyMs, pushMs / copyMs, kPushRounds);
+    std::printf("%-12s %-28s %10.2f (the part of the push that reads the local file, 200 a read)\n",
+                "SQLite", "reading them for push", readMs);
     std::printf("%-12s %-28s %10.0f bytes per vehicle (5 devices, 15 checks; %.1f MB in all)\n",
                 "SQLite", "file size", bytesPerVehicle, bytesPerVehicle * vehicles / 1e6);
     return 0;

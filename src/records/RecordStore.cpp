@@ -1,5 +1,10 @@
 #include "RecordStore.h"
 
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#endif
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringList>
@@ -15,7 +21,9 @@
 #include <QUrlQuery>
 #include <QUuid>
 #include <QVariant>
+#include <algorithm>
 #include <map>
+#include <type_traits>
 
 #include "IniFile.h"
 #include "TrCore.h"
@@ -154,7 +162,8 @@ QString MultiRowInsert(const char* table, const char* columns, int columnCount, 
 // SQLite allows 32766 bound values in one statement (older builds 999): rows per statement.
 constexpr int kRowsPerInsert = 60;
 
-void BindDevice(QSqlQuery& q, const VehicleRecord& record, const VehicleDevice& d) {
+template <typename Sink>
+void BindDevice(Sink& q, const VehicleRecord& record, const VehicleDevice& d) {
     q.addBindValue(Text(d.id));
     q.addBindValue(Text(record.id));
     q.addBindValue(Text(d.position));
@@ -171,7 +180,8 @@ void BindDevice(QSqlQuery& q, const VehicleRecord& record, const VehicleDevice& 
     q.addBindValue(Text(d.recordedUtc.isEmpty() ? record.recordedUtc : d.recordedUtc));
 }
 
-void BindCheck(QSqlQuery& q, const VehicleRecord& record, const VehicleCheck& c) {
+template <typename Sink>
+void BindCheck(Sink& q, const VehicleRecord& record, const VehicleCheck& c) {
     q.addBindValue(Text(c.id));
     q.addBindValue(Text(record.id));
     q.addBindValue(TextOrNull(c.deviceId));
@@ -188,37 +198,173 @@ void BindCheck(QSqlQuery& q, const VehicleRecord& record, const VehicleCheck& c)
     q.addBindValue(Text(c.recordedUtc.isEmpty() ? record.recordedUtc : c.recordedUtc));
 }
 
-// PostgreSQL: a whole vehicle in one statement (one round trip, atomic by itself): the vehicle
-// unless its id is there, and its devices and checks only when the vehicle went in. The
-// placeholders of a VALUES list get no type from the table, hence the casts.
-QString ServerCopyStatement(int devices, int checks) {
-    const auto rows = [](const char* row, int n) {
-        QString sql;
-        for (int i = 0; i < n; ++i) {
-            sql += (i == 0 ? QString() : QStringLiteral(",")) + QLatin1String(row);
-        }
-        return sql;
-    };
-    QString sql = QStringLiteral(
-        "WITH v AS (INSERT INTO vehicles (id, fleet_number, technician, note, recorded_utc) "
-        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING RETURNING id)");
-    if (devices > 0) {
-        sql += QStringLiteral(", d AS (INSERT INTO devices (%1) SELECT * FROM (VALUES ")
-                   .arg(QLatin1String(kDeviceColumns)) +
-               rows("(?,?,?,?::integer,?,?::integer,?::integer,?,?::integer,?,?,?,?,?)", devices) +
-               QStringLiteral(") AS x WHERE EXISTS (SELECT 1 FROM v))");
-    }
-    if (checks > 0) {
-        sql += QStringLiteral(", c AS (INSERT INTO checks (%1) SELECT * FROM (VALUES ")
-                   .arg(QLatin1String(kCheckColumns)) +
-               rows(
-                   "(?,?,?,?,?::integer,?::integer,?::integer,?::integer,?::integer,"
-                   "?::double precision,?::bigint,?,?,?)",
-                   checks) +
-               QStringLiteral(") AS x WHERE EXISTS (SELECT 1 FROM v))");
-    }
-    return sql + QStringLiteral(" SELECT COUNT(*) FROM v");
+const char* const kVehicleColumns = "id, fleet_number, technician, note, recorded_utc";
+
+// PostgreSQL: a push first stages its vehicles in temporary tables of the session (by COPY, the
+// server's fast path for many rows), then moves each vehicle into the real tables in a
+// transaction of its own by one prepared statement: the vehicle unless its id is there, and its
+// devices and checks only when the vehicle went in. It answers 1 when it stored the vehicle, 0
+// when the id was there.
+const char* const kStageTables[] = {"configutil_stage_vehicles", "configutil_stage_devices",
+                                    "configutil_stage_checks"};
+
+QStringList ServerStageStatements() {
+    const QString vehicles = QLatin1String(kVehicleColumns);
+    const QString devices = QLatin1String(kDeviceColumns);
+    const QString checks = QLatin1String(kCheckColumns);
+    return {QStringLiteral("CREATE TEMP TABLE configutil_stage_vehicles (LIKE vehicles)"),
+            QStringLiteral("CREATE TEMP TABLE configutil_stage_devices (LIKE devices)"),
+            QStringLiteral("CREATE TEMP TABLE configutil_stage_checks (LIKE checks)"),
+            QStringLiteral("CREATE INDEX ON configutil_stage_vehicles (id)"),
+            QStringLiteral("CREATE INDEX ON configutil_stage_devices (vehicle_id)"),
+            QStringLiteral("CREATE INDEX ON configutil_stage_checks (vehicle_id)"),
+            QStringLiteral(
+                "PREPARE configutil_copy_staged (text) AS "
+                "WITH v AS (INSERT INTO vehicles (%1) SELECT %1 FROM configutil_stage_vehicles "
+                "WHERE id = $1 ON CONFLICT (id) DO NOTHING RETURNING id), "
+                "d AS (INSERT INTO devices (%2) SELECT %2 FROM configutil_stage_devices "
+                "WHERE vehicle_id = $1 AND EXISTS (SELECT 1 FROM v)), "
+                "c AS (INSERT INTO checks (%3) SELECT %3 FROM configutil_stage_checks "
+                "WHERE vehicle_id = $1 AND EXISTS (SELECT 1 FROM v)) "
+                "SELECT COUNT(*) FROM v")
+                .arg(vehicles, devices, checks)};
 }
+
+// Rows for a staging table, either as COPY's text format (tab between fields, \N for NULL,
+// backslash escapes) or as the VALUES list of an INSERT, each value formatted and escaped by the
+// connection's driver as Qt formats bound values.
+class StageRows {
+public:
+    explicit StageRows(const QSqlDriver* literalsOf) : driver_(literalsOf) {}
+    void addBindValue(const QVariant& value) {
+        if (driver_) {
+            QSqlField field(QString(), value.metaType());
+            field.setValue(value);
+            row_ += (fields_++ == 0 ? QStringLiteral("(") : QStringLiteral(",")) +
+                    driver_->formatValue(field);
+            return;
+        }
+        if (fields_++ > 0) {
+            row_ += QLatin1Char('\t');
+        }
+        if (value.isNull()) {
+            row_ += QStringLiteral("\\N");
+        } else if (value.metaType().id() == QMetaType::QString) {
+            for (const QChar c : value.toString()) {
+                switch (c.unicode()) {
+                    case '\\':
+                        row_ += QStringLiteral("\\\\");
+                        break;
+                    case '\n':
+                        row_ += QStringLiteral("\\n");
+                        break;
+                    case '\r':
+                        row_ += QStringLiteral("\\r");
+                        break;
+                    case '\t':
+                        row_ += QStringLiteral("\\t");
+                        break;
+                    default:
+                        row_ += c;
+                }
+            }
+        } else {
+            row_ += value.toString();
+        }
+    }
+    void EndRow() {
+        if (driver_) {
+            text_ += (text_.isEmpty() ? QString() : QStringLiteral(",")) + row_ + QLatin1Char(')');
+        } else {
+            text_ += row_ + QLatin1Char('\n');
+        }
+        row_.clear();
+        fields_ = 0;
+        ++rows_;
+    }
+    const QString& Text() const { return text_; }
+    int Rows() const { return rows_; }
+
+private:
+    const QSqlDriver* driver_;
+    QString row_;
+    QString text_;
+    int fields_ = 0;
+    int rows_ = 0;
+};
+
+// libpq's COPY FROM STDIN on the connection of Qt's QPSQL driver, through the libpq that driver
+// has loaded: linking libpq here would load it, and what it needs, at every start of the
+// programs. Where it is not there (another driver, Windows), Ready() is false.
+class PgCopy {
+public:
+    explicit PgCopy(const QSqlDatabase& db) {
+        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+        // Qt names the handle's type by libpq's struct: "pg_conn*" (its typedef: "PGconn*").
+        const char* type = handle.typeName();
+        if (Pq().ok && handle.isValid() &&
+            (qstrcmp(type, "pg_conn*") == 0 || qstrcmp(type, "PGconn*") == 0)) {
+            conn_ = *static_cast<void* const*>(handle.constData());
+        }
+    }
+    bool Ready() const { return conn_ != nullptr; }
+    bool In(const QString& statement, const QByteArray& data, QString* why) {
+        const Api& pq = Pq();
+        void* result = pq.exec(conn_, statement.toUtf8().constData());
+        bool ok = pq.status(result) == kCopyIn;
+        pq.clear(result);
+        if (ok) {
+            ok = pq.putData(conn_, data.constData(), static_cast<int>(data.size())) == 1;
+            ok = pq.putEnd(conn_, ok ? nullptr : "the data could not be sent") == 1 && ok;
+        }
+        // The COPY's own result, then the end of its results.
+        while (void* r = pq.getResult(conn_)) {
+            ok = ok && pq.status(r) == kCommandOk;
+            pq.clear(r);
+        }
+        if (!ok) {
+            *why = QString::fromUtf8(pq.errorMessage(conn_)).trimmed();
+        }
+        return ok;
+    }
+
+private:
+    // libpq's ExecStatusType values.
+    static constexpr int kCommandOk = 1;
+    static constexpr int kCopyIn = 4;
+    struct Api {
+        void* (*exec)(void*, const char*) = nullptr;
+        int (*status)(const void*) = nullptr;
+        void (*clear)(void*) = nullptr;
+        int (*putData)(void*, const char*, int) = nullptr;
+        int (*putEnd)(void*, const char*) = nullptr;
+        void* (*getResult)(void*) = nullptr;
+        char* (*errorMessage)(const void*) = nullptr;
+        bool ok = false;
+    };
+    static const Api& Pq() {
+        static const Api api = [] {
+            Api a;
+#ifdef Q_OS_UNIX
+            void* lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+            if (lib == nullptr) {
+                return a;
+            }
+            const auto get = [lib](auto& f, const char* name) {
+                f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(lib, name));
+                return f != nullptr;
+            };
+            a.ok = get(a.exec, "PQexec") && get(a.status, "PQresultStatus") &&
+                   get(a.clear, "PQclear") && get(a.putData, "PQputCopyData") &&
+                   get(a.putEnd, "PQputCopyEnd") && get(a.getResult, "PQgetResult") &&
+                   get(a.errorMessage, "PQerrorMessage");
+#endif
+            return a;
+        }();
+        return api;
+    }
+    void* conn_ = nullptr;
+};
 
 }  // namespace
 
@@ -245,8 +391,8 @@ struct RecordStore::Impl {
     QSqlDatabase db;
     // Prepared statements kept for the connection's life: multi-row inserts by row count.
     std::map<std::pair<int, int>, QSqlQuery> inserts;
-    // PostgreSQL's one-statement copies of a vehicle, by its count of devices and checks.
-    std::map<std::pair<int, int>, QSqlQuery> copies;
+    // PostgreSQL: the push's staging tables and statement are made on this connection.
+    bool staged = false;
     QSqlQuery vehicleInsert;
     QSqlQuery vehicleCopy;
     QSqlQuery& prepared(QSqlQuery& q, const QString& sql, bool& ok) {
@@ -285,7 +431,7 @@ void RecordStore::Close() {
     }
     const QString name = d_->connection;
     d_->inserts.clear();
-    d_->copies.clear();
+    d_->staged = false;
     d_->vehicleInsert = QSqlQuery();
     d_->vehicleCopy = QSqlQuery();
     d_->db.close();
@@ -611,37 +757,159 @@ bool RecordStore::Copy(const VehicleRecord& record, bool* wasThere) {
     if (!server_) {
         return insert(record, true, wasThere);
     }
-    const int devices = static_cast<int>(record.devices.size());
-    const int checks = static_cast<int>(record.checks.size());
-    bool ok = true;
-    QSqlQuery& q =
-        d_->prepared(d_->copies[{devices, checks}], ServerCopyStatement(devices, checks), ok);
-    if (ok) {
-        q.addBindValue(Text(record.id));
-        q.addBindValue(Text(record.fleetNumber));
-        q.addBindValue(Text(record.technician));
-        q.addBindValue(Text(record.note));
-        q.addBindValue(Text(record.recordedUtc));
-        for (const VehicleDevice& d : record.devices) {
-            BindDevice(q, record, d);
-        }
-        for (const VehicleCheck& c : record.checks) {
-            BindCheck(q, record, c);
-        }
-        ok = q.exec() && q.next();
+    std::vector<CopyOutcome> outcome(1, CopyOutcome::Failed);
+    copyOnServer({&record}, outcome);
+    if (wasThere) {
+        *wasThere = outcome[0] == CopyOutcome::WasThere;
     }
-    if (!ok) {
+    return outcome[0] != CopyOutcome::Failed;
+}
+
+std::vector<RecordStore::CopyOutcome> RecordStore::CopyMany(
+    const std::vector<VehicleRecord>& records, QString* firstError) {
+    std::vector<CopyOutcome> outcomes(records.size(), CopyOutcome::Failed);
+    const auto failedWith = [&] {
+        if (firstError && firstError->isEmpty()) {
+            *firstError = error_;
+        }
+    };
+    if (refuseWrite()) {
+        failedWith();
+        return outcomes;
+    }
+    if (!server_) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            bool wasThere = false;
+            if (insert(records[i], true, &wasThere)) {
+                outcomes[i] = wasThere ? CopyOutcome::WasThere : CopyOutcome::Copied;
+            } else {
+                failedWith();
+            }
+        }
+        return outcomes;
+    }
+    std::size_t from = 0;
+    while (from < records.size()) {
+        std::vector<const VehicleRecord*> rest;
+        for (std::size_t i = from; i < records.size(); ++i) {
+            rest.push_back(&records[i]);
+        }
+        std::vector<CopyOutcome> got(rest.size(), CopyOutcome::Failed);
+        const int done = copyOnServer(rest, got);
+        std::copy(got.begin(), got.end(), outcomes.begin() + static_cast<long>(from));
+        if (done == static_cast<int>(rest.size())) {
+            break;
+        }
+        failedWith();
+        if (!Alive()) {
+            break;  // the server went away: the rest would fail alike
+        }
+        // The one at `done` failed; those after it were not run.
+        from += static_cast<std::size_t>(done) + 1;
+    }
+    return outcomes;
+}
+
+// Stages the records (one COPY a table, or INSERTs where libpq's COPY cannot be reached), then
+// sends every record's transaction (BEGIN; EXECUTE the vehicle's move; COMMIT) in one query.
+// The server runs them in order and stops at the first error, leaving that vehicle's
+// transaction aborted, which is rolled back here. Returns how many were stored (or found there)
+// before the first failure, their outcomes set.
+int RecordStore::copyOnServer(const std::vector<const VehicleRecord*>& records,
+                              std::vector<CopyOutcome>& outcomes) {
+    QSqlQuery q(d_->db);
+    const auto failed = [&](const QSqlError& error) {
         fail(Args(TrCore("RecordStore", "records database %1: the vehicle was not stored"),
                   {location_}),
-             q.lastError());
-        d_->copies.erase({devices, checks});
-        return false;
+             error);
+        return 0;
+    };
+    if (!d_->staged) {
+        for (const QString& statement : ServerStageStatements()) {
+            if (!q.exec(statement)) {
+                return failed(q.lastError());
+            }
+        }
+        d_->staged = true;
     }
-    if (wasThere) {
-        *wasThere = q.value(0).toInt() == 0;
+    PgCopy copy(d_->db);
+    const bool viaCopy = copyFill_ && copy.Ready();
+    const QSqlDriver* literals = viaCopy ? nullptr : d_->db.driver();
+    StageRows vehicles(literals);
+    StageRows devices(literals);
+    StageRows checks(literals);
+    QString moves;
+    for (const VehicleRecord* record : records) {
+        vehicles.addBindValue(Text(record->id));
+        vehicles.addBindValue(Text(record->fleetNumber));
+        vehicles.addBindValue(Text(record->technician));
+        vehicles.addBindValue(Text(record->note));
+        vehicles.addBindValue(Text(record->recordedUtc));
+        vehicles.EndRow();
+        for (const VehicleDevice& d : record->devices) {
+            BindDevice(devices, *record, d);
+            devices.EndRow();
+        }
+        for (const VehicleCheck& c : record->checks) {
+            BindCheck(checks, *record, c);
+            checks.EndRow();
+        }
+        StageRows id(d_->db.driver());
+        id.addBindValue(Text(record->id));
+        id.EndRow();
+        moves += QStringLiteral("BEGIN;EXECUTE configutil_copy_staged") + id.Text() +
+                 QStringLiteral(";COMMIT;");
+    }
+    if (!q.exec(QStringLiteral("DELETE FROM configutil_stage_vehicles;"
+                               "DELETE FROM configutil_stage_devices;"
+                               "DELETE FROM configutil_stage_checks"))) {
+        return failed(q.lastError());
     }
     q.finish();
-    return true;
+    const std::pair<const char*, const StageRows*> stages[] = {
+        {kVehicleColumns, &vehicles}, {kDeviceColumns, &devices}, {kCheckColumns, &checks}};
+    for (std::size_t t = 0; t < 3; ++t) {
+        const StageRows& rows = *stages[t].second;
+        if (rows.Rows() == 0) {
+            continue;
+        }
+        const QString into = QLatin1String(kStageTables[t]) + QStringLiteral(" (") +
+                             QLatin1String(stages[t].first) + QLatin1Char(')');
+        if (viaCopy) {
+            QString why;
+            if (!copy.In(QStringLiteral("COPY ") + into + QStringLiteral(" FROM STDIN"),
+                         rows.Text().toUtf8(), &why)) {
+                return failed(QSqlError(why, QString(), QSqlError::StatementError));
+            }
+        } else if (!q.exec(QStringLiteral("INSERT INTO ") + into + QStringLiteral(" VALUES ") +
+                           rows.Text())) {
+            return failed(q.lastError());
+        }
+    }
+    // Results in threes: BEGIN, the move's count, COMMIT.
+    int done = 0;
+    int inserted = 0;
+    bool ok = q.exec(moves);
+    for (int step = 1; ok && done < static_cast<int>(records.size()); ++step) {
+        if (!q.nextResult()) {
+            ok = false;
+            break;
+        }
+        if (step % 3 == 1) {
+            inserted = q.next() ? q.value(0).toInt() : -1;
+        } else if (step % 3 == 2) {
+            outcomes[static_cast<std::size_t>(done)] =
+                inserted == 1 ? CopyOutcome::Copied : CopyOutcome::WasThere;
+            ++done;
+        }
+    }
+    if (!ok) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        rollback();
+        failed(error);
+    }
+    return done;
 }
 
 bool RecordStore::insert(const VehicleRecord& record, bool skipIfThere, bool* wasThere) {
@@ -924,7 +1192,8 @@ bool RecordStore::Alive() {
     return q.exec(QStringLiteral("SELECT 1")) && q.next();
 }
 
-PushResult Push(RecordStore& from, RecordStore& to, const std::function<void(int)>& afterEach) {
+PushResult Push(RecordStore& from, RecordStore& to, const std::function<void(int)>& afterEach,
+                int vehiclesPerTrip) {
     PushResult result;
     const std::optional<std::vector<QString>> ids = from.VehicleIds();
     if (!ids) {
@@ -945,41 +1214,50 @@ PushResult Push(RecordStore& from, RecordStore& to, const std::function<void(int
         }
     }
     result.alreadyThere = static_cast<int>(ids->size() - missing.size());
-    // Read in chunks (a few queries for many vehicles), written one transaction each.
-    constexpr std::size_t kChunk = 200;
+    // Read in chunks (a few queries for many vehicles), sent a trip of vehicles at a time, each
+    // vehicle its own transaction.
+    const std::size_t perTrip = static_cast<std::size_t>(std::max(1, vehiclesPerTrip));
+    const std::size_t chunk = std::max<std::size_t>(200, perTrip);
     int n = 0;
-    for (std::size_t from0 = 0; from0 < missing.size(); from0 += kChunk) {
-        const std::vector<QString> chunk(
+    for (std::size_t from0 = 0; from0 < missing.size(); from0 += chunk) {
+        const std::vector<QString> ids0(
             missing.begin() + static_cast<long>(from0),
-            missing.begin() + static_cast<long>(std::min(missing.size(), from0 + kChunk)));
-        const std::optional<std::vector<VehicleRecord>> records = from.LoadMany(chunk);
+            missing.begin() + static_cast<long>(std::min(missing.size(), from0 + chunk)));
+        const std::optional<std::vector<VehicleRecord>> records = from.LoadMany(ids0);
         if (!records) {
-            result.failed += static_cast<int>(chunk.size());
+            result.failed += static_cast<int>(ids0.size());
             if (result.firstError.isEmpty()) {
                 result.firstError = from.Error();
             }
             continue;
         }
-        for (const VehicleRecord& record : *records) {
-            ++n;
-            bool wasThere = false;
-            if (!to.Copy(record, &wasThere)) {
-                ++result.failed;
-                if (result.firstError.isEmpty()) {
-                    result.firstError = to.Error();
+        for (std::size_t t = 0; t < records->size(); t += perTrip) {
+            const std::vector<VehicleRecord> trip(
+                records->begin() + static_cast<long>(t),
+                records->begin() + static_cast<long>(std::min(records->size(), t + perTrip)));
+            const std::vector<RecordStore::CopyOutcome> outcomes =
+                to.CopyMany(trip, &result.firstError);
+            for (const RecordStore::CopyOutcome outcome : outcomes) {
+                ++n;
+                switch (outcome) {
+                    case RecordStore::CopyOutcome::Copied:
+                        ++result.pushed;
+                        break;
+                    case RecordStore::CopyOutcome::WasThere:
+                        ++result.alreadyThere;  // pushed meanwhile by another program
+                        break;
+                    case RecordStore::CopyOutcome::Failed:
+                        ++result.failed;
+                        break;
                 }
-                if (!to.Alive()) {
-                    // The server went away: the rest would fail alike.
-                    result.failed += static_cast<int>(missing.size()) - n;
-                    return result;
+                if (afterEach) {
+                    afterEach(n);
                 }
-            } else if (wasThere) {
-                ++result.alreadyThere;  // pushed meanwhile by another program
-            } else {
-                ++result.pushed;
             }
-            if (afterEach) {
-                afterEach(n);
+            if (outcomes.back() == RecordStore::CopyOutcome::Failed && !to.Alive()) {
+                // The server went away: the rest would fail alike.
+                result.failed += static_cast<int>(missing.size()) - n;
+                return result;
             }
         }
     }

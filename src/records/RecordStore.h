@@ -104,15 +104,26 @@ public:
     // Push's step: stores a record made elsewhere as it is (ids and times kept), in one
     // transaction; a vehicle whose id is there already is left as it is and *wasThere set.
     bool Copy(const VehicleRecord& record, bool* wasThere);
+    enum class CopyOutcome { Copied, WasThere, Failed };
+    // Copy for several vehicles, each still in a transaction of its own. On a server they go in
+    // one round trip; a vehicle that fails there leaves those before it stored and those after it
+    // sent again, unless the connection is gone. The first failure's reason in *firstError.
+    std::vector<CopyOutcome> CopyMany(const std::vector<VehicleRecord>& records,
+                                      QString* firstError);
     // Whether the connection still answers (a server may have gone away).
     bool Alive();
 
     // Tests only: called between the statements of Add's transaction ("vehicle", "devices",
     // "checks").
     void SetStepHook(std::function<void(const char* step)> hook) { hook_ = std::move(hook); }
+    // Tests only: a push stages its vehicles on a server by INSERT, as where libpq's COPY cannot
+    // be reached, instead of by COPY.
+    void StageByInsertForTests() { copyFill_ = false; }
 
 private:
     bool insert(const VehicleRecord& record, bool skipIfThere, bool* wasThere);
+    int copyOnServer(const std::vector<const VehicleRecord*>& records,
+                     std::vector<CopyOutcome>& outcomes);
     std::optional<std::vector<VehicleRecord>> select(const QString& where,
                                                      const std::vector<QString>& values, int limit);
     bool openSqlite(const QString& path);
@@ -132,6 +143,7 @@ private:
     bool server_ = false;
     bool unreachable_ = false;
     bool readOnly_ = false;
+    bool copyFill_ = true;
     int schema_ = 0;
     std::function<void(const char*)> hook_;
 };
@@ -145,5 +157,8 @@ struct PushResult {
 
 // Copies every vehicle of `from` that `to` does not have (by id) with its devices and checks, one
 // transaction per vehicle: safe to run again after a failure midway, nothing is doubled.
-// afterEach(n): called after the n-th vehicle the server lacked was tried (tests).
-PushResult Push(RecordStore& from, RecordStore& to, const std::function<void(int)>& afterEach = {});
+// afterEach(n): called after the n-th vehicle the server lacked was tried (tests), once the
+// trip holding it is answered; vehiclesPerTrip: how many vehicles' transactions go to a server
+// in one round trip.
+PushResult Push(RecordStore& from, RecordStore& to, const std::function<void(int)>& afterEach = {},
+                int vehiclesPerTrip = 50);

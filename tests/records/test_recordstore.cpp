@@ -395,11 +395,15 @@ TEST(RecordPush, ServerGoneMidwayThenPushedAgain) {
     {
         RecordStore to;
         ASSERT_TRUE(to.Open(url)) << to.Error().toStdString();
-        const PushResult r = Push(from, to, [&](int n) {
-            if (n == 4) {
-                cluster->Kill();  // as a crash, between two vehicles
-            }
-        });
+        // Two vehicles a trip: the server dies after the second trip is answered.
+        const PushResult r = Push(
+            from, to,
+            [&](int n) {
+                if (n == 4) {
+                    cluster->Kill();  // as a crash, between two trips
+                }
+            },
+            2);
         EXPECT_EQ(r.pushed, 4);
         EXPECT_EQ(r.alreadyThere, 0);
         EXPECT_EQ(r.failed, 6);
@@ -421,6 +425,64 @@ TEST(RecordPush, ServerGoneMidwayThenPushedAgain) {
     EXPECT_EQ(again.failed, 0) << again.firstError.toStdString();
     EXPECT_EQ(to.Counts(), (std::vector<long long>{10, 30, 30}));
     EXPECT_EQ(from.Counts(), (std::vector<long long>{10, 30, 30}));
+}
+
+// One trip of five vehicles, each its own transaction, where the server refuses one (a device id
+// it already has under another vehicle): the others are stored whole wherever the refused one
+// sits in the trip, the refused one not at all; staged by COPY and by INSERT alike. Texts that
+// are SQL or COPY's escapes to the eye go in as text.
+TEST(RecordPush, ARefusedVehicleLeavesTheRestOfItsTripStored) {
+    std::string why;
+    const std::string admin = SharedPgUrl(&why);
+    ASSERT_FALSE(admin.empty()) << why;
+    for (const bool byInsert : {false, true})
+        for (const int refused : {0, 2, 4}) {
+            SCOPED_TRACE(std::string(byInsert ? "staged by INSERT, " : "staged by COPY, ") +
+                         "refused vehicle " + std::to_string(refused));
+            PgDatabase pg(admin);
+            ASSERT_TRUE(pg.Ok()) << pg.Error();
+            QTemporaryDir local;
+            RecordStore from;
+            ASSERT_TRUE(from.Open(local.filePath(QStringLiteral("local.sqlite"))));
+            std::vector<VehicleRecord> sent;
+            for (int i = 0; i < 5; ++i) {
+                VehicleRecord v = SampleVehicle(i, 2, 1);
+                v.recordedUtc = QStringLiteral("2026-12-0%1T08:00:00Z").arg(i + 1);  // push order
+                if (i == 1) {
+                    v.fleetNumber = QStringLiteral("B-'); DROP TABLE vehicles; --\\");
+                    v.note = QStringLiteral("$1 ? :name ''; \\' E'x'\t\\N\n\\.\r\nend");
+                    v.devices[0].description = QStringLiteral("\\N");
+                }
+                ASSERT_TRUE(from.Add(v)) << from.Error().toStdString();
+                sent.push_back(v);
+            }
+            RecordStore to;
+            ASSERT_TRUE(to.Open(pg.Url())) << to.Error().toStdString();
+            if (byInsert) {
+                to.StageByInsertForTests();
+            }
+            VehicleRecord other = SampleVehicle(50, 1, 0);
+            other.devices[0].id = sent[static_cast<std::size_t>(refused)].devices[1].id;
+            ASSERT_TRUE(to.Add(other)) << to.Error().toStdString();
+
+            const PushResult r = Push(from, to);
+            EXPECT_EQ(r.pushed, 4);
+            EXPECT_EQ(r.failed, 1);
+            EXPECT_TRUE(r.firstError.contains(QStringLiteral("was not stored")))
+                << r.firstError.toStdString();
+            for (int i = 0; i < 5; ++i) {
+                const std::optional<VehicleRecord> there =
+                    to.Load(sent[static_cast<std::size_t>(i)].id);
+                if (i == refused) {
+                    EXPECT_FALSE(there) << i;
+                } else {
+                    ASSERT_TRUE(there) << i;
+                    ExpectSameRecord(*from.Load(there->id), *there);
+                }
+            }
+            EXPECT_EQ(to.Counts(), (std::vector<long long>{5, 9, 8}));
+            EXPECT_TRUE(to.Alive());
+        }
 }
 
 // A password never goes into the program: a URL that carries one is refused before any
