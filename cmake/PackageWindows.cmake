@@ -1,8 +1,9 @@
 # Makes the Windows zip package (run by the target package_windows, cmake/Packaging_win.cmake):
 # a fresh folder STAGE with the programs and the DLLs (stripped), the plug-ins (Qt Sql and its SQLite
 # driver when a program imports Qt6Sql.dll), Qt's translations, qt.conf, the README and the
-# licences, zipped as ZIP with that folder at its top.
-foreach(var STAGE ZIP PROGRAMS DLLS PLATFORM STYLE SQL_DLL SQL_DRIVER OBJDUMP QM QT_CONF DOCS)
+# licences and the sheet's font, zipped as ZIP with that folder at its top.
+foreach(var STAGE ZIP PROGRAMS DLLS PLATFORM STYLE SQL_DLL SQL_DRIVER OBJDUMP QM QT_CONF DOCS FONTS
+            FONTS_COPYRIGHT)
   if(NOT ${var})
     message(FATAL_ERROR "PackageWindows.cmake: ${var} is not set")
   endif()
@@ -48,6 +49,9 @@ if(STRIP)
 endif()
 file(COPY ${QM} DESTINATION ${STAGE}/translations)
 file(COPY ${LICENCES} DESTINATION ${STAGE}/licences/qt)
+# The sheet's font for the offscreen platform (lib/fonts under the prefix qt.conf names).
+file(COPY ${FONTS} DESTINATION ${STAGE}/lib/fonts)
+configure_file(${FONTS_COPYRIGHT} ${STAGE}/licences/fonts-dejavu/copyright.txt COPYONLY)
 file(COPY ${JPEG_LICENCES} DESTINATION ${STAGE}/licences/libjpeg-turbo)
 # The compiler's runtime DLLs (GCC's runtime library exception, winpthreads' licence): Debian's
 # copyright files of the packages they come from.

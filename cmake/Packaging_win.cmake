@@ -58,6 +58,17 @@ file(GLOB test_fonts /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf
 if(NOT test_fonts)
   message(FATAL_ERROR "the Liberation fonts are missing (Debian's fonts-liberation)")
 endif()
+# counterctl's acceptance sheet draws on the offscreen platform, which reads its fonts from
+# lib/fonts of the program's folder (qt.conf: the prefix is the folder): the package carries the
+# sheet's font, DejaVu Sans, with its licence.
+set(sheet_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+                /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(sheet_fonts_copyright /usr/share/doc/fonts-dejavu-core/copyright)
+foreach(file IN LISTS sheet_fonts sheet_fonts_copyright)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file} is missing (Debian's fonts-dejavu-core)")
+  endif()
+endforeach()
 set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 add_custom_target(windows_deploy ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${bin}/platforms ${bin}/styles ${bin}/translations
@@ -101,6 +112,7 @@ add_custom_target(package_windows
           -DSQL_DLL=${qt_sql_dll} -DSQL_DRIVER=${qt_sqlite_driver} -DOBJDUMP=${CMAKE_OBJDUMP}
           "-DQM=${qt_qm_files}" -DQT_CONF=${qt_conf}
           "-DDOCS=${PROJECT_SOURCE_DIR}/dist/windows/README.txt"
+          "-DFONTS=${sheet_fonts}" -DFONTS_COPYRIGHT=${sheet_fonts_copyright}
           "-DLICENCES=${licences}" "-DJPEG_LICENCES=${jpeg_licences}"
           "-DRUNTIME_COPYRIGHT=/usr/share/doc/gcc-mingw-w64-base/copyright;/usr/share/doc/mingw-w64-common/copyright"
           -P ${PROJECT_SOURCE_DIR}/cmake/PackageWindows.cmake

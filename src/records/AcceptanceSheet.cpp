@@ -3,6 +3,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -16,6 +18,9 @@
 #include <cstdlib>
 
 namespace {
+
+// The sheet's typeface (the Windows package carries it for the offscreen platform).
+const char* const kSheetFont = "DejaVu Sans";
 
 // The sheet's texts are Russian, translated with the program's language
 // (QCoreApplication::translate, context "AcceptanceSheet").
@@ -63,7 +68,7 @@ QString OrDash(const QString& text) {
 class Sheet {
 public:
     Sheet() : cursor_(&doc_) {
-        QFont font(QStringLiteral("DejaVu Sans"));
+        QFont font{QLatin1String(kSheetFont)};
         font.setStyleHint(QFont::SansSerif);
         font.setPointSizeF(9.5);
         doc_.setDefaultFont(font);
@@ -284,6 +289,14 @@ QString AcceptanceSheetFileName(const VehicleRecord& vehicle) {
 }
 
 bool WriteAcceptanceSheet(const VehicleRecord& vehicle, const QString& path, QString* error) {
+    // With no font at all (a platform that finds none: only the generic families are left, with
+    // no letters) the sheet would come out without a word.
+    if (!QFontMetrics(QFont(QLatin1String(kSheetFont))).inFont(QLatin1Char('A'))) {
+        *error =
+            QCoreApplication::translate("AcceptanceSheet", "%1 не записан: не найден ни один шрифт")
+                .arg(path);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QCoreApplication::translate("AcceptanceSheet", "не удаётся записать %1: %2")

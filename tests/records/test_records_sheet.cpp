@@ -166,6 +166,21 @@ TEST_F(RecordsSheet, RecordById) {
     EXPECT_EQ(text.find("after repair"), std::string::npos);
 }
 
+// A machine with no font at all (fontconfig given no font folders): the sheet would have no
+// words, so none is written and the reason is said.
+TEST_F(RecordsSheet, NoFontWritesNoSheet) {
+    std::ofstream(Path("fonts.conf"))
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+        << "<fontconfig><cachedir>" << Path("fontcache") << "</cachedir></fontconfig>\n";
+    ::setenv("FONTCONFIG_FILE", Path("fonts.conf").c_str(), 1);
+    const std::string pdf = Path("akt.pdf");
+    const CliRun run = Counterctl({"records", "sheet", "--vehicle", "A-417", "--pdf", pdf});
+    ::unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(run.exitCode, 10) << run.err;
+    EXPECT_EQ(run.err, "counterctl: " + pdf + " не записан: не найден ни один шрифт\n");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+}
+
 struct SheetRefused {
     const char* name;
     std::vector<std::string> args;  // after "records sheet"; {} in a value: the PDF's path
