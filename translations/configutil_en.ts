@@ -139,6 +139,10 @@
         <source>не удаётся записать %1: %2</source>
         <translation>cannot write %1: %2</translation>
     </message>
+    <message>
+        <source>%1 не записан: не найден ни один шрифт</source>
+        <translation>%1 not written: no font was found</translation>
+    </message>
 </context>
 <context>
     <name>AnswerCheck</name>

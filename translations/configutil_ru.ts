@@ -139,6 +139,10 @@
         <source>не удаётся записать %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 не записан: не найден ни один шрифт</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AnswerCheck</name>
