@@ -2,6 +2,10 @@
 // counterctl (see SheetModule.h).
 #include "SheetModule.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <type_traits>
 
@@ -30,6 +34,20 @@ extern "C" Q_DECL_EXPORT QCoreApplication* ConfigutilSheetApplication(int* argc,
     previousHandler = qInstallMessageHandler(QuietStart);
     auto* app = new QGuiApplication(*argc, argv);
     qInstallMessageHandler(previousHandler);
+    // The offscreen platform on Windows opens the fonts of lib/fonts (where the package carries
+    // them) by their path in the ANSI code page, which cannot name a folder in another alphabet
+    // (C:\Пакет on a western Windows): then they are read here through a wide path instead.
+    if (!QFontMetrics(QGuiApplication::font()).inFont(QLatin1Char('A'))) {
+        const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/lib/fonts"));
+        for (const QString& file :
+             fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+            QFile font(fonts.filePath(file));
+            if (font.open(QIODevice::ReadOnly)) {
+                // From memory: given the path, Qt would open it in the ANSI code page again.
+                QFontDatabase::addApplicationFontFromData(font.readAll());
+            }
+        }
+    }
     return app;
 }
 
