@@ -211,7 +211,7 @@ void Build(Sheet& s, const VehicleRecord& v) {
     if (v.devices.empty()) {
         s.Paragraph(QCoreApplication::translate("AcceptanceSheet", "Устройства не записаны."));
     } else {
-        s.Table(devices, true, true, {12, 7, 21, 10, 9, 13, 11, 17});
+        s.Table(devices, true, true, {10, 9, 18, 11, 11, 13, 11, 17});
     }
 
     s.Paragraph(QCoreApplication::translate("AcceptanceSheet", "Проверка счёта"), true, 11, 10);
@@ -233,7 +233,7 @@ void Build(Sheet& s, const VehicleRecord& v) {
                               c.accuracyPercent ? Percent(*c.accuracyPercent) : QStringLiteral("—"),
                               Duration(c.durationMs), OrDash(c.csvName)});
         }
-        s.Table(checks, true, true, {12, 7, 14, 14, 10, 10, 33});
+        s.Table(checks, true, true, {12, 9, 14, 14, 10, 10, 31});
         const std::optional<double> total = VehicleAccuracyPercent(v);
         s.Paragraph(QCoreApplication::translate(
                         "AcceptanceSheet",
