@@ -6,17 +6,20 @@
 //  - records push of 1,000 vehicles to an empty server database against one COPY of the same
 //    rows (libpq's COPY FROM STDIN of the three tables in one transaction): medians of 5 rounds
 //    of each, interleaved;
+//  - the records window opened on each (made, shown, painted) and a search typed into it;
 //  - the SQLite file's size per vehicle.
 //     bench_records [VEHICLES]      (default 10000)
 #include <libpq-fe.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -26,6 +29,7 @@
 #include "PgServer.h"
 #include "RecordSamples.h"
 #include "RecordStore.h"
+#include "TRecordsFrm.h"
 
 namespace {
 
@@ -100,7 +104,10 @@ std::string CopyOrNull(const QString& s) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
     const int vehicles = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int pushed = std::min(1000, vehicles);
     // On a memory file system where there is one: the fill's 10,000 commits are not what is
@@ -169,6 +176,13 @@ int main(int argc, char* argv[]) {
     }
     const double fillServerS = static_cast<double>(fill.elapsed()) / 1000.0;
     {
+        // The planner's statistics, as the server's autovacuum keeps them on a depot's database
+        // (freshly filled, it would plan as for empty tables).
+        QSqlDatabase db = Connect(big.Url(), QStringLiteral("analyze"));
+        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("analyze"));
+    {
         QSqlDatabase db = Connect(sqlite, QStringLiteral("size"));
         QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
@@ -212,20 +226,46 @@ int main(int argc, char* argv[]) {
         std::printf("%-12s %-28s %10.2f %10.2f %7.2f (every vehicle, %zu)\n", engine, "list all",
                     all, allFloor, all / allFloor, rows);
         QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+
+        // The records window: made (it opens the database and lists the newest vehicles), shown
+        // and painted once, against an empty window of the same size shown and painted so; then
+        // a search typed into it.
+        const double window = MedianMs(kRounds, [&] {
+            TRecordsFrm frm(location);
+            frm.show();
+            frm.grab();
+            rows = frm.Vehicles().size();
+        });
+        const double windowFloor = MedianMs(kRounds, [&] {
+            QWidget empty;
+            empty.resize(860, 460);
+            empty.show();
+            empty.grab();
+        });
+        std::printf("%-12s %-28s %10.2f %10.2f %7.2f < 100 ms (%zu vehicles listed)\n", engine,
+                    "records window opened", window, windowFloor, window / windowFloor, rows);
+        TRecordsFrm frm(location);
+        frm.show();
+        const double typed = MedianMs(kRounds, [&] {
+            frm.FleetEdit->setText(QStringLiteral("b-123"));
+            QTest::keyClick(frm.FleetEdit, Qt::Key_Return);
+            frm.grab();
+            rows = frm.Vehicles().size();
+            frm.FleetEdit->clear();
+        });
+        std::printf("%-12s %-28s %10.2f %10s %7s < 100 ms (%zu vehicles)\n", engine,
+                    "records window search", typed, "", "", rows);
     }
 
     // Push of 1,000 vehicles against one COPY of the same rows: rounds of each into an emptied
     // database, interleaved; the medians.
     const auto emptied = [](const PgDatabase& db) {
-        QSqlDatabase c =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("empty"));
-        const QString url = db.Url();
-        c.setDatabaseName(url.section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0));
-        c.setConnectOptions(QStringLiteral("host=") + url.section(QStringLiteral("host="), 1));
-        const bool ok =
-            c.open() && QSqlQuery(c).exec(QStringLiteral("TRUNCATE vehicles, devices, checks"));
-        c.close();
-        c = QSqlDatabase();
+        bool ok = false;
+        {
+            QSqlDatabase c = Connect(db.Url(), QStringLiteral("empty"));
+            ok = c.isOpen() &&
+                 QSqlQuery(c).exec(QStringLiteral("TRUNCATE vehicles, devices, checks"));
+        }
         QSqlDatabase::removeDatabase(QStringLiteral("empty"));
         return ok;
     };

@@ -22,6 +22,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <type_traits>
 
@@ -293,12 +294,13 @@ private:
     int rows_ = 0;
 };
 
-// libpq's COPY FROM STDIN on the connection of Qt's QPSQL driver, through the libpq that driver
-// has loaded: linking libpq here would load it, and what it needs, at every start of the
-// programs. Where it is not there (another driver, Windows), Ready() is false.
-class PgCopy {
+// libpq on the connection of Qt's QPSQL driver, for what Qt Sql does not offer: COPY FROM STDIN,
+// and a query sent without waiting for its results. Reached through the libpq that driver has
+// loaded: linking libpq here would load it, and what it needs, at every start of the programs.
+// Where it is not there (another driver, Windows), Ready() is false.
+class PgRaw {
 public:
-    explicit PgCopy(const QSqlDatabase& db) {
+    explicit PgRaw(const QSqlDatabase& db) {
         const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
         // Qt names the handle's type by libpq's struct: "pg_conn*" (its typedef: "PGconn*").
         const char* type = handle.typeName();
@@ -308,7 +310,9 @@ public:
         }
     }
     bool Ready() const { return conn_ != nullptr; }
-    bool In(const QString& statement, const QByteArray& data, QString* why) {
+
+    // COPY statement FROM STDIN with data (COPY's text format).
+    bool CopyIn(const QString& statement, const QByteArray& data, QString* why) {
         const Api& pq = Pq();
         void* result = pq.exec(conn_, statement.toUtf8().constData());
         bool ok = pq.status(result) == kCopyIn;
@@ -328,13 +332,44 @@ public:
         return ok;
     }
 
+    // Sends a query of one or more statements; their results are read by Results.
+    bool Send(const QString& statements, QString* why) {
+        if (Pq().sendQuery(conn_, statements.toUtf8().constData()) == 1) {
+            return true;
+        }
+        *why = QString::fromUtf8(Pq().errorMessage(conn_)).trimmed();
+        return false;
+    }
+    // Waits for the results of what Send sent, in order, each given to each(ok, first value)
+    // until it returns false or one failed (then *why says why); reads them all in any case.
+    void Results(const std::function<bool(bool ok, const char* value)>& each, QString* why) {
+        const Api& pq = Pq();
+        bool going = true;
+        while (void* r = pq.getResult(conn_)) {
+            if (going) {
+                const int status = pq.status(r);
+                const bool ok = status == kCommandOk || status == kTuplesOk;
+                if (!ok) {
+                    *why = QString::fromUtf8(pq.resultError(r)).trimmed();
+                }
+                going = each(ok, ok && pq.ntuples(r) > 0 ? pq.value(r, 0, 0) : nullptr) && ok;
+            }
+            pq.clear(r);
+        }
+    }
+
 private:
     // libpq's ExecStatusType values.
     static constexpr int kCommandOk = 1;
+    static constexpr int kTuplesOk = 2;
     static constexpr int kCopyIn = 4;
     struct Api {
         void* (*exec)(void*, const char*) = nullptr;
+        int (*sendQuery)(void*, const char*) = nullptr;
         int (*status)(const void*) = nullptr;
+        int (*ntuples)(const void*) = nullptr;
+        char* (*value)(const void*, int, int) = nullptr;
+        char* (*resultError)(const void*) = nullptr;
         void (*clear)(void*) = nullptr;
         int (*putData)(void*, const char*, int) = nullptr;
         int (*putEnd)(void*, const char*) = nullptr;
@@ -354,7 +389,9 @@ private:
                 f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(lib, name));
                 return f != nullptr;
             };
-            a.ok = get(a.exec, "PQexec") && get(a.status, "PQresultStatus") &&
+            a.ok = get(a.exec, "PQexec") && get(a.sendQuery, "PQsendQuery") &&
+                   get(a.status, "PQresultStatus") && get(a.ntuples, "PQntuples") &&
+                   get(a.value, "PQgetvalue") && get(a.resultError, "PQresultErrorMessage") &&
                    get(a.clear, "PQclear") && get(a.putData, "PQputCopyData") &&
                    get(a.putEnd, "PQputCopyEnd") && get(a.getResult, "PQgetResult") &&
                    get(a.errorMessage, "PQerrorMessage");
@@ -393,6 +430,25 @@ struct RecordStore::Impl {
     std::map<std::pair<int, int>, QSqlQuery> inserts;
     // PostgreSQL: the push's staging tables and statement are made on this connection.
     bool staged = false;
+    // The vehicles of SendMany, and what became of each; pending: their moves are still on the
+    // server (FinishMany reads their results).
+    struct Trip {
+        std::vector<VehicleRecord> records;
+        std::vector<CopyOutcome> outcomes;
+        QString error;
+        bool pending = false;
+        // A server's statements for the records from builtFrom on: the staging tables' rows
+        // (COPY's text or INSERT's VALUES) and the moves.
+        std::size_t builtFrom = kNotBuilt;
+        bool viaCopy = false;
+        QString stage[3];
+        int stageRows[3] = {0, 0, 0};
+        QString moves;
+    };
+    static constexpr std::size_t kNotBuilt = static_cast<std::size_t>(-1);
+    // The trip sent (SendMany) and the one prepared next (PrepareMany).
+    Trip trip;
+    Trip next;
     QSqlQuery vehicleInsert;
     QSqlQuery vehicleCopy;
     QSqlQuery& prepared(QSqlQuery& q, const QString& sql, bool& ok) {
@@ -757,8 +813,8 @@ bool RecordStore::Copy(const VehicleRecord& record, bool* wasThere) {
     if (!server_) {
         return insert(record, true, wasThere);
     }
-    std::vector<CopyOutcome> outcome(1, CopyOutcome::Failed);
-    copyOnServer({&record}, outcome);
+    QString error;
+    const std::vector<CopyOutcome> outcome = CopyMany({record}, &error);
     if (wasThere) {
         *wasThere = outcome[0] == CopyOutcome::WasThere;
     }
@@ -767,79 +823,97 @@ bool RecordStore::Copy(const VehicleRecord& record, bool* wasThere) {
 
 std::vector<RecordStore::CopyOutcome> RecordStore::CopyMany(
     const std::vector<VehicleRecord>& records, QString* firstError) {
-    std::vector<CopyOutcome> outcomes(records.size(), CopyOutcome::Failed);
-    const auto failedWith = [&] {
-        if (firstError && firstError->isEmpty()) {
-            *firstError = error_;
-        }
-    };
-    if (refuseWrite()) {
-        failedWith();
-        return outcomes;
-    }
-    if (!server_) {
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            bool wasThere = false;
-            if (insert(records[i], true, &wasThere)) {
-                outcomes[i] = wasThere ? CopyOutcome::WasThere : CopyOutcome::Copied;
-            } else {
-                failedWith();
-            }
-        }
-        return outcomes;
-    }
-    std::size_t from = 0;
-    while (from < records.size()) {
-        std::vector<const VehicleRecord*> rest;
-        for (std::size_t i = from; i < records.size(); ++i) {
-            rest.push_back(&records[i]);
-        }
-        std::vector<CopyOutcome> got(rest.size(), CopyOutcome::Failed);
-        const int done = copyOnServer(rest, got);
-        std::copy(got.begin(), got.end(), outcomes.begin() + static_cast<long>(from));
-        if (done == static_cast<int>(rest.size())) {
-            break;
-        }
-        failedWith();
-        if (!Alive()) {
-            break;  // the server went away: the rest would fail alike
-        }
-        // The one at `done` failed; those after it were not run.
-        from += static_cast<std::size_t>(done) + 1;
-    }
-    return outcomes;
+    SendMany(records);
+    return FinishMany(firstError);
 }
 
-// Stages the records (one COPY a table, or INSERTs where libpq's COPY cannot be reached), then
-// sends every record's transaction (BEGIN; EXECUTE the vehicle's move; COMMIT) in one query.
-// The server runs them in order and stops at the first error, leaving that vehicle's
-// transaction aborted, which is rolled back here. Returns how many were stored (or found there)
-// before the first failure, their outcomes set.
-int RecordStore::copyOnServer(const std::vector<const VehicleRecord*>& records,
-                              std::vector<CopyOutcome>& outcomes) {
-    QSqlQuery q(d_->db);
-    const auto failed = [&](const QSqlError& error) {
-        fail(Args(TrCore("RecordStore", "records database %1: the vehicle was not stored"),
-                  {location_}),
-             error);
-        return 0;
-    };
-    if (!d_->staged) {
-        for (const QString& statement : ServerStageStatements()) {
-            if (!q.exec(statement)) {
-                return failed(q.lastError());
+void RecordStore::PrepareMany(std::vector<VehicleRecord> records) {
+    Impl::Trip& next = d_->next;
+    next = Impl::Trip();
+    next.records = std::move(records);
+    if (server_ && IsOpen() && !readOnly_) {
+        buildTrip(true, 0);
+    }
+}
+
+void RecordStore::SendMany(std::vector<VehicleRecord> records) {
+    PrepareMany(std::move(records));
+    SendMany();
+}
+
+void RecordStore::SendMany() {
+    Impl::Trip& trip = d_->trip;
+    trip = std::move(d_->next);
+    d_->next = Impl::Trip();
+    trip.outcomes.assign(trip.records.size(), CopyOutcome::Failed);
+    trip.error.clear();
+    trip.pending = false;
+    if (refuseWrite()) {
+        trip.error = error_;
+        return;
+    }
+    if (!server_) {
+        for (std::size_t i = 0; i < trip.records.size(); ++i) {
+            bool wasThere = false;
+            if (insert(trip.records[i], true, &wasThere)) {
+                trip.outcomes[i] = wasThere ? CopyOutcome::WasThere : CopyOutcome::Copied;
+            } else if (trip.error.isEmpty()) {
+                trip.error = error_;
             }
         }
-        d_->staged = true;
+        return;
     }
-    PgCopy copy(d_->db);
-    const bool viaCopy = copyFill_ && copy.Ready();
-    const QSqlDriver* literals = viaCopy ? nullptr : d_->db.driver();
+    const int done = copyOnServer(0, true);
+    if (done != kMovesSent) {
+        copyTheRest(0, done);
+    }
+}
+
+std::vector<RecordStore::CopyOutcome> RecordStore::FinishMany(QString* firstError) {
+    Impl::Trip& trip = d_->trip;
+    if (trip.pending) {
+        trip.pending = false;
+        copyTheRest(0, finishMoves(0));
+    }
+    if (firstError && firstError->isEmpty()) {
+        *firstError = trip.error;
+    }
+    return trip.outcomes;
+}
+
+// After a try from `from` that stored `done` vehicles of the trip: unless that was all of them,
+// the one after failed and those after it were not run; they are sent again, each try a round
+// trip, until the trip is through or the server has gone away.
+void RecordStore::copyTheRest(std::size_t from, int done) {
+    Impl::Trip& trip = d_->trip;
+    while (from + static_cast<std::size_t>(done) < trip.records.size()) {
+        if (trip.error.isEmpty()) {
+            trip.error = error_;
+        }
+        if (!Alive()) {
+            return;  // the server went away: the rest would fail alike
+        }
+        from += static_cast<std::size_t>(done) + 1;
+        if (from >= trip.records.size()) {
+            return;
+        }
+        done = copyOnServer(from, false);
+    }
+}
+
+// The server's statements for the records of the next trip or the one sent, from `from` on (no
+// use of the connection).
+void RecordStore::buildTrip(bool next, std::size_t from) {
+    Impl::Trip& t = next ? d_->next : d_->trip;
+    t.viaCopy = copyFill_ && PgRaw(d_->db).Ready();
+    t.builtFrom = from;
+    const QSqlDriver* literals = t.viaCopy ? nullptr : d_->db.driver();
     StageRows vehicles(literals);
     StageRows devices(literals);
     StageRows checks(literals);
-    QString moves;
-    for (const VehicleRecord* record : records) {
+    t.moves.clear();
+    for (std::size_t i = from; i < t.records.size(); ++i) {
+        const VehicleRecord* record = &t.records[i];
         vehicles.addBindValue(Text(record->id));
         vehicles.addBindValue(Text(record->fleetNumber));
         vehicles.addBindValue(Text(record->technician));
@@ -857,40 +931,88 @@ int RecordStore::copyOnServer(const std::vector<const VehicleRecord*>& records,
         StageRows id(d_->db.driver());
         id.addBindValue(Text(record->id));
         id.EndRow();
-        moves += QStringLiteral("BEGIN;EXECUTE configutil_copy_staged") + id.Text() +
-                 QStringLiteral(";COMMIT;");
+        t.moves += QStringLiteral("BEGIN;EXECUTE configutil_copy_staged") + id.Text() +
+                   QStringLiteral(";COMMIT;");
     }
+    const StageRows* rows[] = {&vehicles, &devices, &checks};
+    for (std::size_t i = 0; i < 3; ++i) {
+        t.stage[i] = rows[i]->Text();
+        t.stageRows[i] = rows[i]->Rows();
+    }
+}
+
+// Stages the trip's records from `from` on (one COPY a table, or INSERTs where libpq's COPY
+// cannot be reached), then sends every record's transaction (BEGIN; EXECUTE the vehicle's move;
+// COMMIT) in one query. The server runs them in order and stops at the first error, leaving that
+// vehicle's transaction aborted, which is rolled back. Returns how many were stored (or found
+// there) before the first failure, their outcomes set; or kMovesSent when `sendOnly` and libpq
+// could take the query without waiting (finishMoves then reads its results).
+int RecordStore::copyOnServer(std::size_t from, bool sendOnly) {
+    Impl::Trip& trip = d_->trip;
+    QSqlQuery q(d_->db);
+    const auto failed = [&](const QSqlError& error) {
+        fail(Args(TrCore("RecordStore", "records database %1: the vehicle was not stored"),
+                  {location_}),
+             error);
+        return 0;
+    };
+    if (!d_->staged) {
+        for (const QString& statement : ServerStageStatements()) {
+            if (!q.exec(statement)) {
+                return failed(q.lastError());
+            }
+        }
+        d_->staged = true;
+    }
+    if (trip.builtFrom != from) {
+        buildTrip(false, from);
+    }
+    PgRaw raw(d_->db);
+    const bool viaCopy = trip.viaCopy;
     if (!q.exec(QStringLiteral("DELETE FROM configutil_stage_vehicles;"
                                "DELETE FROM configutil_stage_devices;"
                                "DELETE FROM configutil_stage_checks"))) {
         return failed(q.lastError());
     }
     q.finish();
-    const std::pair<const char*, const StageRows*> stages[] = {
-        {kVehicleColumns, &vehicles}, {kDeviceColumns, &devices}, {kCheckColumns, &checks}};
+    const char* const columns[] = {kVehicleColumns, kDeviceColumns, kCheckColumns};
     for (std::size_t t = 0; t < 3; ++t) {
-        const StageRows& rows = *stages[t].second;
-        if (rows.Rows() == 0) {
+        if (trip.stageRows[t] == 0) {
             continue;
         }
         const QString into = QLatin1String(kStageTables[t]) + QStringLiteral(" (") +
-                             QLatin1String(stages[t].first) + QLatin1Char(')');
+                             QLatin1String(columns[t]) + QLatin1Char(')');
         if (viaCopy) {
             QString why;
-            if (!copy.In(QStringLiteral("COPY ") + into + QStringLiteral(" FROM STDIN"),
-                         rows.Text().toUtf8(), &why)) {
+            if (!raw.CopyIn(QStringLiteral("COPY ") + into + QStringLiteral(" FROM STDIN"),
+                            trip.stage[t].toUtf8(), &why)) {
                 return failed(QSqlError(why, QString(), QSqlError::StatementError));
             }
         } else if (!q.exec(QStringLiteral("INSERT INTO ") + into + QStringLiteral(" VALUES ") +
-                           rows.Text())) {
+                           trip.stage[t])) {
             return failed(q.lastError());
         }
     }
+    if (viaCopy) {
+        // Qt's query would read what is left of the results of the connection's last query
+        // when it goes: it goes now, before the moves are sent.
+        q.clear();
+        QString why;
+        if (!raw.Send(trip.moves, &why)) {
+            return failed(QSqlError(why, QString(), QSqlError::ConnectionError));
+        }
+        if (sendOnly) {
+            trip.pending = true;
+            return kMovesSent;
+        }
+        return finishMoves(from);
+    }
     // Results in threes: BEGIN, the move's count, COMMIT.
+    const int count = static_cast<int>(trip.records.size() - from);
     int done = 0;
     int inserted = 0;
-    bool ok = q.exec(moves);
-    for (int step = 1; ok && done < static_cast<int>(records.size()); ++step) {
+    bool ok = q.exec(trip.moves);
+    for (int step = 1; ok && done < count; ++step) {
         if (!q.nextResult()) {
             ok = false;
             break;
@@ -898,7 +1020,7 @@ int RecordStore::copyOnServer(const std::vector<const VehicleRecord*>& records,
         if (step % 3 == 1) {
             inserted = q.next() ? q.value(0).toInt() : -1;
         } else if (step % 3 == 2) {
-            outcomes[static_cast<std::size_t>(done)] =
+            trip.outcomes[from + static_cast<std::size_t>(done)] =
                 inserted == 1 ? CopyOutcome::Copied : CopyOutcome::WasThere;
             ++done;
         }
@@ -908,6 +1030,45 @@ int RecordStore::copyOnServer(const std::vector<const VehicleRecord*>& records,
         q.finish();
         rollback();
         failed(error);
+    }
+    return done;
+}
+
+// Reads the results of the moves copyOnServer sent for the trip's records from `from` on, as
+// copyOnServer does when it waits for them.
+int RecordStore::finishMoves(std::size_t from) {
+    Impl::Trip& trip = d_->trip;
+    const int count = static_cast<int>(trip.records.size() - from);
+    int done = 0;
+    int step = 0;
+    int inserted = 0;
+    QString why;
+    PgRaw(d_->db).Results(
+        [&](bool ok, const char* value) {
+            if (!ok) {
+                return false;
+            }
+            // Results in threes: BEGIN, the move's count, COMMIT.
+            switch (step++ % 3) {
+                case 1:
+                    inserted = value != nullptr ? std::atoi(value) : -1;
+                    break;
+                case 2:
+                    trip.outcomes[from + static_cast<std::size_t>(done)] =
+                        inserted == 1 ? CopyOutcome::Copied : CopyOutcome::WasThere;
+                    ++done;
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        },
+        &why);
+    if (done < count) {
+        rollback();
+        fail(Args(TrCore("RecordStore", "records database %1: the vehicle was not stored"),
+                  {location_}),
+             QSqlError(why, QString(), QSqlError::StatementError));
     }
     return done;
 }
@@ -997,9 +1158,11 @@ bool RecordStore::insert(const VehicleRecord& record, bool skipIfThere, bool* wa
     return commit();
 }
 
-std::optional<std::vector<VehicleRecord>> RecordStore::List(const RecordFilter& filter) {
+namespace {
+
+// The WHERE condition (without the word) of the vehicles a filter matches, and its values.
+QString FilterCondition(const RecordFilter& filter, std::vector<QString>& values) {
     QStringList where;
-    std::vector<QString> values;
     if (!filter.fleetNumber.isEmpty()) {
         QString pattern = filter.fleetNumber.toLower();
         pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
@@ -1016,7 +1179,38 @@ std::optional<std::vector<VehicleRecord>> RecordStore::List(const RecordFilter& 
         where << QStringLiteral("technician = ?");
         values.push_back(filter.technician);
     }
-    return select(where.join(QStringLiteral(" AND ")), values, filter.limit);
+    return where.join(QStringLiteral(" AND "));
+}
+
+}  // namespace
+
+std::optional<std::vector<VehicleRecord>> RecordStore::List(const RecordFilter& filter) {
+    std::vector<QString> values;
+    const QString where = FilterCondition(filter, values);
+    return select(where, values, filter.limit);
+}
+
+std::optional<long long> RecordStore::Count(const RecordFilter& filter) {
+    if (!IsOpen()) {
+        error_ = Tr(TrCore("RecordStore", "the records database is not open"));
+        return std::nullopt;
+    }
+    std::vector<QString> values;
+    const QString where = FilterCondition(filter, values);
+    QSqlQuery q(d_->db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(QStringLiteral("SELECT COUNT(*) FROM vehicles") +
+                        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+    for (const QString& v : values) {
+        q.addBindValue(v);
+    }
+    ok = ok && q.exec() && q.next();
+    if (!ok) {
+        fail(Args(TrCore("RecordStore", "records database %1: cannot read it"), {location_}),
+             q.lastError());
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
 }
 
 std::optional<VehicleRecord> RecordStore::Load(const QString& id) {
@@ -1214,52 +1408,64 @@ PushResult Push(RecordStore& from, RecordStore& to, const std::function<void(int
         }
     }
     result.alreadyThere = static_cast<int>(ids->size() - missing.size());
-    // Read in chunks (a few queries for many vehicles), sent a trip of vehicles at a time, each
-    // vehicle its own transaction.
+    // A trip of vehicles at a time, each vehicle its own transaction. The next trip is read from
+    // the local file and its statements made while the server still stores the one before.
     const std::size_t perTrip = static_cast<std::size_t>(std::max(1, vehiclesPerTrip));
-    const std::size_t chunk = std::max<std::size_t>(200, perTrip);
     int n = 0;
-    for (std::size_t from0 = 0; from0 < missing.size(); from0 += chunk) {
-        const std::vector<QString> ids0(
+    bool pending = false;
+    // Counts what became of the trip sent last; false when the server has gone away.
+    const auto finish = [&]() {
+        pending = false;
+        const std::vector<RecordStore::CopyOutcome> outcomes = to.FinishMany(&result.firstError);
+        for (const RecordStore::CopyOutcome outcome : outcomes) {
+            ++n;
+            switch (outcome) {
+                case RecordStore::CopyOutcome::Copied:
+                    ++result.pushed;
+                    break;
+                case RecordStore::CopyOutcome::WasThere:
+                    ++result.alreadyThere;  // pushed meanwhile by another program
+                    break;
+                case RecordStore::CopyOutcome::Failed:
+                    ++result.failed;
+                    break;
+            }
+            if (afterEach) {
+                afterEach(n);
+            }
+        }
+        if (!outcomes.empty() && outcomes.back() == RecordStore::CopyOutcome::Failed &&
+            !to.Alive()) {
+            // The server went away: the rest would fail alike.
+            result.failed += static_cast<int>(missing.size()) - n;
+            return false;
+        }
+        return true;
+    };
+    for (std::size_t from0 = 0; from0 < missing.size(); from0 += perTrip) {
+        const std::vector<QString> tripIds(
             missing.begin() + static_cast<long>(from0),
-            missing.begin() + static_cast<long>(std::min(missing.size(), from0 + chunk)));
-        const std::optional<std::vector<VehicleRecord>> records = from.LoadMany(ids0);
+            missing.begin() + static_cast<long>(std::min(missing.size(), from0 + perTrip)));
+        std::optional<std::vector<VehicleRecord>> records = from.LoadMany(tripIds);
+        if (records) {
+            to.PrepareMany(std::move(*records));
+        }
+        if (pending && !finish()) {
+            return result;
+        }
         if (!records) {
-            result.failed += static_cast<int>(ids0.size());
+            result.failed += static_cast<int>(tripIds.size());
+            n += static_cast<int>(tripIds.size());
             if (result.firstError.isEmpty()) {
                 result.firstError = from.Error();
             }
             continue;
         }
-        for (std::size_t t = 0; t < records->size(); t += perTrip) {
-            const std::vector<VehicleRecord> trip(
-                records->begin() + static_cast<long>(t),
-                records->begin() + static_cast<long>(std::min(records->size(), t + perTrip)));
-            const std::vector<RecordStore::CopyOutcome> outcomes =
-                to.CopyMany(trip, &result.firstError);
-            for (const RecordStore::CopyOutcome outcome : outcomes) {
-                ++n;
-                switch (outcome) {
-                    case RecordStore::CopyOutcome::Copied:
-                        ++result.pushed;
-                        break;
-                    case RecordStore::CopyOutcome::WasThere:
-                        ++result.alreadyThere;  // pushed meanwhile by another program
-                        break;
-                    case RecordStore::CopyOutcome::Failed:
-                        ++result.failed;
-                        break;
-                }
-                if (afterEach) {
-                    afterEach(n);
-                }
-            }
-            if (outcomes.back() == RecordStore::CopyOutcome::Failed && !to.Alive()) {
-                // The server went away: the rest would fail alike.
-                result.failed += static_cast<int>(missing.size()) - n;
-                return result;
-            }
-        }
+        to.SendMany();
+        pending = true;
+    }
+    if (pending) {
+        finish();
     }
     return result;
 }

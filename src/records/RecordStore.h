@@ -92,6 +92,8 @@ public:
     // The vehicles the filter matches, newest first, each with its devices (by address) and
     // checks. nullopt with Error().
     std::optional<std::vector<VehicleRecord>> List(const RecordFilter& filter = {});
+    // How many vehicles the filter matches, its limit aside. nullopt with Error().
+    std::optional<long long> Count(const RecordFilter& filter = {});
     // One vehicle by its id; nullopt with Error() empty when there is none.
     std::optional<VehicleRecord> Load(const QString& id);
     // Several vehicles by their ids, in one read (Push reads so).
@@ -110,6 +112,15 @@ public:
     // sent again, unless the connection is gone. The first failure's reason in *firstError.
     std::vector<CopyOutcome> CopyMany(const std::vector<VehicleRecord>& records,
                                       QString* firstError);
+    // CopyMany in two steps, one trip at a time: on a server SendMany may return while the
+    // vehicles' transactions still run there, and FinishMany waits for them (Push reads the next
+    // vehicles meanwhile). Nothing else may use the store in between.
+    void SendMany(std::vector<VehicleRecord> records);
+    std::vector<CopyOutcome> FinishMany(QString* firstError);
+    // SendMany in two steps: PrepareMany makes the next trip's statements (without the
+    // connection, so while the trip before still runs), SendMany() sends them.
+    void PrepareMany(std::vector<VehicleRecord> records);
+    void SendMany();
     // Whether the connection still answers (a server may have gone away).
     bool Alive();
 
@@ -122,8 +133,11 @@ public:
 
 private:
     bool insert(const VehicleRecord& record, bool skipIfThere, bool* wasThere);
-    int copyOnServer(const std::vector<const VehicleRecord*>& records,
-                     std::vector<CopyOutcome>& outcomes);
+    static constexpr int kMovesSent = -1;
+    int copyOnServer(std::size_t from, bool sendOnly);
+    void buildTrip(bool next, std::size_t from);
+    int finishMoves(std::size_t from);
+    void copyTheRest(std::size_t from, int done);
     std::optional<std::vector<VehicleRecord>> select(const QString& where,
                                                      const std::vector<QString>& values, int limit);
     bool openSqlite(const QString& path);
