@@ -160,6 +160,9 @@ void TRecordsFrm::Search() {
     if (SinceCheck->isChecked()) {
         filter.since = SinceEdit->date().toString(Qt::ISODate);
     }
+    // The newest of them only: a depot's history is thousands of vehicles, and a search finds
+    // the one wanted.
+    filter.limit = kShownVehicles;
     const std::optional<std::vector<VehicleRecord>> list = store_->List(filter);
     if (!list) {
         vehicles_.clear();
@@ -169,7 +172,16 @@ void TRecordsFrm::Search() {
     }
     vehicles_ = *list;
     fill();
-    QString text = tr("Объектов: %1. Журнал: %2").arg(vehicles_.size()).arg(store_->Location());
+    const std::optional<long long> matching = vehicles_.size() < std::size_t(kShownVehicles)
+                                                  ? std::optional<long long>(vehicles_.size())
+                                                  : store_->Count(filter);
+    QString text =
+        matching && *matching > static_cast<long long>(vehicles_.size())
+            ? tr("Показаны %1 новейших из %2 объектов (уточните поиск). Журнал: %3")
+                  .arg(vehicles_.size())
+                  .arg(*matching)
+                  .arg(store_->Location())
+            : tr("Объектов: %1. Журнал: %2").arg(vehicles_.size()).arg(store_->Location());
     if (store_->ReadOnly()) {
         text += QLatin1Char(' ') +
                 tr("Журнал записан более новой версией программы (схема %1): только чтение.")

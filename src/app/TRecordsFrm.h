@@ -45,6 +45,8 @@ public:
     void Search();
     // Writes and opens the selected vehicle's sheet ("Акт приёмки").
     void WriteSheet();
+    // At most this many vehicles are listed, the newest the search fields match.
+    static constexpr int kShownVehicles = 100;
     // The vehicles listed, in the order shown.
     const std::vector<VehicleRecord>& Vehicles() const { return vehicles_; }
 

@@ -69,6 +69,7 @@ private slots:
     void init();
     void listsAndSearches_data();
     void listsAndSearches();
+    void onlyTheNewestAreListed();
     void vehicleOpensToDevicesAndChecks();
     void sheetIsWrittenAndOpened();
     void cancelledSheetWritesNothing();
@@ -141,6 +142,46 @@ void TestRecords::listsAndSearches() {
     QCOMPARE(Fleets(w), shown);
     QVERIFY(w.StatusLabel->text().startsWith(QStringLiteral("Объектов: %1.").arg(shown.size())));
     QCOMPARE(w.SheetButton->isEnabled(), !shown.isEmpty());
+}
+
+// A depot's history is thousands of vehicles: the window lists the newest it may show, says how
+// many match, and a search finds the older ones.
+void TestRecords::onlyTheNewestAreListed() {
+    const QString path = dir_->filePath(QStringLiteral("many.sqlite"));
+    const int total = TRecordsFrm::kShownVehicles + 5;
+    {
+        RecordStore store;
+        QVERIFY2(store.Open(path), qPrintable(store.Error()));
+        for (int i = 0; i < total; ++i) {
+            // Vehicle i recorded i minutes after 08:00: the last one is the newest.
+            VehicleRecord v =
+                Vehicle(QStringLiteral("T-%1").arg(i, 3, 10, QLatin1Char('0')).toUtf8().constData(),
+                        QStringLiteral("2026-12-10T%1:%2:00Z")
+                            .arg(8 + i / 60, 2, 10, QLatin1Char('0'))
+                            .arg(i % 60, 2, 10, QLatin1Char('0'))
+                            .toUtf8()
+                            .constData(),
+                        "Иванов", 0);
+            QVERIFY2(store.Add(v), qPrintable(store.Error()));
+        }
+    }
+    TRecordsFrm w(path);
+    QCOMPARE(w.Tree->topLevelItemCount(), TRecordsFrm::kShownVehicles);
+    QCOMPARE(w.Tree->topLevelItem(0)->text(0), QStringLiteral("T-%1").arg(total - 1));
+    QCOMPARE(
+        w.Tree->topLevelItem(TRecordsFrm::kShownVehicles - 1)->text(0),
+        QStringLiteral("T-%1").arg(total - TRecordsFrm::kShownVehicles, 3, 10, QLatin1Char('0')));
+    QVERIFY2(w.StatusLabel->text().startsWith(
+                 QStringLiteral("Показаны %1 новейших из %2 объектов (уточните поиск).")
+                     .arg(TRecordsFrm::kShownVehicles)
+                     .arg(total)),
+             qPrintable(w.StatusLabel->text()));
+    // The oldest, not listed, found by its number.
+    w.FleetEdit->setText(QStringLiteral("t-00"));
+    QTest::keyClick(w.FleetEdit, Qt::Key_Return);
+    QCOMPARE(w.Tree->topLevelItemCount(), 10);
+    QVERIFY2(w.StatusLabel->text().startsWith(QStringLiteral("Объектов: 10.")),
+             qPrintable(w.StatusLabel->text()));
 }
 
 void TestRecords::vehicleOpensToDevicesAndChecks() {
