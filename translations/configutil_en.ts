@@ -4076,6 +4076,10 @@ Check the connection settings.</translation>
         <source>Акт приёмки записан: %1</source>
         <translation>Acceptance sheet written: %1</translation>
     </message>
+    <message>
+        <source>Показаны %1 новейших из %2 объектов (уточните поиск). Журнал: %3</source>
+        <translation>Showing the newest %1 of %2 vehicles (narrow the search). Journal: %3</translation>
+    </message>
 </context>
 <context>
     <name>TSerialFrm</name>

@@ -4385,6 +4385,10 @@ SIGTERM. Программы могут открывать и закрывать 
         <source>Акт приёмки записан: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Показаны %1 новейших из %2 объектов (уточните поиск). Журнал: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TSerialFrm</name>
