@@ -4,7 +4,7 @@
 //    100 vehicles with their devices and checks) and of a search by a part of the fleet number,
 //    each against the floor of the same rows read by a bare query (no records built);
 //  - records push of 1,000 vehicles to an empty server database against one COPY of the same
-//    rows (libpq's COPY FROM STDIN of the three tables in one transaction): medians of 5 rounds
+//    rows (libpq's COPY FROM STDIN of the three tables in one transaction): medians of 9 rounds
 //    of each, interleaved;
 //  - the records window opened on each (made, shown, painted) and a search typed into it;
 //  - the SQLite file's size per vehicle.
@@ -369,7 +369,7 @@ int main(int argc, char* argv[]) {
         copyRuns.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         return true;
     };
-    constexpr int kPushRounds = 5;
+    constexpr int kPushRounds = 9;
     for (int round = 0; round < kPushRounds; ++round) {
         // The order alternates, so neither always runs second on a warm server.
         const bool ok = round % 2 == 0 ? pushOnce() && copyOnce() : copyOnce() && pushOnce();
@@ -386,8 +386,12 @@ int main(int argc, char* argv[]) {
     PQfinish(pg);
     std::printf(
         "%-12s %-28s %10.2f %10.2f %7.2f <= 2 (floor: one COPY of the same rows; medians "
-        "of %d)\n",
-        "PostgreSQL", "records push of 1,000", pushMs, copyMs, pushMs / copyMs, kPushRounds);
+        "of %d; push %.0f..%.0f, COPY %.0f..%.0f)\n",
+        "PostgreSQL", "records push of 1,000", pushMs, copyMs, pushMs / copyMs, kPushRounds,
+        *std::min_element(pushRuns.begin(), pushRuns.end()),
+        *std::max_element(pushRuns.begin(), pushRuns.end()),
+        *std::min_element(copyRuns.begin(), copyRuns.end()),
+        *std::max_element(copyRuns.begin(), copyRuns.end()));
     std::printf("%-12s %-28s %10.2f (the part of the push that reads the local file, 200 a read)\n",
                 "SQLite", "reading them for push", readMs);
     std::printf("%-12s %-28s %10.0f bytes per vehicle (5 devices, 15 checks; %.1f MB in all)\n",

@@ -251,24 +251,7 @@ public:
         if (value.isNull()) {
             row_ += QStringLiteral("\\N");
         } else if (value.metaType().id() == QMetaType::QString) {
-            for (const QChar c : value.toString()) {
-                switch (c.unicode()) {
-                    case '\\':
-                        row_ += QStringLiteral("\\\\");
-                        break;
-                    case '\n':
-                        row_ += QStringLiteral("\\n");
-                        break;
-                    case '\r':
-                        row_ += QStringLiteral("\\r");
-                        break;
-                    case '\t':
-                        row_ += QStringLiteral("\\t");
-                        break;
-                    default:
-                        row_ += c;
-                }
-            }
+            appendEscaped(*static_cast<const QString*>(value.constData()));
         } else {
             row_ += value.toString();
         }
@@ -287,6 +270,24 @@ public:
     int Rows() const { return rows_; }
 
 private:
+    // COPY's text format: backslash, newline, carriage return and tab escaped; the runs between
+    // them appended whole.
+    void appendEscaped(const QString& text) {
+        const QChar* run = text.constData();
+        const QChar* const end = run + text.size();
+        for (const QChar* c = run; c != end; ++c) {
+            const char16_t u = c->unicode();
+            if (u != '\\' && u != '\n' && u != '\r' && u != '\t') {
+                continue;
+            }
+            row_.append(run, c - run);
+            row_ += QLatin1Char('\\');
+            row_ += QLatin1Char(u == '\\' ? '\\' : u == '\n' ? 'n' : u == '\r' ? 'r' : 't');
+            run = c + 1;
+        }
+        row_.append(run, end - run);
+    }
+
     const QSqlDriver* driver_;
     QString row_;
     QString text_;
