@@ -807,27 +807,6 @@ bool RecordStore::Add(VehicleRecord& record) {
     return insert(record, false, nullptr);
 }
 
-bool RecordStore::Copy(const VehicleRecord& record, bool* wasThere) {
-    if (refuseWrite()) {
-        return false;
-    }
-    if (!server_) {
-        return insert(record, true, wasThere);
-    }
-    QString error;
-    const std::vector<CopyOutcome> outcome = CopyMany({record}, &error);
-    if (wasThere) {
-        *wasThere = outcome[0] == CopyOutcome::WasThere;
-    }
-    return outcome[0] != CopyOutcome::Failed;
-}
-
-std::vector<RecordStore::CopyOutcome> RecordStore::CopyMany(
-    const std::vector<VehicleRecord>& records, QString* firstError) {
-    SendMany(records);
-    return FinishMany(firstError);
-}
-
 void RecordStore::PrepareMany(std::vector<VehicleRecord> records) {
     Impl::Trip& next = d_->next;
     next = Impl::Trip();
@@ -835,11 +814,6 @@ void RecordStore::PrepareMany(std::vector<VehicleRecord> records) {
     if (server_ && IsOpen() && !readOnly_) {
         buildTrip(true, 0);
     }
-}
-
-void RecordStore::SendMany(std::vector<VehicleRecord> records) {
-    PrepareMany(std::move(records));
-    SendMany();
 }
 
 void RecordStore::SendMany() {

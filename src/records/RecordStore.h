@@ -103,24 +103,18 @@ public:
     // Counts of the three tables (vehicles, devices, checks).
     std::optional<std::vector<long long>> Counts();
 
-    // Push's step: stores a record made elsewhere as it is (ids and times kept), in one
-    // transaction; a vehicle whose id is there already is left as it is and *wasThere set.
-    bool Copy(const VehicleRecord& record, bool* wasThere);
+    // Push's steps, one trip of vehicles at a time, each vehicle stored as it is (ids and times
+    // kept) in a transaction of its own; a vehicle whose id is there already is left as it is.
+    // PrepareMany makes the next trip's statements without the connection (so while the trip
+    // before still runs there); SendMany sends them, and on a server may return while the
+    // vehicles' transactions still run; FinishMany waits for them. On a server a vehicle that
+    // fails leaves those before it stored and those after it sent again, unless the connection
+    // is gone; the first failure's reason in *firstError. Nothing else may use the store in
+    // between.
     enum class CopyOutcome { Copied, WasThere, Failed };
-    // Copy for several vehicles, each still in a transaction of its own. On a server they go in
-    // one round trip; a vehicle that fails there leaves those before it stored and those after it
-    // sent again, unless the connection is gone. The first failure's reason in *firstError.
-    std::vector<CopyOutcome> CopyMany(const std::vector<VehicleRecord>& records,
-                                      QString* firstError);
-    // CopyMany in two steps, one trip at a time: on a server SendMany may return while the
-    // vehicles' transactions still run there, and FinishMany waits for them (Push reads the next
-    // vehicles meanwhile). Nothing else may use the store in between.
-    void SendMany(std::vector<VehicleRecord> records);
-    std::vector<CopyOutcome> FinishMany(QString* firstError);
-    // SendMany in two steps: PrepareMany makes the next trip's statements (without the
-    // connection, so while the trip before still runs), SendMany() sends them.
     void PrepareMany(std::vector<VehicleRecord> records);
     void SendMany();
+    std::vector<CopyOutcome> FinishMany(QString* firstError);
     // Whether the connection still answers (a server may have gone away).
     bool Alive();
 
