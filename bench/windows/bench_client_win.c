@@ -13,24 +13,7 @@
 #include <string.h>
 #include <windows.h>
 
-static int CompareDoubles(const void* a, const void* b) {
-    const double x = *(const double*)a;
-    const double y = *(const double*)b;
-    return (x > y) - (x < y);
-}
-
-static int ParseHex(const char* text, unsigned char* out, int size) {
-    int n = 0;
-    while (text[0] != '\0' && text[1] != '\0' && n < size) {
-        unsigned value = 0;
-        if (sscanf(text, "%2x", &value) != 1) {
-            return -1;
-        }
-        out[n++] = (unsigned char)value;
-        text += 2;
-    }
-    return n;
-}
+#include "bench_common_win.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 5 &&
@@ -56,22 +39,7 @@ int main(int argc, char* argv[]) {
         fprintf(stderr, "bench_client_win: cannot open %s (%lu)\n", path, GetLastError());
         return 1;
     }
-    DCB dcb;
-    memset(&dcb, 0, sizeof dcb);
-    dcb.DCBlength = sizeof dcb;
-    GetCommState(port, &dcb);
-    dcb.BaudRate = 19200;
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = TWOSTOPBITS;
-    dcb.fBinary = TRUE;
-    dcb.fParity = FALSE;
-    dcb.fOutxCtsFlow = FALSE;
-    dcb.fOutxDsrFlow = FALSE;
-    dcb.fDtrControl = DTR_CONTROL_DISABLE;
-    dcb.fRtsControl = RTS_CONTROL_DISABLE;
-    dcb.fOutX = FALSE;
-    dcb.fInX = FALSE;
+    DCB dcb = LineSettings(port);
     COMMTIMEOUTS timeouts;
     memset(&timeouts, 0, sizeof timeouts);
     timeouts.ReadIntervalTimeout = 1;

@@ -35,6 +35,8 @@
 #include <string.h>
 #include <windows.h>
 
+#include "bench_common_win.h"
+
 #define WM_ANSWER (WM_APP + 1)
 
 enum Variant {
@@ -79,25 +81,6 @@ static void Fail(const char* what) {
     fprintf(stderr, "bench_wait_win %s: %s failed (%lu)\n", kVariantNames[variant], what,
             GetLastError());
     ExitProcess(1);
-}
-
-static int CompareDoubles(const void* a, const void* b) {
-    const double x = *(const double*)a;
-    const double y = *(const double*)b;
-    return (x > y) - (x < y);
-}
-
-static int ParseHex(const char* text, unsigned char* out, int size) {
-    int n = 0;
-    while (text[0] != '\0' && text[1] != '\0' && n < size) {
-        unsigned value = 0;
-        if (sscanf(text, "%2x", &value) != 1) {
-            return -1;
-        }
-        out[n++] = (unsigned char)value;
-        text += 2;
-    }
-    return n;
 }
 
 static int Overlapped(void) {
@@ -455,22 +438,7 @@ int main(int argc, char* argv[]) {
     if (port == INVALID_HANDLE_VALUE) {
         Fail("CreateFile");
     }
-    DCB dcb;
-    memset(&dcb, 0, sizeof dcb);
-    dcb.DCBlength = sizeof dcb;
-    GetCommState(port, &dcb);
-    dcb.BaudRate = 19200;
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = TWOSTOPBITS;
-    dcb.fBinary = TRUE;
-    dcb.fParity = FALSE;
-    dcb.fOutxCtsFlow = FALSE;
-    dcb.fOutxDsrFlow = FALSE;
-    dcb.fDtrControl = DTR_CONTROL_DISABLE;
-    dcb.fRtsControl = RTS_CONTROL_DISABLE;
-    dcb.fOutX = FALSE;
-    dcb.fInX = FALSE;
+    DCB dcb = LineSettings(port);
     COMMTIMEOUTS timeouts;
     memset(&timeouts, 0, sizeof timeouts);
     if (variant == kSync || variant == kOvlWait || variant == kOvlMsg || variant == kOvlPool ||

@@ -10,6 +10,8 @@
 #include <string.h>
 #include <windows.h>
 
+#include "bench_common_win.h"
+
 #define WM_PING (WM_APP + 2)
 
 static HANDLE toHelper; /* auto-reset */
@@ -17,12 +19,6 @@ static HANDLE toMain;   /* auto-reset */
 static HANDLE mainThread;
 static HWND window;
 static volatile LONG mode; /* 0 event, 1 message, 2 APC, 3 stop */
-
-static int CompareDoubles(const void* a, const void* b) {
-    const double x = *(const double*)a;
-    const double y = *(const double*)b;
-    return (x > y) - (x < y);
-}
 
 static VOID CALLBACK Apc(ULONG_PTR unused) {
     (void)unused;
