@@ -176,6 +176,10 @@ void TestRecords::onlyTheNewestAreListed() {
                      .arg(TRecordsFrm::kShownVehicles)
                      .arg(total)),
              qPrintable(w.StatusLabel->text()));
+    w.resize(980, 420);
+    w.show();
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(w.grab().save(QStringLiteral(SCREENSHOT_DIR "/records_window_newest.png")));
     // The oldest, not listed, found by its number.
     w.FleetEdit->setText(QStringLiteral("t-00"));
     QTest::keyClick(w.FleetEdit, Qt::Key_Return);
